@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/Bytes.h"
+
+namespace orivane {
+
+// The run's settings, filled phase by phase.
+struct BannerSettings {
+  Bytes fillKey;           // the accepted key as delivered; the one byte 13 means as entered
+  std::int16_t scale = 0;  // 1, 2 or 3
+  Bytes fileName;          // the typed name followed by ".BAN"
+  Bytes printCommand;      // "PRINT " followed by fileName
+};
+
+enum class PromptOutcome { Completed, Aborted };
+
+}  // namespace orivane

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/Run.h"
+
+namespace orivane {
+
+// Creates the banner file and takes the banner text into run.bannerText.
+PromptOutcome EnterBannerText(Run& run);
+
+}  // namespace orivane

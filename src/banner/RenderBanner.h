@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/Run.h"
+
+namespace orivane {
+
+// Writes run.bannerText into the open banner file, one block of lines per character.
+void RenderBanner(Run& run);
+
+}  // namespace orivane

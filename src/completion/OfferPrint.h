@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/Run.h"
+
+namespace orivane {
+
+[[noreturn]] void OfferPrint(Run& run);
+
+}  // namespace orivane

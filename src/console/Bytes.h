@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orivane {
+
+// Texts are code page 437 byte strings; std::string holds any byte value, zero included.
+using Bytes = std::string;
+
+// The longest text the program deals in.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
+}  // namespace orivane

@@ -1,0 +1,92 @@
+#include "console/Console.h"
+
+#include "console/ErrorNumbers.h"
+#include "console/RunError.h"
+
+namespace orivane {
+
+Console::Console(ConsoleBackend& backend, std::unique_ptr<ToneSink> sink, const CursorState& found)
+    : backend_(backend), screen_(found), speaker_(std::move(sink)), found_(found) {
+  screen_.SetBellHandler([this] { speaker_.Beep(); });
+}
+
+void Console::ClearScreen() {
+  screen_.ClearScreen();
+  backend_.OutputWritten(screen_);
+}
+
+void Console::SetColors(std::optional<int> foreground, std::optional<int> background,
+                        std::optional<int> border) {
+  screen_.SetColors(foreground, background, border);
+}
+
+void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
+  screen_.MoveCursor(row, column);
+}
+
+void Console::SetCursorVisible(int visible) { screen_.SetCursorVisible(visible); }
+
+void Console::SetCursorShape(int start, std::optional<int> stop) {
+  screen_.SetCursorShape(start, stop);
+}
+
+void Console::WriteText(std::string_view text) {
+  if (keyboard_.TakeBreak()) {
+    keyboard_.DiscardKeys();
+    EndRun();
+  }
+  // A short text that would not fit on the rest of the row starts on the next one.
+  const auto length = static_cast<int>(text.size());
+  if (length <= Screen::kColumns && screen_.CursorColumn() + length - 1 > Screen::kColumns) {
+    screen_.NewLine();
+  }
+  screen_.WriteBytes(text);
+  backend_.OutputWritten(screen_);
+}
+
+void Console::NewLine() {
+  screen_.NewLine();
+  backend_.OutputWritten(screen_);
+}
+
+Bytes Console::PollKey() {
+  backend_.PumpInput(keyboard_);
+  return keyboard_.PollKey();
+}
+
+Bytes Console::WaitKey() {
+  for (;;) {
+    Bytes key = PollKey();
+    if (!key.empty()) return key;
+    backend_.Present(screen_);
+    backend_.WaitForInput(keyboard_);
+  }
+}
+
+void Console::EndRun() {
+  speaker_.Drain();
+  if (fileCloser_) fileCloser_();
+  screen_.RestoreCursorLook(found_.shape, found_.visible);
+  backend_.Present(screen_);
+  throw EndOfRun{0};
+}
+
+void Console::RunExternal(const std::function<void()>& command) {
+  speaker_.Drain();
+  backend_.Present(screen_);
+  backend_.BeginExternalCommand(screen_);
+  try {
+    command();
+  } catch (...) {
+    backend_.EndExternalCommand(screen_);
+    throw;
+  }
+  backend_.EndExternalCommand(screen_);
+}
+
+Bytes Blanks(int n) {
+  if (n < 0 || n > static_cast<int>(kMaxTextLength)) throw RunError(errors::kBadArgument);
+  return Bytes(static_cast<std::size_t>(n), ' ');
+}
+
+}  // namespace orivane

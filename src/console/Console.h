@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/Bytes.h"
+#include "console/ConsoleBackend.h"
+#include "console/Keyboard.h"
+#include "console/Screen.h"
+#include "console/Speaker.h"
+
+namespace orivane {
+
+// The console every phase talks to: screen output, keyboard, sound and the end of the run.
+class Console {
+ public:
+  Console(ConsoleBackend& backend, std::unique_ptr<ToneSink> sink, const CursorState& found = {});
+
+  void ClearScreen();
+  void SetColors(std::optional<int> foreground, std::optional<int> background,
+                 std::optional<int> border);
+  void MoveCursor(std::optional<int> row, std::optional<int> column);
+  void SetCursorVisible(int visible);
+  void SetCursorShape(int start, std::optional<int> stop = std::nullopt);
+  void WriteText(std::string_view text);
+  void NewLine();
+  int CursorColumn() const { return screen_.CursorColumn(); }
+
+  Bytes PollKey();
+  // The key wait: PollKey until it gives a key. It blocks the process instead of spinning, which
+  // looks the same from here.
+  Bytes WaitKey();
+
+  void Beep() { speaker_.Beep(); }
+  void PlayTone(int frequency, double durationTicks) {
+    speaker_.PlayTone(frequency, durationTicks);
+  }
+
+  // Waits for the tones, closes open files, gives the cursor its start-up look back and leaves
+  // the run by throwing EndOfRun to the program entry.
+  [[noreturn]] void EndRun();
+  // EndRun calls this to close the files the run still holds.
+  void SetFileCloser(std::function<void()> closer) { fileCloser_ = std::move(closer); }
+
+  // Runs a system command with the terminal handed over to it (tones drained first).
+  void RunExternal(const std::function<void()>& command);
+
+  const Screen& GetScreen() const { return screen_; }
+  Keyboard& GetKeyboard() { return keyboard_; }
+  Speaker& GetSpeaker() { return speaker_; }
+
+ private:
+  ConsoleBackend& backend_;
+  Screen screen_;
+  Keyboard keyboard_;
+  Speaker speaker_;
+  CursorState found_;
+  std::function<void()> fileCloser_;
+};
+
+// n blanks, n from 0 to 32767.
+Bytes Blanks(int n);
+
+}  // namespace orivane

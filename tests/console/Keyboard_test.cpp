@@ -1,0 +1,78 @@
+#include "console/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/RunError.h"
+#include "support/HeadlessConsole.h"
+
+namespace orivane {
+namespace {
+
+TEST(ToUpper, ChangesLettersAndTheSevenAccentedOnes) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"y", "Y"},
+      {"abcxyz", "ABCXYZ"},
+      {"Y09:;@[`{~ ", "Y09:;@[`{~ "},
+      {"\x84\x94\x81\x82\xa4\x86\x87", "\x8e\x99\x9a\x90\xa5\x8f\x80"},
+      {"\x83\x85\xa0\xe1", "\x83\x85\xa0\xe1"},  // other accented letters stay
+      {std::string("\0;", 2), std::string("\0;", 2)},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUpper(c.in), c.out) << c.in;
+}
+
+TEST(Keyboard, PollKeyGivesKeysOldestFirstAndNeverWaits) {
+  Keyboard keyboard;
+  EXPECT_EQ(keyboard.PollKey(), "");
+  keyboard.Push("a");
+  keyboard.Push(testing::kF1);
+  EXPECT_EQ(keyboard.PollKey(), "a");
+  EXPECT_EQ(keyboard.PollKey(), testing::kF1);
+  EXPECT_EQ(keyboard.PollKey(), "");
+}
+
+class BreakKeyTest : public ::testing::Test {
+ protected:
+  testing::HeadlessConsole headless;
+};
+
+TEST_F(BreakKeyTest, NextWriteEndsTheRunWritingNothingAndDroppingKeys) {
+  Console& console = *headless.console;
+  bool closed = false;
+  console.SetFileCloser([&] { closed = true; });
+  console.MoveCursor(4, 34);
+  console.GetKeyboard().Push("q");
+  console.GetKeyboard().RaiseBreak();
+  EXPECT_THROW(console.WriteText("X"), EndOfRun);
+  EXPECT_EQ(headless.screen().At(4, 34).byte, ' ');
+  EXPECT_FALSE(console.GetKeyboard().HasKeys());
+  EXPECT_FALSE(console.GetKeyboard().BreakRaised());
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(BreakKeyTest, EmptyWriteStillChecks) {
+  headless.console->GetKeyboard().RaiseBreak();
+  EXPECT_THROW(headless.console->WriteText(""), EndOfRun);
+}
+
+TEST_F(BreakKeyTest, BreakDuringAKeyWaitShowsNothingUntilTheNextWrite) {
+  Console& console = *headless.console;
+  headless.backend.PressBreakAtNextWait();
+  headless.backend.Type({"k"});
+  EXPECT_EQ(console.WaitKey(), "k");
+  console.NewLine();  // not a write: no break check
+  console.MoveCursor(1, 1);
+  EXPECT_THROW(console.WriteText("k"), EndOfRun);
+  EXPECT_EQ(headless.screen().At(1, 1).byte, ' ');
+}
+
+TEST_F(BreakKeyTest, KeyWaitFailsWhenTheScriptRunsOut) {
+  EXPECT_THROW(headless.console->WaitKey(), testing::ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace orivane

@@ -32,5 +32,9 @@ asan: deps
 bench: deps build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
+# Every glyph of our font as text, to review its looks.
+font-sheet: deps build
+	$(BUILD)/orivane-font-sheet
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,13 +1,121 @@
 #include "banner/EnterBannerText.h"
 
+#include <new>
+
+#include "banner/GlyphSource.h"
+#include "console/ErrorNumbers.h"
+#include "console/RunError.h"
+#include "dialogs/TextColors.h"
+
 namespace orivane {
 
-// Placeholder until the text entry lands: creates the file and takes the fixed text "ORIVANE".
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+constexpr char kBackspace = 8;
+
+// The file-name row goes, the file name joins the summary, and the cyan entry line is drawn with
+// the cursor at its column 2.
+void ShowEntryScreen(Run& run) {
+  Console& console = run.console;
+  console.MoveCursor(5, 14);
+  WriteInColors(console, kBrightText, "Banner Filename:           ");
+  WriteInColors(console, kValueText, run.settings.fileName);
+  console.NewLine();
+
+  SetTextColors(console, kPlainText);
+  console.MoveCursor(7, 2);
+  console.SetCursorVisible(1);
+  console.SetCursorShape(6);
+  console.WriteText("Begin typing your banner (press ");
+  WriteInColors(console, kBrightText, "ENTER");
+  WriteInColors(console, kPlainText, " at any time to end this program)");
+  console.NewLine();
+
+  SetTextColors(console, kEntryLineText);
+  console.MoveCursor(9, 1);
+  console.WriteText(Blanks(77));
+  console.NewLine();
+  SetTextColors(console, kEntryLineText);
+  console.MoveCursor(9, 2);
+  console.SetCursorVisible(1);
+  console.SetCursorShape(7, 8);
+}
+
+// BACKSPACE: blanks the cell just before the cursor and leaves the cursor on it. On row 9 that is
+// the column to the left. The echo may have gone on past row 9 (a wrap after column 80, a line
+// feed, cursor bytes), so the step is taken from where the cursor really stands, going back over a
+// row boundary to column 80 of the row above the way byte 29 moves. That never asks for column 0,
+// and it blanks the cell the last echo filled. With a wrap still pending after column 80 of row
+// 24, the last byte stands in that very cell.
+void EraseBeforeCursor(Console& console) {
+  const Screen& screen = console.GetScreen();
+  int row = screen.CursorRow();
+  int column = screen.WrapPending() ? Screen::kColumns + 1 : console.CursorColumn();
+  if (column > 1) {
+    --column;
+  } else if (row > 1) {
+    --row;
+    column = Screen::kColumns;
+  } else {
+    return;  // row 1, column 1: there is no cell before the cursor
+  }
+  console.MoveCursor(row, column);
+  console.WriteText(" ");
+  console.MoveCursor(row, column);
+}
+
+void Append(Bytes& text, const Bytes& key) {
+  if (text.size() + key.size() > kMaxTextLength) throw RunError(errors::kStringTooLong);
+  try {
+    text += key;
+  } catch (const std::bad_alloc&) {
+    throw RunError(errors::kStringSpace);
+  }
+}
+
+}  // namespace
+
 PromptOutcome EnterBannerText(Run& run) {
+  Console& console = run.console;
+  SetTextColors(console, kPlainText);
+  console.MoveCursor(6, 1);
+  console.WriteText(Blanks(79));
+  console.NewLine();
+
+  // The file exists, empty, from here on, whichever way the entry ends.
   run.bannerFile.OpenBannerFile(run.settings.fileName);
   run.settings.printCommand = "PRINT " + run.settings.fileName;
-  run.bannerText = "ORIVANE";
-  return PromptOutcome::Completed;
+
+  ShowEntryScreen(run);
+  SelectFont(run);
+
+  run.currentStage = 200;
+  Bytes& text = run.bannerText;
+  text.clear();
+  for (;;) {
+    const Bytes key = console.WaitKey();
+    const char code = key[0];
+    if (code == kEsc) {
+      text.clear();
+      return PromptOutcome::Aborted;
+    }
+    if (code == kEnter) return PromptOutcome::Completed;
+    if (code == kBackspace) {
+      if (text.empty()) {
+        console.Beep();
+      } else {
+        EraseBeforeCursor(console);
+        text.pop_back();
+      }
+      continue;
+    }
+    // Every other key is taken as it comes, two-byte keys with their zero byte, and echoed through
+    // the console, so control bytes act as they do in any text.
+    console.WriteText(key);
+    Append(text, key);
+  }
 }
 
 }  // namespace orivane

@@ -1,11 +1,64 @@
 #include "dialogs/PromptFileName.h"
 
+#include <cstdint>
+
+#include "console/Keyboard.h"
+#include "dialogs/TextColors.h"
+
 namespace orivane {
 
-// Placeholder until the file-name dialog lands: the fixed name BANNER.BAN.
+namespace {
+
+constexpr std::size_t kNameLimit = 8;
+constexpr int kFieldRow = 6;
+
+// Digits, the colon and A-Z, tested after ToUpper. Two-byte keys start with 0 and so never pass.
+bool IsNameCharacter(std::uint8_t code) {
+  return (code >= '0' && code <= ':') || (code >= 'A' && code <= 'Z');
+}
+
+}  // namespace
+
 PromptOutcome PromptFileName(Run& run) {
-  run.settings.fileName = "BANNER.BAN";
-  return PromptOutcome::Completed;
+  Console& console = run.console;
+  console.MoveCursor(kFieldRow, 16);
+  console.WriteText("Enter Filename for Banner File: ");
+  WriteInColors(console, kNameFieldText, "        .BAN");
+  console.NewLine();
+  console.MoveCursor(kFieldRow, 48);
+
+  // While the wait runs the cursor stands at column 48 + name length; the erase relies on it.
+  Bytes name;
+  for (;;) {
+    run.currentStage = 150;
+    const Bytes key = ToUpper(console.WaitKey());
+    const auto code = static_cast<std::uint8_t>(key[0]);
+
+    if (code == 27) return PromptOutcome::Aborted;
+    if (code == 13) {
+      run.currentStage = 160;
+      if (name.empty()) {
+        console.Beep();
+        continue;
+      }
+      run.settings.fileName = name + ".BAN";
+      return PromptOutcome::Completed;
+    }
+    if (code == 8 && !name.empty()) {
+      const int column = console.CursorColumn() - 1;
+      console.MoveCursor(kFieldRow, column);
+      console.WriteText(" ");  // still 15 on 4: the field stays red
+      console.MoveCursor(kFieldRow, column);
+      name.pop_back();
+      continue;
+    }
+    if (name.size() == kNameLimit || !IsNameCharacter(code)) {
+      console.Beep();
+      continue;
+    }
+    name += key;
+    console.WriteText(key);
+  }
 }
 
 }  // namespace orivane

@@ -1,19 +1,61 @@
 #include "dialogs/PromptFillCharacter.h"
 
 #include "app/MainSequence.h"
+#include "console/Keyboard.h"
+#include "dialogs/TextColors.h"
 
 namespace orivane {
 
-// Placeholder until the fill-character dialog lands: draws the first screen, ESC aborts, any other
-// key gives the fixed fill key "#".
-PromptOutcome PromptFillCharacter(Run& run) {
-  run.currentStage = 50;
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+
+// The first screen: title bar and the two-line question, cursor behind it on row 4.
+void ShowFillQuestion(Run& run) {
+  Console& console = run.console;
   ShowTitleScreen(run);
-  run.console.SetColors(7, 0, 0);
-  run.currentStage = 90;
-  if (run.console.WaitKey()[0] == 27) return PromptOutcome::Aborted;
-  run.settings.fillKey = "#";
-  return PromptOutcome::Completed;
+  SetTextColors(console, kPlainText);
+  console.MoveCursor(3, 4);
+  console.WriteText("Enter the character to be used in printing the banner or press ");
+  WriteInColors(console, kBrightText, "ENTER");
+  WriteInColors(console, kPlainText, " to");
+  console.NewLine();
+  console.MoveCursor(4, 4);
+  console.SetCursorVisible(1);
+  console.SetCursorShape(4, 5);
+  console.WriteText("use the entered characters:   ");
+}
+
+}  // namespace
+
+PromptOutcome PromptFillCharacter(Run& run) {
+  Console& console = run.console;
+  // A refused confirmation starts over on a freshly cleared screen; nothing of the pass survives.
+  for (;;) {
+    run.currentStage = 50;
+    ShowFillQuestion(run);
+
+    run.currentStage = 90;
+    const Bytes candidate = console.WaitKey();
+    if (candidate[0] == kEsc) return PromptOutcome::Aborted;
+    if (candidate[0] == kEnter) {
+      // ENTER is always the one byte 13, which later phases read as the as-entered mode.
+      run.settings.fillKey = candidate;
+      return PromptOutcome::Completed;
+    }
+
+    // Control bytes take effect here as the console gives them; that is the echo the user sees.
+    WriteInColors(console, kBrightText, candidate);
+    WriteInColors(console, kPlainText, "   Correct? (Y/N) ");
+
+    run.currentStage = 95;
+    // Only the whole one-byte answer counts, so Alt+Y (0, 21) does not confirm, and ESC is a No.
+    if (ToUpper(console.WaitKey()) == "Y") {
+      run.settings.fillKey = candidate;
+      return PromptOutcome::Completed;
+    }
+  }
 }
 
 }  // namespace orivane

@@ -1,10 +1,92 @@
 #include "dialogs/PromptScale.h"
 
+#include "dialogs/TextColors.h"
+
 namespace orivane {
 
-// Placeholder until the scale dialog lands: the fixed scale 1.
+namespace {
+
+const Bytes kAsEnteredKey = "\r";
+
+// The key's text read as a decimal number (whole digits only, so floor changes nothing). A key is
+// at most two bytes and a two-byte key starts with 0, so this is the digit of a digit key and 0
+// for every other key.
+int ScaleKeyValue(const Bytes& key) {
+  int value = 0;
+  for (const char byte : key) {
+    if (byte < '0' || byte > '9') break;
+    value = value * 10 + (byte - '0');
+  }
+  return value;
+}
+
+const char* WidthLabel(std::int16_t scale) {
+  switch (scale) {
+    case 1:
+      return "24";
+    case 2:
+      return "48";
+    default:
+      return "72";
+  }
+}
+
+// Replaces the fill question with the first summary line and asks for the scale.
+void ShowScaleQuestion(Run& run) {
+  Console& console = run.console;
+  console.MoveCursor(3, 2);
+  console.WriteText(Blanks(76));
+  console.NewLine();
+  console.MoveCursor(4, 2);
+  console.WriteText(Blanks(76));
+  console.NewLine();
+
+  console.MoveCursor(3, 14);
+  const Bytes& fillKey = run.settings.fillKey;
+  const Bytes fillDescription = fillKey == kAsEnteredKey ? "Characters as Entered!" : fillKey;
+  WriteInColors(console, kBrightText, "Banner Form Character:     ");
+  WriteInColors(console, kValueText, fillDescription);
+  console.NewLine();
+  SetTextColors(console, kPlainText);
+
+  console.MoveCursor(5, 3);
+  console.SetCursorVisible(1);
+  console.SetCursorShape(5, 6);
+  console.WriteText("Enter the banner scale (1 for 24 characters wide, 2 for 48, or 3 for 72) ");
+}
+
+void ShowScaleSummary(Run& run) {
+  Console& console = run.console;
+  console.MoveCursor(5, 2);
+  console.WriteText(Blanks(76));
+  console.NewLine();
+  console.MoveCursor(4, 14);
+  WriteInColors(console, kBrightText, "Banner Character Scale:    ");
+  WriteInColors(console, kValueText, WidthLabel(run.settings.scale));
+  console.WriteText(" Characters Wide");
+  console.NewLine();
+  SetTextColors(console, kPlainText);
+}
+
+}  // namespace
+
 PromptOutcome PromptScale(Run& run) {
-  run.settings.scale = 1;
+  run.currentStage = 100;
+  ShowScaleQuestion(run);
+
+  run.currentStage = 110;
+  for (;;) {
+    const Bytes key = run.console.WaitKey();
+    if (key[0] == 27) return PromptOutcome::Aborted;
+    const int number = ScaleKeyValue(key);
+    if (number >= 1 && number <= 3) {
+      run.settings.scale = static_cast<std::int16_t>(number);
+      break;
+    }
+    // The prompt stays as it is; the key is never shown.
+    run.console.Beep();
+  }
+  ShowScaleSummary(run);
   return PromptOutcome::Completed;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/BannerSettings.h"
 #include "banner/BannerFile.h"
+#include "banner/FontWindow.h"
 #include "banner/GlyphBits.h"
 #include "console/Bytes.h"
 #include "console/Console.h"
@@ -27,6 +28,8 @@ struct Run {
   BannerFile bannerFile;
   std::uint16_t fontSegment = 0;  // set by SelectFont
   bool inReport = false;          // the error report runs at most once
+  // What LoadGlyph reads; tests may show a table of their own.
+  FontWindow fontWindow{FontTable()};
 };
 
 }  // namespace orivane

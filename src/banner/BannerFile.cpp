@@ -1,34 +1,67 @@
 #include "banner/BannerFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <string>
+#include <cerrno>
 
+#include "banner/FileErrorNumbers.h"
 #include "console/ErrorNumbers.h"
+#include "console/Keyboard.h"
 #include "console/RunError.h"
 
 namespace orivane {
 
-// Placeholder until the banner engine lands: plain create and write, every failure error 51.
+namespace {
+
+// A file-size limit must show up as a short write (error 61), not kill the process.
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace
+
 BannerFile::~BannerFile() { CloseBannerFile(); }
 
 void BannerFile::OpenBannerFile(std::string_view name) {
-  fd_ = ::open(std::string(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw RunError(errors::kOtherFailure);
+  CloseBannerFile();
+  IgnoreFileSizeSignal();
+  // The file belongs in the current directory: a slash would lead elsewhere, and a zero byte would
+  // silently cut the name short.
+  if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+    throw RunError(errors::kPathNotFound);
+  }
+  const Bytes upperName = ToUpper(name);
+  int fd;
+  do {
+    fd = ::open(upperName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw RunError(CreateErrorNumber(errno));
+  fd_ = fd;
 }
 
 void BannerFile::WriteBanner(std::string_view bytes) {
   if (!IsOpen()) throw RunError(errors::kBadFileNumber);
-  if (!bytes.empty() && ::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    throw RunError(errors::kOtherFailure);
-  }
+  if (bytes.empty()) return;
+  // One write(2) per call: whatever the kernel takes is in the file, and a short write ends the run
+  // rather than being retried, so the file shows exactly where the medium gave out.
+  ssize_t written;
+  do {
+    written = ::write(fd_, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) throw RunError(WriteErrorNumber(errno));
+  if (static_cast<std::size_t>(written) != bytes.size()) throw RunError(errors::kDiskFull);
 }
 
 void BannerFile::EndBannerLine() { WriteBanner("\r\n"); }
 
 void BannerFile::CloseBannerFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  ::close(fd_);
   fd_ = -1;
 }
 

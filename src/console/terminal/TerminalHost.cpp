@@ -1,13 +1,89 @@
 #include "console/terminal/TerminalHost.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/sound/BellSink.h"
+#include "console/sound/SoundChoice.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Painter.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TerminalBackend.h"
+#include "console/terminal/TerminalSignals.h"
+#include "console/terminal/Terminfo.h"
 
 namespace orivane {
 
-// Placeholder until the terminal backend lands.
-int HostOnTerminal(const std::function<int(Console&)>& /*run*/) {
-  std::fputs("orivane: the terminal backend is not built yet\n", stderr);
+namespace {
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "orivane: %s.\n", why.c_str());
   return 1;
+}
+
+// The cursor the run takes over. The program clears the screen before it shows anything, so the
+// terminal's contents are not read back; the shape is the terminal's own, given back at the end.
+CursorState FoundCursor() { return CursorState{1, 1, CursorShape{6, 7}, true}; }
+
+}  // namespace
+
+int HostOnTerminal(const std::function<int(Console&)>& run) {
+  // Everything is checked before the terminal is touched.
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    return Refuse("needs a terminal: standard input and standard output must both be one");
+  }
+  const TerminfoEntry entry = ReadTerminfo(std::getenv("TERM"), STDOUT_FILENO);
+  if (!entry.usable) return Refuse("cannot draw its screen here: " + entry.problem);
+
+  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  if (!terminal.EnterRawMode()) return Refuse("cannot set the terminal up");
+
+  const CursorState found = FoundCursor();
+  Painter painter(entry.traits, found.shape);
+  const WindowSize size = terminal.Size();
+  painter.SetWindowSize(size.rows, size.columns);
+
+  KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")));
+  for (const auto& [sequence, key] : entry.keys) decoder.AddSequence(sequence, key);
+
+  std::string crashRestore = painter.RestoreWithoutCursor();
+  if (entry.traits.linuxConsole) crashRestore += BellSink::kLinuxBellReset;
+
+  TerminalBackend backend(terminal, painter, decoder);
+  int status = 0;
+  int signal = 0;
+  std::string goodbye;
+  {
+    Console console(backend,
+                    MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
+                                 entry.traits.linuxConsole),
+                    found);
+    terminal_signals::Install(console.GetKeyboard(), STDOUT_FILENO, terminal.SavedModes(),
+                              crashRestore);
+    backend.SetRefusedKeyHandler([&console] { console.Beep(); });
+    terminal.Write(Painter::StartSequence());
+    try {
+      status = run(console);
+    } catch (const TerminationRequest& request) {
+      // The run has unwound: its banner file is closed with what it held.
+      signal = request.signal;
+    } catch (...) {
+      terminal.Write(painter.Restore(console.GetScreen()));
+      terminal.LeaveRawMode();
+      terminal_signals::Uninstall();
+      throw;
+    }
+    goodbye = painter.Restore(console.GetScreen());
+    if (entry.traits.linuxConsole) goodbye += BellSink::kLinuxBellReset;
+  }  // the speaker stops here, before the terminal is given back
+  terminal.Write(goodbye);
+  terminal.LeaveRawMode();
+  terminal_signals::Uninstall();
+  if (signal != 0) terminal_signals::RaiseAgain(signal);
+  return status;
 }
 
 }  // namespace orivane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "console/ToneSink.h"
+
+namespace orivane {
+
+enum class SoundChoice { kAuto, kAlsa, kBell, kOff };
+
+// ORIVANE_SOUND: auto (the default, and for anything it does not know), alsa, bell or off.
+SoundChoice SoundChoiceFrom(const char* value);
+
+// auto: the sound card, the bell when there is none; alsa: the sound card or silence; bell; off:
+// silence that keeps the tones' time.
+std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole);
+
+}  // namespace orivane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace orivane {
+
+struct WindowSize {
+  int rows = 25;
+  int columns = 80;
+};
+
+// The tty itself: its modes, its size and the raw bytes in and out. The modes found at start are
+// kept and given back by LeaveRawMode and by the destructor.
+class Terminal {
+ public:
+  Terminal(int inputFd, int outputFd);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Bytes as they are typed, no echo, no line editing, no flow control. Ctrl+C and Ctrl+Z still
+  // raise their signals; Ctrl+\ is a plain key instead of a core dump.
+  bool EnterRawMode();
+  void LeaveRawMode();
+  bool InRawMode() const { return raw_; }
+  const termios& SavedModes() const { return saved_; }
+
+  // Writes everything, retrying after interruptions; a terminal that has gone away is ignored.
+  void Write(std::string_view bytes) const;
+  // Reads what is there without waiting: the byte count, 0 for nothing, -1 once the terminal has
+  // hung up.
+  long ReadAvailable(char* buffer, unsigned long size) const;
+
+  WindowSize Size() const;
+  int InputFd() const { return inputFd_; }
+  int OutputFd() const { return outputFd_; }
+
+ private:
+  int inputFd_;
+  int outputFd_;
+  termios saved_{};
+  bool haveSaved_ = false;
+  bool raw_ = false;
+};
+
+}  // namespace orivane

@@ -1,0 +1,136 @@
+#include "console/terminal/TerminalBackend.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
+
+#include "console/terminal/TerminalSignals.h"
+
+namespace orivane {
+
+TerminalBackend::TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder)
+    : terminal_(terminal), painter_(painter), decoder_(decoder), lastFrame_(Clock::now()) {}
+
+void TerminalBackend::HandleSignals() {
+  if (!terminal_signals::AnyPending()) return;
+  const terminal_signals::Pending pending = terminal_signals::Take();
+  if (pending.terminate != 0) throw TerminationRequest{pending.terminate};
+  if (pending.suspend) {
+    Release(lastScreen_);
+    terminal_signals::StopProcess();
+    Reacquire();
+  } else if (pending.resumed) {
+    // Stopped from outside (SIGSTOP): the terminal may have been used meanwhile.
+    Reacquire();
+  }
+  if (pending.resized) {
+    const WindowSize size = terminal_.Size();
+    painter_.SetWindowSize(size.rows, size.columns);
+    painter_.Invalidate();
+  }
+  // Whatever happened, the next frame must go out even if the model has not changed.
+  painted_ = false;
+}
+
+void TerminalBackend::Deliver(Keyboard& keyboard, std::vector<Bytes> keys) {
+  for (Bytes& key : keys) {
+    if (key.empty()) {
+      if (refused_) refused_();
+    } else {
+      keyboard.Push(std::move(key));
+    }
+  }
+}
+
+void TerminalBackend::ReadInput(Keyboard& keyboard) {
+  char buffer[4096];
+  for (;;) {
+    const long got = terminal_.ReadAvailable(buffer, sizeof buffer);
+    if (got < 0) throw TerminationRequest{SIGHUP};  // the terminal is gone
+    if (got == 0) break;
+    Deliver(keyboard,
+            decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), Clock::now()));
+    if (static_cast<unsigned long>(got) < sizeof buffer) break;
+  }
+  Deliver(keyboard, decoder_.Advance(Clock::now()));
+}
+
+void TerminalBackend::PumpInput(Keyboard& keyboard) {
+  HandleSignals();
+  ReadInput(keyboard);
+}
+
+void TerminalBackend::WaitForInput(Keyboard& keyboard) {
+  HandleSignals();
+  int timeout = -1;
+  if (auto deadline = decoder_.Deadline()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    timeout = left > 0 ? static_cast<int>(left) : 0;
+  }
+  pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+  const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+  if (ready < 0 && errno != EINTR) throw TerminationRequest{SIGHUP};
+  HandleSignals();
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+      (fds[0].revents & POLLIN) == 0) {
+    throw TerminationRequest{SIGHUP};
+  }
+  ReadInput(keyboard);
+}
+
+void TerminalBackend::Present(const Screen& screen) {
+  lastScreen_ = &screen;
+  lastFrame_ = Clock::now();
+  if (painted_ && paintedRevision_ == screen.Revision()) return;
+  const std::string frame = painter_.Frame(screen);
+  painted_ = true;
+  paintedRevision_ = screen.Revision();
+  terminal_signals::SetCursorRow(screen.CursorRow());
+  if (frame.empty()) return;
+  terminal_.Write(frame);
+  bytesWritten_ += frame.size();
+}
+
+void TerminalBackend::OutputWritten(const Screen& screen) {
+  lastScreen_ = &screen;
+  HandleSignals();
+  if (Clock::now() - lastFrame_ >= kFrameInterval) Present(screen);
+}
+
+void TerminalBackend::Release(const Screen* screen) {
+  const std::string restore =
+      screen != nullptr ? painter_.Restore(*screen) : painter_.RestoreWithoutCursor();
+  terminal_.Write(restore);
+  bytesWritten_ += restore.size();
+  terminal_.LeaveRawMode();
+}
+
+void TerminalBackend::Reacquire() {
+  terminal_.EnterRawMode();
+  const std::string start = Painter::StartSequence();
+  terminal_.Write(start);
+  bytesWritten_ += start.size();
+  painter_.Invalidate();
+  painted_ = false;
+}
+
+void TerminalBackend::BeginExternalCommand(const Screen& screen) {
+  Present(screen);
+  Release(&screen);
+  terminal_signals::SetSuspendByDefault(true);
+}
+
+void TerminalBackend::EndExternalCommand(const Screen& /*screen*/) {
+  terminal_signals::SetSuspendByDefault(false);
+  terminal_.EnterRawMode();
+  const std::string start = Painter::StartSequence();
+  terminal_.Write(start);
+  bytesWritten_ += start.size();
+  // What the command wrote stays; only the cursor and colours have to be set again.
+  painter_.ForgetCursorAndPen();
+  painted_ = false;
+}
+
+}  // namespace orivane

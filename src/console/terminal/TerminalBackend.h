@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "console/ConsoleBackend.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Painter.h"
+#include "console/terminal/Terminal.h"
+
+namespace orivane {
+
+// The console backend for a real terminal: keys from the tty through the decoder, frames from the
+// painter in one write() each. Key waits sleep in poll() on the tty and the signal self-pipe, so a
+// waiting run uses no CPU. Signals are acted on here, on the main thread: a resize or a resume
+// repaints in full, Ctrl+Z gives the terminal back and stops, SIGTERM and SIGHUP leave the run by
+// throwing TerminationRequest.
+class TerminalBackend : public ConsoleBackend {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Long output shows a frame at most this often.
+  static constexpr std::chrono::milliseconds kFrameInterval{16};
+
+  TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder);
+
+  // Called for a typed character code page 437 has no glyph for (the console beeps).
+  void SetRefusedKeyHandler(std::function<void()> handler) { refused_ = std::move(handler); }
+
+  void PumpInput(Keyboard& keyboard) override;
+  void WaitForInput(Keyboard& keyboard) override;
+  void Present(const Screen& screen) override;
+  void OutputWritten(const Screen& screen) override;
+  void BeginExternalCommand(const Screen& screen) override;
+  void EndExternalCommand(const Screen& screen) override;
+
+  // Gives the terminal back as the shell expects it (used at the end and before a stop).
+  // Without a screen yet, the cursor stays where it is.
+  void Release(const Screen* screen);
+  // Takes it again after Release.
+  void Reacquire();
+
+  std::uint64_t BytesWritten() const { return bytesWritten_; }
+
+ private:
+  void HandleSignals();
+  void ReadInput(Keyboard& keyboard);
+  void Deliver(Keyboard& keyboard, std::vector<Bytes> keys);
+
+  Terminal& terminal_;
+  Painter& painter_;
+  KeyDecoder& decoder_;
+  std::function<void()> refused_;
+  const Screen* lastScreen_ = nullptr;
+  std::uint64_t paintedRevision_ = 0;
+  bool painted_ = false;
+  Clock::time_point lastFrame_;
+  std::uint64_t bytesWritten_ = 0;
+};
+
+}  // namespace orivane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+#include "console/Keyboard.h"
+
+namespace orivane {
+
+// Leaving the run because the terminal went away or the process was told to end (SIGTERM,
+// SIGHUP). Thrown from the backend's waits and caught by the terminal host, so that unwinding
+// closes the banner file before the terminal is given back and the signal raised again. Not a
+// std::exception and not a RunError: no handler of the run may take it for a failure.
+struct TerminationRequest {
+  int signal = 0;
+};
+
+// The signals a run on a terminal cares about. Handlers only set flags and write to a self-pipe
+// that the key wait polls; everything else happens on the main thread.
+namespace terminal_signals {
+
+struct Pending {
+  int terminate = 0;  // SIGTERM or SIGHUP, 0 when none
+  bool suspend = false;
+  bool resumed = false;
+  bool resized = false;
+};
+
+// Installs the handlers. SIGINT raises the keyboard's break flag. Crash signals write `restore`
+// and put `modes` back on `ttyFd` before they are raised again.
+void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_view restore);
+// Puts the dispositions found at Install back.
+void Uninstall();
+// Keeps the crash restore string's cursor row current (1-25).
+void SetCursorRow(int row);
+
+// Readable when a signal has arrived.
+int WakeFd();
+// Takes the flags that have been set and empties the self-pipe.
+Pending Take();
+// Cheap check without emptying anything.
+bool AnyPending();
+
+// Ctrl+Z: stops the process the way the default action would; returns after SIGCONT.
+void StopProcess();
+// While a command runs in the foreground, Ctrl+Z should stop it and us together.
+void SetSuspendByDefault(bool byDefault);
+
+// Ends the process by `signal` with its default action.
+[[noreturn]] void RaiseAgain(int signal);
+
+}  // namespace terminal_signals
+}  // namespace orivane

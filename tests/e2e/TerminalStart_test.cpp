@@ -1,0 +1,77 @@
+// The built program on a pseudo-terminal, read back through libvterm: the first screen, the ways a
+// run ends, and the terminal as the shell gets it back.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "support/PtySession.h"
+
+namespace orivane::testing {
+namespace {
+
+constexpr PtyCellColors kTitleColors{15, 1, false, false};
+constexpr PtyCellColors kPlainColors{7, 0, false, false};
+
+// Row 4, column 34: where the fill-character prompt waits for its key.
+bool AtFirstKeyWait(PtySession& session) {
+  return session.WaitUntil([&] {
+    PtyScreen& screen = session.Screen();
+    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34 &&
+           screen.Text(4, 4, 8) == "use the ";
+  });
+}
+
+class FirstScreen : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstScreen, ShowsTitleQuestionAndCursorInTheirColours) {
+  TempDir dir;
+  PtySession session({.rows = GetParam(), .workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
+  PtyScreen& screen = session.Screen();
+
+  EXPECT_EQ(screen.Text(1, 1, 14), " ORIVANE  v1.2");
+  for (int column : {1, 40, 77}) EXPECT_EQ(screen.Colors(1, column), kTitleColors) << column;
+  for (int column : {78, 80}) {
+    EXPECT_EQ(screen.Colors(1, column).background, 0) << "the bar is 77 columns wide";
+  }
+  EXPECT_EQ(screen.Text(3, 4, 63),
+            "Enter the character to be used in printing the banner or press ");
+  EXPECT_EQ(screen.Colors(3, 4), kPlainColors);
+  EXPECT_EQ(screen.Text(3, 67, 5), "ENTER");
+  EXPECT_EQ(screen.Colors(3, 67).foreground, 15);
+  EXPECT_EQ(screen.Text(4, 4, 30), "use the entered characters:   ");
+  // Explicit black everywhere, never the terminal's default colours.
+  EXPECT_EQ(screen.Colors(20, 40), kPlainColors);
+  EXPECT_EQ(screen.Colors(GetParam(), 80), kPlainColors);
+  // The prompt's 4-5 cursor reaches into the middle of the cell: a block.
+  EXPECT_EQ(screen.CursorShape(), PtyCursorShape::kBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRows, FirstScreen, ::testing::Values(25, 24),
+                         [](const auto& info) { return "Rows" + std::to_string(info.param); });
+
+TEST(TerminalEnd, EscAsFirstKeyEndsAtRow16WithTheTerminalRestored) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
+  session.Send("\x1b");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  PtyScreen& screen = session.Screen();
+  EXPECT_EQ(screen.Text(12, 1, 19), " Operator Aborted! ");
+  EXPECT_EQ(screen.Colors(12, 2), (PtyCellColors{15, 4, false, false}));
+  EXPECT_EQ(screen.Text(1, 1, 14), " ORIVANE  v1.2") << "the screen stays as drawn";
+  EXPECT_EQ(screen.CursorRow(), 16);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_TRUE(screen.CursorVisible());
+  EXPECT_TRUE(screen.CursorBlinks()) << "the terminal's normal cursor";
+  EXPECT_EQ(screen.CursorShape(), PtyCursorShape::kBlock);
+  EXPECT_TRUE(session.ModesRestored());
+  EXPECT_EQ(screen.ProbePen(), (PtyCellColors{-1, -1, false, false})) << "attributes reset";
+  EXPECT_TRUE(screen.ProbeAutowrap());
+}
+
+}  // namespace
+}  // namespace orivane::testing

@@ -1,0 +1,89 @@
+#pragma once
+
+// An independent terminal emulator (libvterm) to judge what a program sent to its terminal by
+// its effect: feed it the bytes, then read back cells, colours and the cursor. PtySession feeds it
+// from a pseudo-terminal; painter tests feed it directly.
+//
+//   orivane::testing::PtyScreen screen(25, 80);
+//   screen.Feed(bytes);
+//   EXPECT_EQ(screen.Text(1, 1, 14), " ORIVANE  v1.2");
+//   EXPECT_EQ(screen.Colors(1, 1).foreground, 15);   // PC colour numbers
+//
+// Rows and columns count from 1, like the program's screen.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace orivane::testing {
+
+// A cell's look, in PC colour numbers where the terminal used one of the 16 ANSI colours.
+struct PtyCellColors {
+  int foreground = -1;  // 0-15; -1 for the terminal's default colour, -2 for another colour
+  int background = -1;  // 0-15 (bright backgrounds are not used by the program), -1, -2
+  bool bold = false;
+  bool blink = false;
+  bool operator==(const PtyCellColors&) const = default;
+};
+
+enum class PtyCursorShape { kBlock, kUnderline, kBar };
+
+class PtyScreen {
+ public:
+  PtyScreen(int rows, int columns);
+  ~PtyScreen();
+  PtyScreen(const PtyScreen&) = delete;
+  PtyScreen& operator=(const PtyScreen&) = delete;
+
+  void Feed(std::string_view bytes);
+  void Resize(int rows, int columns);
+  // Blanks the emulator's screen without telling the program: a later full repaint shows.
+  void Wipe();
+
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+
+  // The character of a cell as UTF-8 ("" for a cell never written).
+  std::string Cell(int row, int column) const;
+  // The code page 437 byte whose glyph the cell shows; -1 when none does.
+  int Cp437(int row, int column) const;
+  // `length` cells from (row, column) as UTF-8, unwritten cells as blanks.
+  std::string Text(int row, int column, int length) const;
+  // The whole row, trailing blanks dropped.
+  std::string Row(int row) const;
+  bool Contains(std::string_view utf8) const;
+  // Bright foregrounds drawn as bold + colour 0-7 count as 8-15.
+  PtyCellColors Colors(int row, int column) const;
+
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  PtyCursorShape CursorShape() const { return cursorShape_; }
+  bool CursorBlinks() const { return cursorBlink_; }
+
+  // Probes whether autowrap is on by writing past the last column of the last row (this changes
+  // the screen: read everything else first).
+  bool ProbeAutowrap();
+  // Probes the attributes in force: the colours of a character written now.
+  PtyCellColors ProbePen();
+
+  // libvterm's callback; public only for the C callback table.
+  void SetProperty(int property, const void* value);
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_;
+  int rows_;
+  int columns_;
+  bool cursorVisible_ = true;
+  PtyCursorShape cursorShape_ = PtyCursorShape::kBlock;
+  bool cursorBlink_ = true;
+};
+
+// UTF-8 of one code point.
+std::string Utf8(char32_t codePoint);
+
+}  // namespace orivane::testing

@@ -1,0 +1,113 @@
+#pragma once
+
+// Runs a program (by default the built orivane) in a pseudo-terminal and reads its screen back
+// through libvterm (PtyScreen): end-to-end tests and benchmarks drive the real binary with it.
+//
+//   orivane::testing::PtySession session({.rows = 25, .columns = 80, .workDir = dir});
+//   ASSERT_TRUE(session.WaitForText(1, 2, "ORIVANE"));     // polls the pty, 5 s at most
+//   session.Send("\x1b");                                  // the keys, as a terminal sends them
+//   ASSERT_TRUE(session.WaitForExit());
+//   EXPECT_EQ(session.ExitCode(), 0);
+//   EXPECT_EQ(session.Screen().CursorRow(), 16);
+//   EXPECT_TRUE(session.ModesRestored());                  // termios as before the run
+//
+// The child gets a small clean environment: PATH, HOME, TERM (xterm-256color unless given),
+// ORIVANE_SOUND=off, then whatever `env` adds or overrides ("NAME=value"; "NAME=" with nothing
+// after it removes NAME). Nothing here sleeps for a fixed time: waits poll the pty until the
+// condition holds or the timeout passes. The child is killed when the session ends.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/PtyScreen.h"
+
+namespace orivane::testing {
+
+struct PtyOptions {
+  int rows = 25;
+  int columns = 80;
+  std::vector<std::string> env =
+      {};                    // "NAME=value" added to (or replacing in) the clean environment
+  std::string workDir = {};  // empty: the test's own working directory
+  std::string program = {};  // empty: the built orivane (next to tests/ and bench/)
+  std::vector<std::string> args = {};
+};
+
+class PtySession {
+ public:
+  using Duration = std::chrono::milliseconds;
+  static constexpr Duration kDefaultTimeout{5000};
+
+  explicit PtySession(PtyOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Bytes typed at the terminal.
+  void Send(std::string_view bytes);
+  // Reads whatever output has arrived, without waiting.
+  void Pump();
+  // Waits (polling the pty) until `condition` holds; false after `timeout`.
+  bool WaitUntil(const std::function<bool()>& condition, Duration timeout = kDefaultTimeout);
+  // Waits until the cells from (row, column) show `utf8`.
+  bool WaitForText(int row, int column, std::string_view utf8, Duration timeout = kDefaultTimeout);
+  // Waits until the program has ended, reading its output to the end.
+  bool WaitForExit(Duration timeout = kDefaultTimeout);
+  // Waits until the program has stopped itself (Ctrl+Z).
+  bool WaitForStop(Duration timeout = kDefaultTimeout);
+
+  // The window changes size (the program gets SIGWINCH).
+  void Resize(int rows, int columns);
+  void Signal(int signal);
+
+  PtyScreen& Screen() { return screen_; }
+  pid_t Pid() const { return pid_; }
+  bool Exited() const { return exited_; }
+  // Exit code when the program exited normally, else -1.
+  int ExitCode() const;
+  // The signal that ended the program, else 0.
+  int TermSignal() const;
+
+  // Every byte the program has written so far.
+  const std::string& Output() const { return output_; }
+  // The terminal's modes now, and as they were before the program started.
+  termios Modes() const;
+  const termios& InitialModes() const { return initialModes_; }
+  // The line discipline is as it was before the program started (echo, canonical input, ...).
+  bool ModesRestored() const;
+
+ private:
+  bool ReadOnce(int timeoutMs);
+  void Reap(bool block, int options = 0);
+
+  PtyScreen screen_;
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the tty (and its modes) outlive the child
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool stopped_ = false;
+  int status_ = 0;
+  std::string output_;
+  termios initialModes_{};
+};
+
+// A fresh empty directory for one test, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace orivane::testing

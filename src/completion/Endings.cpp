@@ -1,33 +1,85 @@
 #include "completion/Endings.h"
 
 #include "app/MainSequence.h"
+#include "completion/NumberText.h"
+#include "console/RunError.h"
 
 namespace orivane {
 
-// Placeholders until the endings land.
 void AbortRun(Run& run) {
+  Console& console = run.console;
   run.currentStage = 500;
-  run.bannerFile.CloseBannerFile();
-  run.console.SetColors(7, 0, 0);
-  run.console.MoveCursor(12, 1);
-  run.console.WriteText(" Operator Aborted! ");
+  console.SetColors(7, 0, 0);
+  console.MoveCursor(12, 1);
+  console.WriteText(Blanks(79));
+  console.NewLine();
+  run.bannerFile.CloseBannerFile();  // an empty banner file stays on disk
+  console.Beep();
+  console.MoveCursor(12, 1);
+  console.SetColors(15, 4, 0);
+  console.WriteText(" Operator Aborted! ");
+  console.SetColors(7, 0, 0);
+  // 62 blanks do not fit behind the 19 columns of the message, so they land on row 13.
+  console.WriteText(Blanks(62));
+  console.NewLine();
+  console.NewLine();
   CommonExit(run);
 }
 
 void FinishRun(Run& run) {
+  Console& console = run.console;
   run.currentStage = 550;
-  run.console.MoveCursor(12, 1);
-  run.console.WriteText("Finished! ");
-  run.console.SetColors(7, 0, 0);
+  console.MoveCursor(12, 1);
+  console.WriteText(Blanks(79));
+  console.NewLine();
+  run.bannerFile.CloseBannerFile();
+  console.MoveCursor(12, 1);
+  console.WriteText("Finished! ");
+  console.NewLine();
+  console.NewLine();
+  console.SetColors(7, 0, 0);
   CommonExit(run);
 }
 
+namespace {
+
+// The report proper; written from wherever the failure left the cursor, on no fixed rows.
+void WriteReport(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
+  Console& console = run.console;
+  console.SetColors(7, 0, 0);
+  console.NewLine();
+  console.NewLine();
+  console.Beep();
+  console.SetColors(15, 4, 0);
+  console.WriteText(" **** ERROR Abort **** ");
+  console.NewLine();
+  console.SetColors(15, 0, 0);
+  console.NewLine();
+  console.WriteText("Error Number: ");
+  console.WriteText(NumberText(errorNumber));
+  console.NewLine();
+  console.WriteText("Errot Line:   ");
+  console.WriteText(NumberText(stageNumber));
+  console.NewLine();
+  console.Beep();
+  console.NewLine();
+  console.NewLine();
+  run.bannerFile.CloseBannerFile();  // what was written so far stays in it
+  console.SetColors(7, 0, 0);
+  console.Beep();
+}
+
+}  // namespace
+
 void ReportError(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
-  run.inReport = true;
-  run.console.NewLine();
-  run.console.WriteText("Error Number: " + std::to_string(errorNumber));
-  run.console.NewLine();
-  run.console.WriteText("Errot Line:   " + std::to_string(stageNumber));
+  // One report per run: a failure while it is being written ends the run as it stands.
+  if (!run.inReport) {
+    run.inReport = true;
+    try {
+      WriteReport(run, errorNumber, stageNumber);
+    } catch (const RunError&) {
+    }
+  }
   run.console.EndRun();
 }
 

@@ -1,13 +1,43 @@
 #include "completion/OfferPrint.h"
 
+#include "app/MainSequence.h"
 #include "completion/Endings.h"
+#include "completion/RunSystemCommand.h"
 
 namespace orivane {
 
-// Placeholder until the print offer lands: closes the file and finishes.
 void OfferPrint(Run& run) {
+  Console& console = run.console;
+  const Bytes& fileName = run.settings.fileName;
   run.bannerFile.CloseBannerFile();
-  run.console.SetColors(15, 0, 0);
+  // One more red blank closes the progress line.
+  console.WriteText(" ");
+  console.NewLine();
+  console.SetColors(7, 0, 0);
+  console.MoveCursor(7, 1);
+  console.WriteText(Blanks(79));
+  console.NewLine();
+  console.SetColors(15, 0, 0);
+  console.MoveCursor(12, 2);
+  console.SetCursorVisible(1);
+  console.SetCursorShape(11, 12);
+  console.WriteText("Print ");
+  console.WriteText(fileName);
+  console.WriteText(" now?  (Y/N)  ");
+  run.currentStage = 470;
+  // A key typed while the banner was being written answers at once. Only the one-byte "Y" is yes:
+  // ESC is a plain no here, and a two-byte key never upper-cases into it.
+  const Bytes answer = ToUpper(console.WaitKey());
+  if (answer == "Y") {
+    ShowTitleScreen(run);
+    console.SetColors(15, 0, 0);
+    console.NewLine();
+    console.WriteText("  ");
+    console.WriteText(fileName);
+    console.WriteText(" Sent to PRN Device");
+    console.NewLine();
+    RunSystemCommand(console, run.settings.printCommand);
+  }
   FinishRun(run);
 }
 

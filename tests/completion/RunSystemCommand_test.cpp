@@ -1,0 +1,142 @@
+#include "completion/RunSystemCommand.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <sstream>
+
+#include "completion/CompletionTestSupport.h"
+#include "completion/SpawnErrorNumber.h"
+
+namespace orivane {
+namespace {
+
+using testing::Ending;
+using testing::RunToEnd;
+
+class RunSystemCommandTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  testing::ScopedWorkingDir inDir{dir.Path()};
+  testing::FakeInterpreter interpreter{dir};
+  testing::HeadlessConsole headless;
+  Console& console = *headless.console;
+};
+
+TEST_F(RunSystemCommandTest, StartsTheInterpreterWithSlashCAndTheLineAsOneArgument) {
+  testing::ScopedEnv comspec("COMSPEC", interpreter.Program());
+  console.MoveCursor(4, 1);
+
+  // The interpreter's exit status (3) is not looked at.
+  const Ending ending = RunToEnd([&] { RunSystemCommand(console, "PRINT A B.BAN"); });
+
+  EXPECT_FALSE(ending.error);
+  EXPECT_EQ(interpreter.Arguments(), "/C\nPRINT A B.BAN\n");
+  EXPECT_EQ(interpreter.WorkingDir(), std::filesystem::current_path().string() + "\n");
+  EXPECT_EQ(headless.backend.ExternalCommands(), 1);
+  EXPECT_EQ(headless.screen().CursorRow(), 4);  // the program's cursor is where it was
+  EXPECT_EQ(headless.screen().CursorColumn(), 1);
+}
+
+TEST_F(RunSystemCommandTest, LineWithShellCharactersReachesTheInterpreterUntouched) {
+  testing::ScopedEnv comspec("COMSPEC", interpreter.Program());
+  const std::string line = "PRINT $(touch pwned);`touch pwned2` *";
+  RunToEnd([&] { RunSystemCommand(console, line); });
+  EXPECT_EQ(interpreter.Arguments(), "/C\n" + line + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned2"));
+}
+
+TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
+  // Perl, not sh: the shell clears its signal mask itself and would hide a leaked one.
+  const std::string program = dir / "signals.pl";
+  const std::string record = dir / "signals";
+  testing::WriteFile(program,
+                     "#!/usr/bin/perl\n"
+                     "open(my $in, '<', '/proc/self/status') or die;\n"
+                     "open(my $out, '>', '" +
+                         record +
+                         "') or die;\n"
+                         "print $out grep { /^Sig(Blk|Ign):/ } <$in>;\n",
+                     0755);
+  testing::ScopedEnv comspec("COMSPEC", program);
+  // The program ignores SIGXFSZ for its banner file and a terminal may block signals for itself.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  sigset_t usr1;
+  sigset_t oldMask;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
+
+  RunToEnd([&] { RunSystemCommand(console, "PRINT X.BAN"); });
+
+  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+  // One bit per signal, signal n at bit n - 1. Only the classic signals count: the C library keeps
+  // a few real-time ones of its own.
+  std::istringstream status(testing::ReadFile(record));
+  std::string label;
+  std::string blocked;
+  std::string ignored;
+  status >> label >> blocked >> label >> ignored;
+  ASSERT_FALSE(ignored.empty()) << "the interpreter did not run";
+  constexpr unsigned long long kClassic = (1ull << 31) - 1;
+  constexpr unsigned long long kPerlIgnores = 1ull << (SIGFPE - 1);  // at its own start-up
+  EXPECT_EQ(std::stoull(blocked, nullptr, 16) & kClassic, 0u) << blocked;
+  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & kClassic & ~kPerlIgnores, 0u) << ignored;
+}
+
+struct StartFailure {
+  const char* name;
+  // COMSPEC as given, or nullptr for none; "@" stands for the test's directory.
+  const char* comspec;
+  int expected;
+};
+
+class StartFailureTest : public RunSystemCommandTest,
+                         public ::testing::WithParamInterface<StartFailure> {};
+
+TEST_P(StartFailureTest, IsARunTimeErrorWithItsNumber) {
+  const StartFailure& c = GetParam();
+  testing::WriteFile(dir / "plain.txt", "echo not a program\n", 0644);
+  testing::WriteFile(dir / "garbage",
+                     std::string("\x7f"
+                                 "ELF-not-really\n"),
+                     0755);
+  std::optional<std::string> value;
+  if (c.comspec) {
+    value = c.comspec;
+    if (value->starts_with("@")) value = dir.Path().string() + value->substr(1);
+  }
+  testing::ScopedEnv comspec("COMSPEC", value);
+
+  const Ending ending = RunToEnd([&] { RunSystemCommand(console, "PRINT X.BAN"); });
+
+  EXPECT_EQ(ending.error, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFailureTest,
+    ::testing::Values(StartFailure{"NoComspec", nullptr, 5}, StartFailure{"EmptyComspec", "", 5},
+                      StartFailure{"MissingFile", "@/command.com", 53},
+                      StartFailure{"MissingDirectory", "@/dos/command.com", 76},
+                      StartFailure{"FileAsDirectory", "@/plain.txt/command.com", 76},
+                      StartFailure{"NotExecutable", "@/plain.txt", 75},
+                      StartFailure{"NotAProgram", "@/garbage", 75},
+                      StartFailure{"Directory", "@", 75}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpawnErrorNumber, FailuresThatCannotBeStagedMapByTable) {
+  const struct {
+    int error;
+    int number;
+  } cases[] = {{ENOMEM, 7}, {E2BIG, 7}, {EMFILE, 67}, {ENFILE, 67}, {ETXTBSY, 51}, {EIO, 51}};
+  for (const auto& c : cases) EXPECT_EQ(SpawnErrorNumber(c.error, "/bin/sh"), c.number) << c.error;
+}
+
+}  // namespace
+}  // namespace orivane

@@ -1,0 +1,38 @@
+// orivane-comspec: the small command interpreter Orivane hands its print command to.
+//
+//   orivane-comspec /C command line...
+//
+// runs one command and returns. The one command it knows is PRINT file..., which queues the
+// files with the CUPS spooler.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "PrintCommand.h"
+
+namespace {
+
+int Usage() {
+  std::fputs("usage: orivane-comspec /C PRINT file\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string_view runSwitch = argv[1];
+  if (runSwitch != "/C" && runSwitch != "/c") return Usage();
+  // The command line may come as one argument or as several; either way it is one line.
+  std::string line;
+  for (int i = 2; i < argc; ++i) {
+    if (i > 2) line += ' ';
+    line += argv[i];
+  }
+  const orivane::comspec::Command command = orivane::comspec::ParseCommandLine(line);
+  if (command.name.empty()) return 0;
+  if (command.name == "PRINT") return orivane::comspec::Print(command.arguments);
+  std::fprintf(stderr, "orivane-comspec: unknown command: %s\n", command.name.c_str());
+  return 1;
+}

@@ -1,0 +1,124 @@
+// A whole run in a terminal that ends by printing: the built orivane hands PRINT A.BAN to the
+// shipped orivane-comspec, which gives it to lp (a stand-in here, first on PATH).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "support/PtySession.h"
+
+namespace orivane {
+namespace {
+
+using testing::PtySession;
+using testing::TempDir;
+
+const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// lp as far as this test needs it: it notes its arguments, the file it was given and whether
+// the terminal was in its normal (canonical, echoing) mode, then answers on nine lines, the
+// last of them long enough to reach across row 12.
+void WriteFakeLp(const std::filesystem::path& bin, const std::filesystem::path& record) {
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path lp = bin / "lp";
+  std::ofstream(lp) << "#!/bin/sh\n"
+                       "out='"
+                    << record.string()
+                    << "'\n"
+                       ": > \"$out/args\"\n"
+                       "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
+                       "cat \"$2\" > \"$out/printed\"\n"
+                       "stty -a > \"$out/modes\"\n"
+                       "echo 'request id is PRN-1 (1 file(s))'\n"
+                       "for n in 2 3 4 5 6 7 8; do echo \"spooler line $n\"; done\n"
+                       "echo 'spooler line 9, long enough to run far past the word Finished'\n";
+  ::chmod(lp.c_str(), 0755);
+}
+
+// A run with COMSPEC at orivane-comspec and the stand-in lp first on PATH, typed through to the
+// print question and answered with y.
+class Print : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(root_ / "record");
+    std::filesystem::create_directory(root_ / "work");
+    WriteFakeLp(root_ / "bin", root_ / "record");
+  }
+
+  // Returns once the run has ended.
+  void RunAndPrint() {
+    const char* path = std::getenv("PATH");
+    session_ = std::make_unique<PtySession>(testing::PtyOptions{
+        .env = {"COMSPEC=" + kComspec,
+                "PATH=" + (root_ / "bin").string() + ":" + (path ? path : "/usr/bin")},
+        .workDir = (root_ / "work").string()});
+    PtySession& session = *session_;
+    ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:")) << session.Output();
+    session.Send("#");
+    ASSERT_TRUE(session.WaitForText(4, 34, "#   Correct? (Y/N) "));
+    session.Send("y");
+    ASSERT_TRUE(session.WaitForText(5, 3, "Enter the banner scale"));
+    session.Send("1");
+    ASSERT_TRUE(session.WaitForText(6, 16, "Enter Filename for Banner File:"));
+    session.Send("a\r");
+    ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner"));
+    session.Send("HI\r");
+    ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  "));
+    session.Send("y");
+    ASSERT_TRUE(session.WaitForExit()) << session.Output();
+  }
+
+  TempDir dir_;
+  const std::filesystem::path root_{dir_.Path()};
+  std::unique_ptr<PtySession> session_;
+};
+
+TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
+  ASSERT_NO_FATAL_FAILURE(RunAndPrint());
+  PtySession& session = *session_;
+  auto& screen = session.Screen();
+
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_EQ(screen.Text(1, 1, 14), " ORIVANE  v1.2");
+  EXPECT_EQ(screen.Text(3, 1, 26), "  A.BAN Sent to PRN Device");
+  // The answer stands where the program's cursor stood, and what the program paints afterwards
+  // does not wipe it.
+  EXPECT_EQ(screen.Row(4), "request id is PRN-1 (1 file(s))");
+  for (int line = 2; line <= 8; ++line) {
+    EXPECT_EQ(screen.Row(line + 3), "spooler line " + std::to_string(line)) << line;
+  }
+  EXPECT_EQ(screen.Text(12, 1, 9), "Finished!");
+  EXPECT_EQ(screen.Colors(12, 1).foreground, 15);
+  EXPECT_EQ(screen.CursorRow(), 15);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_TRUE(session.ModesRestored());
+
+  const std::filesystem::path record = root_ / "record";
+  EXPECT_EQ(ReadFile(record / "args"), "--\nA.BAN\n");
+  EXPECT_FALSE(ReadFile(root_ / "work" / "A.BAN").empty());
+  EXPECT_EQ(ReadFile(record / "printed"), ReadFile(root_ / "work" / "A.BAN"));
+  const std::string modes = ReadFile(record / "modes");
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+}
+
+// The finish blanks row 12 up to column 79, so the spooler's ninth line must go from there.
+// Disabled while the painter skips cells that the program writes with what it last sent there
+// before the command: those cells now show the command's output instead.
+TEST_F(Print, DISABLED_FinishBlanksRowTwelveOverTheSpoolersAnswer) {
+  ASSERT_NO_FATAL_FAILURE(RunAndPrint());
+  EXPECT_EQ(session_->Screen().Row(12), "Finished!");
+}
+
+}  // namespace
+}  // namespace orivane

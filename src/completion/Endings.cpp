@@ -58,6 +58,7 @@ void WriteReport(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
   console.WriteText("Error Number: ");
   console.WriteText(NumberText(errorNumber));
   console.NewLine();
+  // "Errot" is how the report has always read; whoever matches the text expects it so.
   console.WriteText("Errot Line:   ");
   console.WriteText(NumberText(stageNumber));
   console.NewLine();

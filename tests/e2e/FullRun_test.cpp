@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/PtySession.h"
+
+namespace orivane {
+namespace {
+
+using testing::PtySession;
+using testing::TempDir;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    lines.push_back(bytes.substr(from, end - from));
+  }
+  EXPECT_EQ(from, bytes.size()) << "the file ends without CR LF";
+  return lines;
+}
+
+// The built program in a terminal, from its first screen to the print question, typed key by key
+// the way a user would, each key after the screen has answered the one before.
+TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path()});
+  auto& screen = session.Screen();
+
+  ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:   "));
+  EXPECT_EQ(screen.Text(3, 67, 5), "ENTER");
+  EXPECT_EQ(screen.CursorRow(), 4);
+  EXPECT_EQ(screen.CursorColumn(), 34);
+
+  session.Send("#");
+  ASSERT_TRUE(session.WaitForText(4, 34, "#   Correct? (Y/N) "));
+  EXPECT_EQ(screen.Colors(4, 34).foreground, 15);
+  session.Send("y");
+
+  ASSERT_TRUE(session.WaitForText(5, 3, "Enter the banner scale (1 for 24 characters wide,"));
+  EXPECT_EQ(screen.Text(3, 14, 28), "Banner Form Character:     #");
+  EXPECT_EQ(screen.Colors(3, 41).foreground, 14);
+  session.Send("1");
+
+  ASSERT_TRUE(session.WaitForText(6, 16, "Enter Filename for Banner File:         .BAN"));
+  EXPECT_EQ(screen.Text(4, 14, 45), "Banner Character Scale:    24 Characters Wide");
+  EXPECT_EQ(screen.Colors(6, 48).background, 4);
+  session.Send("a");
+  ASSERT_TRUE(session.WaitForText(6, 48, "A       .BAN"));
+  EXPECT_EQ(screen.CursorColumn(), 49);
+  session.Send("\r");
+
+  ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner (press ENTER at any time"));
+  EXPECT_EQ(screen.Text(5, 14, 32), "Banner Filename:           A.BAN");
+  EXPECT_EQ(screen.Colors(9, 1).background, 3);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.Path()) / "A.BAN"));
+  session.Send("X");
+  ASSERT_TRUE(session.WaitForText(9, 2, "X"));
+  EXPECT_EQ(screen.CursorColumn(), 3);
+  session.Send("\r");
+
+  ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  "));
+
+  // One character at scale 1: 8 dot lines (24 blanks of margin, 8 cells of "###" or "   "), then
+  // an empty line.
+  const std::string banner = ReadFile(std::filesystem::path(dir.Path()) / "A.BAN");
+  EXPECT_EQ(banner.size(), 402u);
+  const std::vector<std::string> lines = SplitCrLf(banner);
+  ASSERT_EQ(lines.size(), 9u);
+  int dots = 0;
+  for (int k = 0; k < 8; ++k) {
+    const std::string& line = lines[static_cast<std::size_t>(k)];
+    ASSERT_EQ(line.size(), 48u) << "line " << k + 1;
+    EXPECT_EQ(line.substr(0, 24), std::string(24, ' '));
+    for (std::size_t cell = 24; cell < 48; cell += 3) {
+      const std::string pattern = line.substr(cell, 3);
+      EXPECT_TRUE(pattern == "###" || pattern == "   ") << "line " << k + 1 << ": " << line;
+      dots += pattern == "###";
+    }
+  }
+  EXPECT_GT(dots, 0) << "the X has no dots";
+  EXPECT_EQ(lines[8], "");
+
+  session.Send("n");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace orivane

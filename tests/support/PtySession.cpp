@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace orivane::testing {
@@ -86,9 +87,13 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
   std::vector<char*> envPointers = Pointers(env);
   const std::string workDir = options.workDir;
 
-  pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
+  const bool jobControl = options.jobControl;
+  int pidPipe[2] = {-1, -1};
+  if (jobControl && ::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+
+  leader_ = ::fork();
+  if (leader_ < 0) throw std::runtime_error("fork failed");
+  if (leader_ == 0) {
     // Only async-signal-safe calls from here to exec.
     ::setsid();
     const int tty = ::open(slaveName.c_str(), O_RDWR);
@@ -102,15 +107,51 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) ::signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT, SIGTTOU})
+      ::signal(s, SIG_DFL);
+    if (jobControl) {
+      // The session leader keeps out of the way of the job's signals and passes its end on.
+      ::signal(SIGTTOU, SIG_IGN);
+      for (int s : {SIGINT, SIGTSTP, SIGQUIT}) ::signal(s, SIG_IGN);
+      const pid_t job = ::fork();
+      if (job < 0) ::_exit(126);
+      if (job == 0) {
+        ::setpgid(0, 0);
+        ::tcsetpgrp(0, ::getpid());
+        for (int s : {SIGINT, SIGTSTP, SIGQUIT, SIGTTOU}) ::signal(s, SIG_DFL);
+        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
+        ::_exit(127);
+      }
+      ::setpgid(job, job);
+      ::tcsetpgrp(0, job);
+      [[maybe_unused]] ssize_t sent = ::write(pidPipe[1], &job, sizeof job);
+      int status = 0;
+      while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+    }
     ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
     ::_exit(127);
+  }
+  pid_ = leader_;
+  if (jobControl) {
+    ::close(pidPipe[1]);
+    pid_t job = -1;
+    if (::read(pidPipe[0], &job, sizeof job) != static_cast<ssize_t>(sizeof job)) job = -1;
+    ::close(pidPipe[0]);
+    if (job <= 0) throw std::runtime_error("the job did not start");
+    pid_ = job;
   }
 }
 
 PtySession::~PtySession() {
-  if (pid_ > 0 && !exited_) {
+  if (leader_ > 0 && !exited_) {
     ::kill(pid_, SIGKILL);
+    if (leader_ != pid_) ::kill(leader_, SIGKILL);
     Reap(true);
   }
   if (slave_ >= 0) ::close(slave_);
@@ -146,15 +187,11 @@ void PtySession::Pump() {
 }
 
 void PtySession::Reap(bool block, int options) {
-  if (exited_ || pid_ <= 0) return;
+  if (exited_ || leader_ <= 0) return;
   int status = 0;
-  const pid_t got = ::waitpid(pid_, &status, (block ? 0 : WNOHANG) | options);
-  if (got != pid_) return;
-  if (WIFSTOPPED(status)) {
-    stopped_ = true;
-    return;
-  }
-  if (WIFCONTINUED(status)) return;
+  const pid_t got = ::waitpid(leader_, &status, (block ? 0 : WNOHANG) | options);
+  if (got != leader_) return;
+  if (WIFSTOPPED(status) || WIFCONTINUED(status)) return;
   status_ = status;
   exited_ = true;
 }
@@ -192,15 +229,22 @@ bool PtySession::WaitForExit(Duration timeout) {
   return ended;
 }
 
+bool PtySession::Stopped() const {
+  // The program may be a grandchild, so its state is read from /proc rather than waited for.
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() &&
+         (line[close + 2] == 'T' || line[close + 2] == 't');
+}
+
+bool PtySession::WaitForRawMode(Duration timeout) {
+  return WaitUntil([&] { return (Modes().c_lflag & ICANON) == 0; }, timeout);
+}
+
 bool PtySession::WaitForStop(Duration timeout) {
-  stopped_ = false;
-  return WaitUntil(
-             [&] {
-               Reap(false, WUNTRACED);
-               return stopped_ || exited_;
-             },
-             timeout) &&
-         stopped_;
+  return WaitUntil([&] { return Stopped(); }, timeout);
 }
 
 void PtySession::Resize(int rows, int columns) {

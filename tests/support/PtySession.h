@@ -37,6 +37,9 @@ struct PtyOptions {
   std::string workDir = {};  // empty: the test's own working directory
   std::string program = {};  // empty: the built orivane (next to tests/ and bench/)
   std::vector<std::string> args = {};
+  // Run the program as a job of its own under a small session leader, as a shell with job
+  // control does, so that Ctrl+Z can stop it (a stop is ignored in an orphaned process group).
+  bool jobControl = false;
 };
 
 class PtySession {
@@ -59,15 +62,19 @@ class PtySession {
   bool WaitForText(int row, int column, std::string_view utf8, Duration timeout = kDefaultTimeout);
   // Waits until the program has ended, reading its output to the end.
   bool WaitForExit(Duration timeout = kDefaultTimeout);
-  // Waits until the program has stopped itself (Ctrl+Z).
+  // Waits until the program has put the terminal in raw mode: keys sent from then on are
+  // type-ahead for its first key wait (sent earlier, the line discipline still cooks them).
+  bool WaitForRawMode(Duration timeout = kDefaultTimeout);
+  // Waits until the program has stopped itself (Ctrl+Z); needs `jobControl`.
   bool WaitForStop(Duration timeout = kDefaultTimeout);
+  bool Stopped() const;
 
   // The window changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
   void Signal(int signal);
 
   PtyScreen& Screen() { return screen_; }
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }  // the program's own process
   bool Exited() const { return exited_; }
   // Exit code when the program exited normally, else -1.
   int ExitCode() const;
@@ -88,10 +95,10 @@ class PtySession {
 
   PtyScreen screen_;
   int master_ = -1;
-  int slave_ = -1;  // kept open so the tty (and its modes) outlive the child
-  pid_t pid_ = -1;
+  int slave_ = -1;     // kept open so the tty (and its modes) outlive the child
+  pid_t pid_ = -1;     // the program
+  pid_t leader_ = -1;  // the child this process waits for: the program or its session leader
   bool exited_ = false;
-  bool stopped_ = false;
   int status_ = 0;
   std::string output_;
   termios initialModes_{};

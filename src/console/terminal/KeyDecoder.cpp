@@ -13,9 +13,6 @@ namespace orivane {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// Longer than any key sequence: what grows past it is noise and is dropped.
-constexpr std::size_t kLongestSequence = 32;
-
 // One step of decoding from the front of the pending bytes.
 struct Step {
   enum Kind { kIncomplete, kKey, kSwallow } kind = kIncomplete;
@@ -275,7 +272,6 @@ Step Csi(std::string_view bytes) {
     // rxvt ends Shift+key with $ where an intermediate byte would stand.
     if (b == '$' && i > 2 && bytes[i - 1] >= '0' && bytes[i - 1] <= '9') break;
     if (b < 0x20 || b > 0x7E) return Swallow(i);  // broken off by a control byte
-    if (i >= kLongestSequence) return Swallow(i);
     ++i;
   }
   if (i >= bytes.size()) return Incomplete();
@@ -325,10 +321,7 @@ Step Csi(std::string_view bytes) {
 // ESC O x, with an old xterm's modifier digit in between (ESC O 5 P).
 Step Ss3(std::string_view bytes) {
   std::size_t i = 2;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
-    if (i >= kLongestSequence) return Swallow(i);
-    ++i;
-  }
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
   if (i >= bytes.size()) return Incomplete();
   const char final = bytes[i];
   const std::size_t n = i + 1;

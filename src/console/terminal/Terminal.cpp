@@ -19,7 +19,8 @@ bool Terminal::EnterRawMode() {
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | INLCR | IGNCR | ICRNL | ISTRIP | IXON | IXOFF);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  raw.c_lflag |= ISIG;
+  // NOFLSH: Ctrl+C must not throw away type-ahead or half a frame on its way out.
+  raw.c_lflag |= ISIG | NOFLSH;
   raw.c_cflag |= CS8;
   raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   // Reads never wait; waiting is done in poll().

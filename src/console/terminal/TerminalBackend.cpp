@@ -12,8 +12,8 @@ namespace orivane {
 TerminalBackend::TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder)
     : terminal_(terminal), painter_(painter), decoder_(decoder), lastFrame_(Clock::now()) {}
 
-void TerminalBackend::HandleSignals() {
-  if (!terminal_signals::AnyPending()) return;
+bool TerminalBackend::HandleSignals() {
+  if (!terminal_signals::AnyPending()) return false;
   const terminal_signals::Pending pending = terminal_signals::Take();
   if (pending.terminate != 0) throw TerminationRequest{pending.terminate};
   if (pending.suspend) {
@@ -31,6 +31,7 @@ void TerminalBackend::HandleSignals() {
   }
   // Whatever happened, the next frame must go out even if the model has not changed.
   painted_ = false;
+  return true;
 }
 
 void TerminalBackend::Deliver(Keyboard& keyboard, std::vector<Bytes> keys) {
@@ -62,7 +63,8 @@ void TerminalBackend::PumpInput(Keyboard& keyboard) {
 }
 
 void TerminalBackend::WaitForInput(Keyboard& keyboard) {
-  HandleSignals();
+  // After a resize or a resume the caller presents a fresh frame before waiting again.
+  if (HandleSignals()) return;
   int timeout = -1;
   if (auto deadline = decoder_.Deadline()) {
     const auto left =

@@ -43,7 +43,8 @@ class TerminalBackend : public ConsoleBackend {
   std::uint64_t BytesWritten() const { return bytesWritten_; }
 
  private:
-  void HandleSignals();
+  // True when it did something that needs a new frame.
+  bool HandleSignals();
   void ReadInput(Keyboard& keyboard);
   void Deliver(Keyboard& keyboard, std::vector<Bytes> keys);
 

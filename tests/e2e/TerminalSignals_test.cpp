@@ -1,0 +1,101 @@
+// Every way out of a run on a terminal gives the terminal back: the break key, SIGTERM and SIGHUP,
+// a crash, and Ctrl+Z (which also takes it again on resume).
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "support/PtySession.h"
+
+namespace orivane::testing {
+namespace {
+
+bool AtFirstKeyWait(PtySession& session) {
+  return session.WaitUntil([&] {
+    PtyScreen& screen = session.Screen();
+    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34;
+  });
+}
+
+// The terminal as the shell wants it back.
+void ExpectTerminalGivenBack(PtySession& session) {
+  EXPECT_TRUE(session.ModesRestored()) << "line discipline as before the run";
+  EXPECT_TRUE(session.Screen().CursorVisible());
+  EXPECT_EQ(session.Screen().ProbePen(), (PtyCellColors{-1, -1, false, false}));
+  EXPECT_TRUE(session.Screen().ProbeAutowrap());
+}
+
+TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\x03");
+  // The flag alone changes nothing on the screen; give the signal a moment to land first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  session.Send("x");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_EQ(session.Screen().Text(4, 34, 1), " ") << "the key's echo is never written";
+  EXPECT_FALSE(session.Screen().Contains("Correct?"));
+  EXPECT_EQ(session.Screen().CursorRow(), 4);
+  EXPECT_EQ(session.Screen().CursorColumn(), 34);
+  ExpectTerminalGivenBack(session);
+}
+
+class EndingSignal : public ::testing::TestWithParam<int> {};
+
+// At the banner text entry, so the banner file exists when the signal comes.
+TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\r1A\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 9; }));
+  ASSERT_TRUE(std::filesystem::exists(dir.Path() + "/A.BAN"));
+  session.Signal(GetParam());
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.TermSignal(), GetParam());
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/A.BAN"));
+  EXPECT_EQ(session.Screen().CursorRow(), 9) << "the cursor stays where the run left it";
+  ExpectTerminalGivenBack(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Hup"; });
+
+TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
+  TempDir dir;
+  PtySession session({.env = {"ASAN_OPTIONS=handle_segv=0"}, .workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Signal(SIGSEGV);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.TermSignal(), SIGSEGV);
+  ExpectTerminalGivenBack(session);
+}
+
+TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path(), .jobControl = true});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForStop());
+  EXPECT_TRUE(session.ModesRestored());
+  EXPECT_TRUE(session.Screen().CursorVisible());
+
+  session.Screen().Wipe();  // whatever the shell showed meanwhile
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(session.WaitForText(1, 1, " ORIVANE  v1.2"));
+  ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:"));
+  EXPECT_EQ(session.Modes().c_lflag & (ICANON | ECHO), 0u) << "raw again";
+  session.Send("\x1b");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_EQ(session.Screen().CursorRow(), 16);
+  ExpectTerminalGivenBack(session);
+}
+
+}  // namespace
+}  // namespace orivane::testing

@@ -1,0 +1,87 @@
+// The window and the terminal type: refused before anything is touched when unusable, a message
+// while too small, a full repaint on every resize.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/PtySession.h"
+
+namespace orivane::testing {
+namespace {
+
+bool AtFirstKeyWait(PtySession& session) {
+  return session.WaitUntil([&] {
+    PtyScreen& screen = session.Screen();
+    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34;
+  });
+}
+
+TEST(Window, TooSmallShowsAMessageUntilItIsLargeEnough) {
+  TempDir dir;
+  PtySession session({.rows = 20, .columns = 60, .workDir = dir.Path()});
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().Contains("at least 80 columns"); }));
+  EXPECT_FALSE(session.Screen().Contains("ORIVANE"));
+  session.Resize(24, 80);
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  EXPECT_EQ(session.Screen().Text(1, 1, 14), " ORIVANE  v1.2");
+  EXPECT_FALSE(session.Screen().Contains("at least 80 columns")) << "painted over in full";
+}
+
+TEST(Window, ResizeRepaintsInFull) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Screen().Wipe();
+  session.Resize(30, 100);
+  ASSERT_TRUE(session.WaitForText(1, 1, " ORIVANE  v1.2"));
+  ASSERT_TRUE(session.WaitForText(3, 4, "Enter the character"));
+  EXPECT_EQ(session.Screen().Colors(30, 100), (PtyCellColors{-1, -1, false, false}))
+      << "beyond 80x25 nothing is drawn";
+}
+
+TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal", "TERM="}) {
+    TempDir dir;
+    PtySession session({.env = {term}, .workDir = dir.Path()});
+    ASSERT_TRUE(session.WaitForExit()) << term;
+    EXPECT_NE(session.ExitCode(), 0) << term;
+    EXPECT_TRUE(session.ModesRestored()) << term;
+    EXPECT_TRUE(session.Output().starts_with("orivane: ")) << term << ": " << session.Output();
+    EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << term;
+  }
+}
+
+TEST(TerminalType, NotATerminalIsRefusedWithAMessage) {
+  TempDir dir;
+  const std::string err = dir.Path() + "/stderr";
+  const std::string out = dir.Path() + "/stdout";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
+  std::string program = ORIVANE_BINARY;
+  std::string term = "TERM=xterm-256color";
+  char* argv[] = {program.data(), nullptr};
+  char* envp[] = {term.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  std::stringstream message;
+  message << std::ifstream(err).rdbuf();
+  EXPECT_NE(message.str().find("needs a terminal"), std::string::npos) << message.str();
+  EXPECT_EQ(std::filesystem::file_size(out), 0u);
+}
+
+}  // namespace
+}  // namespace orivane::testing

@@ -1,0 +1,157 @@
+// The built program in a pseudo-terminal, as a user at a terminal meets it:
+// - the time from starting it to its first screen waiting for a key;
+// - key-to-screen latency at the banner text entry (goal: median under 2 ms), with the bytes sent
+//   to the terminal for each echoed key (goal: under 16);
+// - CPU time used while it waits 5 s for a key (goal: under 0.01 s).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/PtySession.h"
+
+namespace {
+
+using orivane::testing::PtySession;
+using orivane::testing::TempDir;
+using Clock = std::chrono::steady_clock;
+
+bool AtFirstKeyWait(PtySession& session) {
+  return session.WaitUntil([&] {
+    auto& screen = session.Screen();
+    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34 &&
+           screen.Text(1, 2, 7) == "ORIVANE";
+  });
+}
+
+// Fill key ENTER, scale 1, file name A: the cursor then waits on the cyan line of row 9.
+bool AtTextEntry(PtySession& session) {
+  if (!AtFirstKeyWait(session)) return false;
+  session.Send("\r1A\r");
+  return session.WaitUntil(
+      [&] { return session.Screen().CursorRow() == 9 && session.Screen().CursorColumn() == 2; });
+}
+
+// CPU time of every thread of a process, from the scheduler's nanosecond counters (per thread
+// where the kernel has them, else the process's own).
+double CpuSeconds(pid_t pid) {
+  const std::filesystem::path process = "/proc/" + std::to_string(pid);
+  auto onCpu = [](const std::filesystem::path& file, double& seconds) {
+    std::ifstream schedstat(file);
+    long long nanoseconds = 0;
+    if (!(schedstat >> nanoseconds)) return false;
+    seconds += static_cast<double>(nanoseconds) / 1e9;
+    return true;
+  };
+  double total = 0;
+  bool perThread = false;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(process / "task", error)) {
+    perThread = onCpu(task.path() / "schedstat", total) || perThread;
+  }
+  if (!perThread) onCpu(process / "schedstat", total);
+  return total;
+}
+
+// The same from the user and system times of /proc/PID/stat, which count whole clock ticks.
+double StatCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; fields >> field && i <= 15; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void BM_StartToFirstScreen(benchmark::State& state) {
+  TempDir dir;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    PtySession session({.workDir = dir.Path()});
+    if (!AtFirstKeyWait(session)) {
+      state.SkipWithError("no first screen");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.PauseTiming();
+    session.Send("\x1b");
+    session.WaitForExit();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_KeyToScreen(benchmark::State& state) {
+  TempDir dir;
+  PtySession session({.workDir = dir.Path()});
+  if (!AtTextEntry(session)) {
+    state.SkipWithError("the text entry did not come");
+    return;
+  }
+  std::vector<double> latencies;
+  std::size_t bytes = 0;
+  int column = 2;
+  for (auto _ : state) {
+    if (column > 70) {
+      state.PauseTiming();
+      session.Send(std::string(static_cast<std::size_t>(column - 2), '\b'));
+      session.WaitUntil([&] { return session.Screen().CursorColumn() == 2; });
+      column = 2;
+      state.ResumeTiming();
+    }
+    const std::string letter(1, static_cast<char>('a' + latencies.size() % 26));
+    const std::size_t before = session.Output().size();
+    const auto start = Clock::now();
+    session.Send(letter);
+    const bool shown = session.WaitUntil([&] {
+      return session.Screen().Cell(9, column) == letter &&
+             session.Screen().CursorColumn() == column + 1;
+    });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!shown) {
+      state.SkipWithError("a key was not echoed");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    latencies.push_back(seconds);
+    bytes += session.Output().size() - before;
+    ++column;
+  }
+  std::sort(latencies.begin(), latencies.end());
+  state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
+  state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100] * 1e3;
+  state.counters["bytes_per_echoed_key"] =
+      static_cast<double>(bytes) / static_cast<double>(latencies.size());
+}
+BENCHMARK(BM_KeyToScreen)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void BM_IdleAtKeyWait(benchmark::State& state) {
+  TempDir dir;
+  for (auto _ : state) {
+    PtySession session({.workDir = dir.Path()});
+    if (!AtFirstKeyWait(session)) {
+      state.SkipWithError("no first screen");
+      return;
+    }
+    const double before = CpuSeconds(session.Pid());
+    const double statBefore = StatCpuSeconds(session.Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    state.counters["cpu_seconds_in_5s"] = CpuSeconds(session.Pid()) - before;
+    state.counters["cpu_ticks_seconds_in_5s"] = StatCpuSeconds(session.Pid()) - statBefore;
+    state.counters["cpu_seconds_to_first_screen"] = before;
+  }
+}
+BENCHMARK(BM_IdleAtKeyWait)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -4,17 +4,11 @@
 
 #include <filesystem>
 
+#include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
 
 namespace orivane::testing {
 namespace {
-
-bool AtFirstKeyWait(PtySession& session) {
-  return session.WaitUntil([&] {
-    PtyScreen& screen = session.Screen();
-    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34;
-  });
-}
 
 struct KeyCase {
   const char* name;
@@ -61,8 +55,8 @@ TEST(TypeAhead, AWholeRunTypedBeforeTheFirstScreenFinishesAtRow15) {
   EXPECT_EQ(session.Screen().Text(12, 1, 10), "Finished! ");
   EXPECT_EQ(session.Screen().CursorRow(), 15);
   EXPECT_EQ(session.Screen().CursorColumn(), 1);
-  EXPECT_TRUE(session.ModesRestored());
   EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/A.BAN"));
+  ExpectTerminalGivenBack(session);
 }
 
 }  // namespace

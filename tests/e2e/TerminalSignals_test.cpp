@@ -8,25 +8,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
 
 namespace orivane::testing {
 namespace {
-
-bool AtFirstKeyWait(PtySession& session) {
-  return session.WaitUntil([&] {
-    PtyScreen& screen = session.Screen();
-    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34;
-  });
-}
-
-// The terminal as the shell wants it back.
-void ExpectTerminalGivenBack(PtySession& session) {
-  EXPECT_TRUE(session.ModesRestored()) << "line discipline as before the run";
-  EXPECT_TRUE(session.Screen().CursorVisible());
-  EXPECT_EQ(session.Screen().ProbePen(), (PtyCellColors{-1, -1, false, false}));
-  EXPECT_TRUE(session.Screen().ProbeAutowrap());
-}
 
 TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
   TempDir dir;
@@ -84,6 +70,7 @@ TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
   ASSERT_TRUE(session.WaitForStop());
   EXPECT_TRUE(session.ModesRestored());
   EXPECT_TRUE(session.Screen().CursorVisible());
+  EXPECT_TRUE(session.Screen().CursorBlinks()) << "the terminal's own cursor while stopped";
 
   session.Screen().Wipe();  // whatever the shell showed meanwhile
   session.Signal(SIGCONT);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
 
 namespace orivane::testing {
@@ -13,15 +14,6 @@ namespace {
 
 constexpr PtyCellColors kTitleColors{15, 1, false, false};
 constexpr PtyCellColors kPlainColors{7, 0, false, false};
-
-// Row 4, column 34: where the fill-character prompt waits for its key.
-bool AtFirstKeyWait(PtySession& session) {
-  return session.WaitUntil([&] {
-    PtyScreen& screen = session.Screen();
-    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34 &&
-           screen.Text(4, 4, 8) == "use the ";
-  });
-}
 
 class FirstScreen : public ::testing::TestWithParam<int> {};
 
@@ -52,9 +44,11 @@ TEST_P(FirstScreen, ShowsTitleQuestionAndCursorInTheirColours) {
 INSTANTIATE_TEST_SUITE_P(WindowRows, FirstScreen, ::testing::Values(25, 24),
                          [](const auto& info) { return "Rows" + std::to_string(info.param); });
 
-TEST(TerminalEnd, EscAsFirstKeyEndsAtRow16WithTheTerminalRestored) {
+class EscFirst : public ::testing::TestWithParam<int> {};
+
+TEST_P(EscFirst, EndsAtRow16WithStatus0AndTheTerminalGivenBack) {
   TempDir dir;
-  PtySession session({.workDir = dir.Path()});
+  PtySession session({.rows = GetParam(), .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
   session.Send("\x1b");
   ASSERT_TRUE(session.WaitForExit());
@@ -65,13 +59,11 @@ TEST(TerminalEnd, EscAsFirstKeyEndsAtRow16WithTheTerminalRestored) {
   EXPECT_EQ(screen.Text(1, 1, 14), " ORIVANE  v1.2") << "the screen stays as drawn";
   EXPECT_EQ(screen.CursorRow(), 16);
   EXPECT_EQ(screen.CursorColumn(), 1);
-  EXPECT_TRUE(screen.CursorVisible());
-  EXPECT_TRUE(screen.CursorBlinks()) << "the terminal's normal cursor";
-  EXPECT_EQ(screen.CursorShape(), PtyCursorShape::kBlock);
-  EXPECT_TRUE(session.ModesRestored());
-  EXPECT_EQ(screen.ProbePen(), (PtyCellColors{-1, -1, false, false})) << "attributes reset";
-  EXPECT_TRUE(screen.ProbeAutowrap());
+  ExpectTerminalGivenBack(session);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowRows, EscFirst, ::testing::Values(25, 24),
+                         [](const auto& info) { return "Rows" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace orivane::testing

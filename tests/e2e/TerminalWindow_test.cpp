@@ -10,17 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
 
 namespace orivane::testing {
 namespace {
-
-bool AtFirstKeyWait(PtySession& session) {
-  return session.WaitUntil([&] {
-    PtyScreen& screen = session.Screen();
-    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34;
-  });
-}
 
 TEST(Window, TooSmallShowsAMessageUntilItIsLargeEnough) {
   TempDir dir;

@@ -39,8 +39,6 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   if (!entry.usable) return Refuse("cannot draw its screen here: " + entry.problem);
 
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  if (!terminal.EnterRawMode()) return Refuse("cannot set the terminal up");
-
   const CursorState found = FoundCursor();
   Painter painter(entry.traits, found.shape);
   const WindowSize size = terminal.Size();
@@ -61,9 +59,14 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
                     MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
                                  entry.traits.linuxConsole),
                     found);
+    backend.SetRefusedKeyHandler([&console] { console.Beep(); });
+    // The handlers go in before raw mode, so no signal finds the terminal raw and unguarded.
     terminal_signals::Install(console.GetKeyboard(), STDOUT_FILENO, terminal.SavedModes(),
                               crashRestore);
-    backend.SetRefusedKeyHandler([&console] { console.Beep(); });
+    if (!terminal.EnterRawMode()) {
+      terminal_signals::Uninstall();
+      return Refuse("cannot set the terminal up");
+    }
     terminal.Write(Painter::StartSequence());
     try {
       status = run(console);

@@ -173,6 +173,7 @@ void StopProcess() {
   ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
   ::raise(SIGTSTP);
   ::sigaction(SIGTSTP, &previous, nullptr);
+  resumed.store(false);
 }
 
 void SetSuspendByDefault(bool byDefault) {

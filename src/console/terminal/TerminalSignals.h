@@ -42,7 +42,8 @@ Pending Take();
 // Cheap check without emptying anything.
 bool AnyPending();
 
-// Ctrl+Z: stops the process the way the default action would; returns after SIGCONT.
+// Ctrl+Z: stops the process the way the default action would; returns after SIGCONT, whose own
+// flag it clears (the caller takes the terminal back itself).
 void StopProcess();
 // While a command runs in the foreground, Ctrl+Z should stop it and us together.
 void SetSuspendByDefault(bool byDefault);

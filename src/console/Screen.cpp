@@ -24,11 +24,12 @@ Cell Screen::CurrentCell(std::uint8_t byte) const {
 }
 
 void Screen::ClearScreen() {
+  ++revision_;
   cells_.fill(CurrentCell(' '));
+  writtenAt_.fill(revision_);
   row_ = 1;
   column_ = 1;
   wrapPending_ = false;
-  ++revision_;
 }
 
 void Screen::SetColors(std::optional<int> foreground, std::optional<int> background,
@@ -80,6 +81,7 @@ void Screen::ScrollRegion() {
   auto rowStart = [this](int row) { return cells_.begin() + Index(row, 1); };
   std::copy(rowStart(2), rowStart(kScrollBottom + 1), rowStart(1));
   std::fill(rowStart(kScrollBottom), rowStart(kScrollBottom + 1), CurrentCell(' '));
+  std::fill(writtenAt_.begin(), writtenAt_.begin() + Index(kScrollBottom + 1, 1), revision_);
 }
 
 void Screen::ApplyPendingWrap() {
@@ -91,6 +93,7 @@ void Screen::ApplyPendingWrap() {
 }
 
 void Screen::NewLine() {
+  ++revision_;
   ApplyPendingWrap();
   column_ = 1;
   if (row_ < kScrollBottom) {
@@ -99,11 +102,11 @@ void Screen::NewLine() {
     ScrollRegion();
     row_ = kScrollBottom;
   }
-  ++revision_;
 }
 
 void Screen::Place(std::uint8_t byte, bool lastOfText) {
   cells_[Index(row_, column_)] = CurrentCell(byte);
+  writtenAt_[Index(row_, column_)] = revision_;
   if (column_ < kColumns) {
     ++column_;
   } else if (row_ < kScrollBottom) {
@@ -120,6 +123,7 @@ void Screen::Place(std::uint8_t byte, bool lastOfText) {
 }
 
 void Screen::WriteBytes(std::string_view text) {
+  ++revision_;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
     const bool last = i + 1 == text.size();
@@ -171,7 +175,6 @@ void Screen::WriteBytes(std::string_view text) {
         break;
     }
   }
-  ++revision_;
 }
 
 std::string Screen::RowBytes(int row) const {

@@ -49,6 +49,9 @@ class Screen {
 
   // Grows whenever anything visible changes, so a painter can tell cheaply whether to paint.
   std::uint64_t Revision() const { return revision_; }
+  // The revision at which a cell was last written (placed, cleared or moved by a scroll), even
+  // with what it held before: a painter that lost track of a cell can tell when it is due again.
+  std::uint64_t WrittenAt(int row, int column) const { return writtenAt_[Index(row, column)]; }
 
  private:
   static constexpr int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
@@ -58,6 +61,7 @@ class Screen {
   void ApplyPendingWrap();
 
   std::array<Cell, kRows * kColumns> cells_{};
+  std::array<std::uint64_t, kRows * kColumns> writtenAt_{};
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;

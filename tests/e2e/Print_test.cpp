@@ -113,9 +113,9 @@ TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
 }
 
 // The finish blanks row 12 up to column 79, so the spooler's ninth line must go from there.
-// Disabled while the painter skips cells that the program writes with what it last sent there
-// before the command: those cells now show the command's output instead.
-TEST_F(Print, DISABLED_FinishBlanksRowTwelveOverTheSpoolersAnswer) {
+// Those blanks are what the painter sent there before the command, so this fails if the painter
+// trusts its memory of cells a command wrote over.
+TEST_F(Print, FinishBlanksRowTwelveOverTheSpoolersAnswer) {
   ASSERT_NO_FATAL_FAILURE(RunAndPrint());
   EXPECT_EQ(session_->Screen().Row(12), "Finished!");
 }

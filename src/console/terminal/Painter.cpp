@@ -38,6 +38,7 @@ void Painter::SetWindowSize(int rows, int columns) {
 
 void Painter::Invalidate() {
   cellsKnown_ = false;
+  overwritten_.fill(false);
   tooSmallShown_ = false;
   ForgetCursorAndPen();
 }
@@ -48,6 +49,12 @@ void Painter::ForgetCursorAndPen() {
   column_ = 0;
   cursorVisible_ = -1;
   shapeKnown_ = false;
+}
+
+void Painter::CommandWroteOver(std::uint64_t revision) {
+  ForgetCursorAndPen();
+  overwritten_.fill(true);
+  overwrittenAt_ = revision;
 }
 
 std::string Painter::StartSequence() { return "\x1b[?7l\x1b[?25l"; }
@@ -171,7 +178,8 @@ void Painter::MoveTo(std::string& out, const Screen& screen, int row, int column
     bool rewrite = gap <= 3;
     for (int c = column_; rewrite && c < column; ++c) {
       const Cell& cell = screen.At(row, c);
-      rewrite = cell.foreground == pen_.foreground && cell.background == pen_.background &&
+      rewrite = !overwritten_[(row - 1) * Screen::kColumns + (c - 1)] &&
+                cell.foreground == pen_.foreground && cell.background == pen_.background &&
                 cell.blink == pen_.blink && cell.byte >= 32 && cell.byte < 127;
     }
     if (rewrite) {
@@ -189,7 +197,9 @@ void Painter::MoveTo(std::string& out, const Screen& screen, int row, int column
 }
 
 void Painter::PutCell(std::string& out, const Cell& cell, int row, int column) {
-  sent_[(row - 1) * Screen::kColumns + (column - 1)] = cell;
+  const int index = (row - 1) * Screen::kColumns + (column - 1);
+  sent_[index] = cell;
+  overwritten_[index] = false;
   SetPen(out, cell);
   out += Cp437ToUtf8(cell.byte);
   // With autowrap off the terminal's cursor stays in column 80 after it.
@@ -208,7 +218,9 @@ std::string Painter::Frame(const Screen& screen) {
   for (int row = 1; row <= shownRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(row, column);
-      if (cellsKnown_ && sent_[(row - 1) * Screen::kColumns + (column - 1)] == cell) continue;
+      const int index = (row - 1) * Screen::kColumns + (column - 1);
+      const bool due = overwritten_[index] && screen.WrittenAt(row, column) > overwrittenAt_;
+      if (cellsKnown_ && !due && sent_[index] == cell) continue;
       MoveTo(body, screen, row, column);
       PutCell(body, cell, row, column);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "console/Cell.h"
@@ -24,6 +25,9 @@ class Painter {
   // A command wrote to the terminal: its cells are left alone, but the cursor and the colours in
   // force are unknown now.
   void ForgetCursorAndPen();
+  // A command wrote over the screen up to `revision`: what it left stays until the program writes
+  // a cell again, and then that cell is sent even if the model holds what was sent before.
+  void CommandWroteOver(std::uint64_t revision);
 
   // The bytes of one frame that show `screen`; empty when the terminal already shows it.
   std::string Frame(const Screen& screen);
@@ -63,6 +67,9 @@ class Painter {
   // What the terminal shows, as far as we know.
   bool cellsKnown_ = false;
   std::array<Cell, Screen::kRows * Screen::kColumns> sent_{};
+  // Cells a command may have written over since revision overwrittenAt_.
+  std::array<bool, Screen::kRows * Screen::kColumns> overwritten_{};
+  std::uint64_t overwrittenAt_ = 0;
   Pen pen_;
   int row_ = 0;  // 0: position unknown
   int column_ = 0;

@@ -124,14 +124,14 @@ void TerminalBackend::BeginExternalCommand(const Screen& screen) {
   terminal_signals::SetSuspendByDefault(true);
 }
 
-void TerminalBackend::EndExternalCommand(const Screen& /*screen*/) {
+void TerminalBackend::EndExternalCommand(const Screen& screen) {
   terminal_signals::SetSuspendByDefault(false);
   terminal_.EnterRawMode();
   const std::string start = Painter::StartSequence();
   terminal_.Write(start);
   bytesWritten_ += start.size();
-  // What the command wrote stays; only the cursor and colours have to be set again.
-  painter_.ForgetCursorAndPen();
+  // What the command wrote stays until the program writes those cells again.
+  painter_.CommandWroteOver(screen.Revision());
   painted_ = false;
 }
 

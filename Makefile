@@ -16,10 +16,13 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+# Dependencies first, then the build, even under make -j.
+run: deps
+	@$(MAKE) --no-print-directory build
 	$(BUILD)/orivane
 
-test: deps build
+test: deps
+	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -29,11 +32,13 @@ asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: deps build
+bench: deps
+	@$(MAKE) --no-print-directory build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 # Every glyph of our font as text, to review its looks.
-font-sheet: deps build
+font-sheet: deps
+	@$(MAKE) --no-print-directory build
 	$(BUILD)/orivane-font-sheet
 
 clean:

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
 using orivane::testing::PtySession;
-using orivane::testing::TempDir;
+using orivane::testing::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kPasteBytes = 32767;
@@ -60,7 +61,7 @@ void BM_PasteIntoTextEntry(benchmark::State& state) {
   const std::string tail = paste.substr(paste.size() - kTailBytes);
   double terminalBytes = 0;
   for (auto _ : state) {
-    TempDir dir;
+    TemporaryDirectory dir;
     PtySession session({.workDir = dir.Path()});
     if (!ReachTextEntry(session)) {
       state.SkipWithError("the text entry did not come up");

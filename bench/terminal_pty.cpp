@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
 using orivane::testing::PtySession;
-using orivane::testing::TempDir;
+using orivane::testing::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 bool AtFirstKeyWait(PtySession& session) {
@@ -75,7 +76,7 @@ double StatCpuSeconds(pid_t pid) {
 }
 
 void BM_StartToFirstScreen(benchmark::State& state) {
-  TempDir dir;
+  TemporaryDirectory dir;
   for (auto _ : state) {
     const auto start = Clock::now();
     PtySession session({.workDir = dir.Path()});
@@ -93,7 +94,7 @@ void BM_StartToFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_KeyToScreen(benchmark::State& state) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   if (!AtTextEntry(session)) {
     state.SkipWithError("the text entry did not come");
@@ -137,7 +138,7 @@ void BM_KeyToScreen(benchmark::State& state) {
 BENCHMARK(BM_KeyToScreen)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 void BM_IdleAtKeyWait(benchmark::State& state) {
-  TempDir dir;
+  TemporaryDirectory dir;
   for (auto _ : state) {
     PtySession session({.workDir = dir.Path()});
     if (!AtFirstKeyWait(session)) {

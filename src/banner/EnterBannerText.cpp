@@ -4,16 +4,13 @@
 
 #include "banner/GlyphSource.h"
 #include "console/ErrorNumbers.h"
+#include "console/KeyCodes.h"
 #include "console/RunError.h"
 #include "dialogs/TextColors.h"
 
 namespace orivane {
 
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
 
 // The file-name row goes, the file name joins the summary, and the cyan entry line is drawn with
 // the cursor at its column 2.
@@ -97,12 +94,12 @@ PromptOutcome EnterBannerText(Run& run) {
   for (;;) {
     const Bytes key = console.WaitKey();
     const char code = key[0];
-    if (code == kEsc) {
+    if (code == kEscKey) {
       text.clear();
       return PromptOutcome::Aborted;
     }
-    if (code == kEnter) return PromptOutcome::Completed;
-    if (code == kBackspace) {
+    if (code == kEnterKey) return PromptOutcome::Completed;
+    if (code == kBackspaceKey) {
       if (text.empty()) {
         console.Beep();
       } else {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "dialogs/TextColors.h"
 
@@ -34,8 +35,8 @@ PromptOutcome PromptFileName(Run& run) {
     const Bytes key = ToUpper(console.WaitKey());
     const auto code = static_cast<std::uint8_t>(key[0]);
 
-    if (code == 27) return PromptOutcome::Aborted;
-    if (code == 13) {
+    if (code == kEscKey) return PromptOutcome::Aborted;
+    if (code == kEnterKey) {
       run.currentStage = 160;
       if (name.empty()) {
         console.Beep();
@@ -44,7 +45,7 @@ PromptOutcome PromptFileName(Run& run) {
       run.settings.fileName = name + ".BAN";
       return PromptOutcome::Completed;
     }
-    if (code == 8 && !name.empty()) {
+    if (code == kBackspaceKey && !name.empty()) {
       const int column = console.CursorColumn() - 1;
       console.MoveCursor(kFieldRow, column);
       console.WriteText(" ");  // still 15 on 4: the field stays red

@@ -1,15 +1,13 @@
 #include "dialogs/PromptFillCharacter.h"
 
 #include "app/MainSequence.h"
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "dialogs/TextColors.h"
 
 namespace orivane {
 
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
 
 // The first screen: title bar and the two-line question, cursor behind it on row 4.
 void ShowFillQuestion(Run& run) {
@@ -38,8 +36,8 @@ PromptOutcome PromptFillCharacter(Run& run) {
 
     run.currentStage = 90;
     const Bytes candidate = console.WaitKey();
-    if (candidate[0] == kEsc) return PromptOutcome::Aborted;
-    if (candidate[0] == kEnter) {
+    if (candidate[0] == kEscKey) return PromptOutcome::Aborted;
+    if (candidate[0] == kEnterKey) {
       // ENTER is always the one byte 13, which later phases read as the as-entered mode.
       run.settings.fillKey = candidate;
       return PromptOutcome::Completed;

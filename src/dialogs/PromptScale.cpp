@@ -1,12 +1,13 @@
 #include "dialogs/PromptScale.h"
 
+#include "console/KeyCodes.h"
 #include "dialogs/TextColors.h"
 
 namespace orivane {
 
 namespace {
 
-const Bytes kAsEnteredKey = "\r";
+const Bytes kAsEnteredKey(1, kEnterKey);
 
 // The key's text read as a decimal number (whole digits only, so floor changes nothing). A key is
 // at most two bytes and a two-byte key starts with 0, so this is the digit of a digit key and 0
@@ -77,7 +78,7 @@ PromptOutcome PromptScale(Run& run) {
   run.currentStage = 110;
   for (;;) {
     const Bytes key = run.console.WaitKey();
-    if (key[0] == 27) return PromptOutcome::Aborted;
+    if (key[0] == kEscKey) return PromptOutcome::Aborted;
     const int number = ScaleKeyValue(key);
     if (number >= 1 && number <= 3) {
       run.settings.scale = static_cast<std::int16_t>(number);

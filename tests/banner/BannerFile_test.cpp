@@ -11,6 +11,7 @@
 #include "banner/FileErrorNumbers.h"
 #include "console/ErrorNumbers.h"
 #include "console/RunError.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileSizeLimit;
 using testing::ReadWholeFile;
-using testing::TempDirectory;
+using testing::TemporaryDirectory;
 
 // The error number an operation raises, or 0 when it raises none.
 template <typename Operation>
@@ -33,7 +34,7 @@ int ErrorOf(Operation operation) {
 
 class BannerFileTest : public ::testing::Test {
  protected:
-  TempDirectory dir;
+  TemporaryDirectory dir{TemporaryDirectory::kEnter};
   BannerFile file;
 };
 

@@ -8,8 +8,9 @@
 
 #include "console/ErrorNumbers.h"
 #include "console/RunError.h"
-#include "dialogs/PhaseChecks.h"
 #include "support/HeadlessConsole.h"
+#include "support/ScreenChecks.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -18,20 +19,11 @@ using testing::BlanksAt;
 using testing::kBackspace;
 using testing::kEnter;
 using testing::kEsc;
+using testing::Keys;
 using testing::kF1;
 using testing::kTab;
+using testing::operator+;
 using testing::TextAt;
-
-std::vector<Bytes> Keys(std::string_view typed) {
-  std::vector<Bytes> keys;
-  for (const char byte : typed) keys.emplace_back(1, byte);
-  return keys;
-}
-
-std::vector<Bytes> operator+(std::vector<Bytes> keys, const std::vector<Bytes>& more) {
-  keys.insert(keys.end(), more.begin(), more.end());
-  return keys;
-}
 
 std::vector<Bytes> Repeat(const Bytes& key, std::size_t times) {
   return std::vector<Bytes>(times, key);
@@ -54,7 +46,7 @@ class EnterBannerTextTest : public ::testing::Test {
   const Screen& screen() const { return headless.screen(); }
   std::uintmax_t FileSize() const { return std::filesystem::file_size("MYSIGN.BAN"); }
 
-  testing::TemporaryWorkDirectory directory;
+  testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
   testing::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
@@ -256,7 +248,7 @@ TEST(EnterBannerTextLimit, TheTextHoldsAtMost32767Bytes) {
       {32767, "b", true}, {32766, kF1, true}, {32766, "b", false}, {32765, kF1, false}};
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.typed) + " then " + ::testing::PrintToString(c.lastKey));
-    testing::TemporaryWorkDirectory directory;
+    testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
     testing::HeadlessConsole headless;
     orivane::Run run{*headless.console};
     run.settings.fileName = "LONG.BAN";

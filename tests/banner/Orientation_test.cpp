@@ -9,6 +9,7 @@
 #include "banner/GlyphSource.h"
 #include "banner/RenderBanner.h"
 #include "support/HeadlessConsole.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using testing::HeadlessConsole;
 using testing::ReadWholeFile;
 using testing::SplitLines;
-using testing::TempDirectory;
+using testing::TemporaryDirectory;
 
 // The dots of one block of a scale-1 banner: which of its eight lines and which of their eight
 // cells hold the cell pattern.
@@ -67,7 +68,7 @@ struct BlockDots {
 // and a left bracket's upright comes before its bars, a right bracket's after them (the letters'
 // left sides come first).
 TEST(RenderBannerOrientationTest, LettersLieTurnedAQuarterTurnClockwise) {
-  TempDirectory dir;
+  TemporaryDirectory dir{TemporaryDirectory::kEnter};
   HeadlessConsole headless;
   orivane::Run run(*headless.console);
   run.settings = {"#", 1, "TURN.BAN", "PRINT TURN.BAN"};

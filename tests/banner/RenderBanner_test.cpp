@@ -11,6 +11,7 @@
 #include "console/ErrorNumbers.h"
 #include "console/RunError.h"
 #include "support/HeadlessConsole.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -21,7 +22,7 @@ using testing::HeadlessConsole;
 using testing::ReadWholeFile;
 using testing::ScanKey;
 using testing::SplitLines;
-using testing::TempDirectory;
+using testing::TemporaryDirectory;
 
 constexpr std::array<std::uint8_t, 8> kExampleRows{0x60, 0x60, 0x60, 0x60, 0x60, 0x62, 0x7E, 0x00};
 constexpr std::array<std::uint8_t, 8> kFullRows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -72,7 +73,7 @@ class RenderBannerTest : public ::testing::Test {
     return ReadWholeFile("TEST.BAN");
   }
 
-  TempDirectory dir;
+  TemporaryDirectory dir{TemporaryDirectory::kEnter};
   HeadlessConsole headless;
   FontBytes font_{};
   orivane::Run run{*headless.console};

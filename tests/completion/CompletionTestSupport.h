@@ -13,48 +13,9 @@
 #include "app/Run.h"
 #include "console/RunError.h"
 #include "support/HeadlessConsole.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
-
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orivane-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-// The working directory for as long as it lives; the banner file goes there.
-class ScopedWorkingDir {
- public:
-  explicit ScopedWorkingDir(const std::filesystem::path& dir)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~ScopedWorkingDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-  }
-  ScopedWorkingDir(const ScopedWorkingDir&) = delete;
-  ScopedWorkingDir& operator=(const ScopedWorkingDir&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
 
 // Sets (or, with nullopt, removes) one environment variable, and puts it back at the end.
 class ScopedEnv {
@@ -93,7 +54,7 @@ inline std::string ReadFile(const std::string& path) {
 // directory it runs in, and the banner file as it finds it, and prints nothing.
 class FakeInterpreter {
  public:
-  explicit FakeInterpreter(const TempDir& dir)
+  explicit FakeInterpreter(const TemporaryDirectory& dir)
       : program_(dir / "command.sh"), record_(dir / "record") {
     std::filesystem::create_directory(record_);
     WriteFile(program_,

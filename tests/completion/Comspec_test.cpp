@@ -3,6 +3,7 @@
 
 #include "completion/CompletionTestSupport.h"
 #include "completion/ProgramRunner.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -41,7 +42,7 @@ class ComspecTest : public ::testing::TestWithParam<ComspecCase> {
                        0755);
   }
 
-  testing::TempDir dir;
+  testing::TemporaryDirectory dir;
 };
 
 TEST_P(ComspecTest, RunsTheCommandOrSaysWhyNot) {

@@ -4,6 +4,7 @@
 
 #include "completion/CompletionTestSupport.h"
 #include "console/Speaker.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -44,8 +45,7 @@ class EndingsTest : public ::testing::Test {
 };
 
 TEST_F(EndingsTest, AbortShowsTheMessageAndLandsTheBlanksOnTheNextRow) {
-  testing::TempDir dir;
-  testing::ScopedWorkingDir inDir(dir.Path());
+  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   run.bannerFile.OpenBannerFile("EMPTY.BAN");
   FillScreen();
   console.MoveCursor(9, 40);
@@ -122,8 +122,7 @@ class ReportErrorTest : public EndingsTest, public ::testing::WithParamInterface
 
 TEST_P(ReportErrorTest, WritesTheBannerAndBothNumbersBelowTheCursor) {
   const ReportCase& c = GetParam();
-  testing::TempDir dir;
-  testing::ScopedWorkingDir inDir(dir.Path());
+  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   run.bannerFile.OpenBannerFile("PART.BAN");
   run.bannerFile.WriteBanner("kept");
   FillScreen();

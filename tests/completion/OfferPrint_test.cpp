@@ -5,6 +5,7 @@
 #include "app/MainSequence.h"
 #include "completion/CompletionTestSupport.h"
 #include "completion/Endings.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -47,8 +48,7 @@ class OfferPrintTest : public ::testing::Test {
     });
   }
 
-  testing::TempDir dir;
-  testing::ScopedWorkingDir inDir{dir.Path()};
+  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   testing::FakeInterpreter interpreter{dir};
   testing::ScopedEnv comspec{"COMSPEC", interpreter.Program()};
   testing::HeadlessConsole headless{CursorState{1, 1, CursorShape{6, 7}, true}};

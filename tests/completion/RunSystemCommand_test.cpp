@@ -8,6 +8,7 @@
 
 #include "completion/CompletionTestSupport.h"
 #include "completion/SpawnErrorNumber.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -17,8 +18,7 @@ using testing::RunToEnd;
 
 class RunSystemCommandTest : public ::testing::Test {
  protected:
-  testing::TempDir dir;
-  testing::ScopedWorkingDir inDir{dir.Path()};
+  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   testing::FakeInterpreter interpreter{dir};
   testing::HeadlessConsole headless;
   Console& console = *headless.console;

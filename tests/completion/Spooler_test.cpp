@@ -13,6 +13,7 @@
 
 #include "completion/CompletionTestSupport.h"
 #include "completion/ProgramRunner.h"
+#include "support/TemporaryDirectory.h"
 
 extern char** environ;
 
@@ -64,7 +65,7 @@ std::string Lines(std::initializer_list<std::string> lines) {
 // A scheduler with every file of its own in one directory, listening only on a socket there.
 class PrivateScheduler {
  public:
-  explicit PrivateScheduler(const testing::TempDir& dir) : dir_(dir) {
+  explicit PrivateScheduler(const testing::TemporaryDirectory& dir) : dir_(dir) {
     for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "ppd"}) {
       std::filesystem::create_directory(dir / sub);
     }
@@ -146,13 +147,13 @@ class PrivateScheduler {
   }
 
  private:
-  const testing::TempDir& dir_;
+  const testing::TemporaryDirectory& dir_;
   pid_t pid_ = -1;
 };
 
 TEST(Spooler, PrintSendsTheBannerFileToTheQueueByteForByte) {
   if (::access(kCupsd, X_OK) != 0) GTEST_SKIP() << "no CUPS scheduler at " << kCupsd;
-  testing::TempDir dir;
+  testing::TemporaryDirectory dir;
   PrivateScheduler scheduler(dir);
   if (!scheduler.Start()) {
     GTEST_SKIP() << "the CUPS scheduler could not start here; its log:\n"

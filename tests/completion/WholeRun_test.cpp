@@ -4,6 +4,7 @@
 
 #include "app/MainSequence.h"
 #include "completion/CompletionTestSupport.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -17,8 +18,7 @@ class WholeRunEndingTest : public ::testing::Test {
     return RunBannerMaker(*headless.console);
   }
 
-  testing::TempDir dir;
-  testing::ScopedWorkingDir inDir{dir.Path()};
+  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   testing::FakeInterpreter interpreter{dir};
   testing::HeadlessConsole headless;
   const Screen& screen = headless.screen();

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "dialogs/PhaseChecks.h"
 #include "support/HeadlessConsole.h"
+#include "support/ScreenChecks.h"
 
 namespace orivane {
 namespace {
@@ -13,21 +13,12 @@ namespace {
 using testing::kBackspace;
 using testing::kEnter;
 using testing::kEsc;
+using testing::Keys;
 using testing::kF1;
 using testing::kTab;
+using testing::operator+;
 using testing::ScanKey;
 using testing::TextAt;
-
-std::vector<Bytes> Keys(std::string_view typed) {
-  std::vector<Bytes> keys;
-  for (const char byte : typed) keys.emplace_back(1, byte);
-  return keys;
-}
-
-std::vector<Bytes> operator+(std::vector<Bytes> keys, const std::vector<Bytes>& more) {
-  keys.insert(keys.end(), more.begin(), more.end());
-  return keys;
-}
 
 // The file-name prompt on a blank screen in 7 on 0, as the scale prompt leaves rows 6 on.
 struct NameRun {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/MainSequence.h"
-#include "dialogs/PhaseChecks.h"
 #include "support/HeadlessConsole.h"
+#include "support/ScreenChecks.h"
 
 namespace orivane {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "dialogs/PhaseChecks.h"
 #include "dialogs/PromptFillCharacter.h"
 #include "support/HeadlessConsole.h"
+#include "support/ScreenChecks.h"
 
 namespace orivane {
 namespace {

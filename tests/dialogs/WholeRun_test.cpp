@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "app/MainSequence.h"
-#include "dialogs/PhaseChecks.h"
 #include "support/HeadlessConsole.h"
+#include "support/ScreenChecks.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
@@ -25,7 +26,7 @@ class WholeRunTest : public ::testing::Test {
   }
   const Screen& screen() const { return headless.screen(); }
 
-  testing::TemporaryWorkDirectory directory;
+  testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
   testing::HeadlessConsole headless;
 };
 
@@ -65,7 +66,7 @@ TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
       {kEsc}, {"#", "Y", kEsc}, {"#", "Y", "2", "N", "A", kEsc}};
   for (const auto& keys : runs) {
     SCOPED_TRACE(::testing::PrintToString(keys));
-    testing::TemporaryWorkDirectory directory;
+    testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
     testing::HeadlessConsole headless;
     headless.backend.Type(keys);
     EXPECT_EQ(RunBannerMaker(*headless.console), 0);

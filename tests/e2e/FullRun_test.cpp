@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
 using testing::PtySession;
-using testing::TempDir;
+using testing::TemporaryDirectory;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -32,7 +33,7 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
 // The built program in a terminal, from its first screen to the print question, typed key by key
 // the way a user would, each key after the screen has answered the one before.
 TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   auto& screen = session.Screen();
 
@@ -62,7 +63,7 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
   ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner (press ENTER at any time"));
   EXPECT_EQ(screen.Text(5, 14, 32), "Banner Filename:           A.BAN");
   EXPECT_EQ(screen.Colors(9, 1).background, 3);
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.Path()) / "A.BAN"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "A.BAN"));
   session.Send("X");
   ASSERT_TRUE(session.WaitForText(9, 2, "X"));
   EXPECT_EQ(screen.CursorColumn(), 3);
@@ -72,7 +73,7 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
 
   // One character at scale 1: 8 dot lines (24 blanks of margin, 8 cells of "###" or "   "), then
   // an empty line.
-  const std::string banner = ReadFile(std::filesystem::path(dir.Path()) / "A.BAN");
+  const std::string banner = ReadFile(dir.Path() / "A.BAN");
   EXPECT_EQ(banner.size(), 402u);
   const std::vector<std::string> lines = SplitCrLf(banner);
   ASSERT_EQ(lines.size(), 9u);

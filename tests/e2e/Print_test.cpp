@@ -11,12 +11,13 @@
 #include <string>
 
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
 using testing::PtySession;
-using testing::TempDir;
+using testing::TemporaryDirectory;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
@@ -78,7 +79,7 @@ class Print : public ::testing::Test {
     ASSERT_TRUE(session.WaitForExit()) << session.Output();
   }
 
-  TempDir dir_;
+  TemporaryDirectory dir_;
   const std::filesystem::path root_{dir_.Path()};
   std::unique_ptr<PtySession> session_;
 };

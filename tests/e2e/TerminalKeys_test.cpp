@@ -6,6 +6,7 @@
 
 #include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
 namespace {
@@ -21,7 +22,7 @@ class FunctionKeyEcho : public ::testing::TestWithParam<KeyCase> {};
 
 // The fill-character prompt echoes whatever key it gets: F1 (0 59) shows as " ;".
 TEST_P(FunctionKeyEcho, ArrivesAsZeroAndItsScanCode) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.env = {std::string("TERM=") + GetParam().term}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send(GetParam().bytes);
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, FunctionKeyEcho,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EscapeKey, LoneEscWaitsForEscDelayOnly) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.env = {"ESCDELAY=0"}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send("\x1b");
@@ -46,7 +47,7 @@ TEST(EscapeKey, LoneEscWaitsForEscDelayOnly) {
 }
 
 TEST(TypeAhead, AWholeRunTypedBeforeTheFirstScreenFinishesAtRow15) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   ASSERT_TRUE(session.WaitForRawMode());
   session.Send("\r1A\rX\rN");
@@ -55,7 +56,7 @@ TEST(TypeAhead, AWholeRunTypedBeforeTheFirstScreenFinishesAtRow15) {
   EXPECT_EQ(session.Screen().Text(12, 1, 10), "Finished! ");
   EXPECT_EQ(session.Screen().CursorRow(), 15);
   EXPECT_EQ(session.Screen().CursorColumn(), 1);
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/A.BAN"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "A.BAN"));
   ExpectTerminalGivenBack(session);
 }
 

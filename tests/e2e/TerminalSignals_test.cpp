@@ -10,12 +10,13 @@
 
 #include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
 namespace {
 
 TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send("\x03");
@@ -35,16 +36,16 @@ class EndingSignal : public ::testing::TestWithParam<int> {};
 
 // At the banner text entry, so the banner file exists when the signal comes.
 TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send("\r1A\r");
   ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 9; }));
-  ASSERT_TRUE(std::filesystem::exists(dir.Path() + "/A.BAN"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "A.BAN"));
   session.Signal(GetParam());
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.TermSignal(), GetParam());
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/A.BAN"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "A.BAN"));
   EXPECT_EQ(session.Screen().CursorRow(), 9) << "the cursor stays where the run left it";
   ExpectTerminalGivenBack(session);
 }
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHU
                          [](const auto& info) { return info.param == SIGTERM ? "Term" : "Hup"; });
 
 TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.env = {"ASAN_OPTIONS=handle_segv=0"}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Signal(SIGSEGV);
@@ -63,7 +64,7 @@ TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
 }
 
 TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path(), .jobControl = true});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send("\x1a");

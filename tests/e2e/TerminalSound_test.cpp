@@ -6,13 +6,14 @@
 #include <fstream>
 
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
 namespace {
 
 // The abort ending sounds a beep and the closing click: two tones.
 int BellsForAnAbort(const std::vector<std::string>& env) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.env = env, .workDir = dir.Path()});
   EXPECT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 4; }));
   session.Send("\x1b");
@@ -29,15 +30,15 @@ TEST(Sound, OffIsSilent) { EXPECT_EQ(BellsForAnAbort({"ORIVANE_SOUND=off"}), 0);
 
 // An ALSA configuration whose default device cannot exist, wherever the test runs.
 TEST(Sound, AutoWithoutASoundDeviceFallsBackToTheBellQuietly) {
-  TempDir config;
-  const std::string path = config.Path() + "/asound.conf";
+  TemporaryDirectory config;
+  const std::string path = config / "asound.conf";
   std::ofstream(path) << "pcm.!default { type plug slave.pcm \"nosuch\" }\n";
   EXPECT_EQ(BellsForAnAbort({"ORIVANE_SOUND=auto", "ALSA_CONFIG_PATH=" + path}), 2);
 }
 
 TEST(Sound, AlsaWithoutASoundDeviceKeepsSilent) {
-  TempDir config;
-  const std::string path = config.Path() + "/asound.conf";
+  TemporaryDirectory config;
+  const std::string path = config / "asound.conf";
   std::ofstream(path) << "pcm.!default { type plug slave.pcm \"nosuch\" }\n";
   EXPECT_EQ(BellsForAnAbort({"ORIVANE_SOUND=alsa", "ALSA_CONFIG_PATH=" + path}), 0);
 }

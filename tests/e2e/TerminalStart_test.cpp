@@ -8,6 +8,7 @@
 
 #include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
 namespace {
@@ -18,7 +19,7 @@ constexpr PtyCellColors kPlainColors{7, 0, false, false};
 class FirstScreen : public ::testing::TestWithParam<int> {};
 
 TEST_P(FirstScreen, ShowsTitleQuestionAndCursorInTheirColours) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.rows = GetParam(), .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
   PtyScreen& screen = session.Screen();
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(WindowRows, FirstScreen, ::testing::Values(25, 24),
 class EscFirst : public ::testing::TestWithParam<int> {};
 
 TEST_P(EscFirst, EndsAtRow16WithStatus0AndTheTerminalGivenBack) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.rows = GetParam(), .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
   session.Send("\x1b");

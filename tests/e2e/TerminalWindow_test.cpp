@@ -12,12 +12,13 @@
 
 #include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
 namespace {
 
 TEST(Window, TooSmallShowsAMessageUntilItIsLargeEnough) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.rows = 20, .columns = 60, .workDir = dir.Path()});
   ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().Contains("at least 80 columns"); }));
   EXPECT_FALSE(session.Screen().Contains("ORIVANE"));
@@ -28,7 +29,7 @@ TEST(Window, TooSmallShowsAMessageUntilItIsLargeEnough) {
 }
 
 TEST(Window, ResizeRepaintsInFull) {
-  TempDir dir;
+  TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Screen().Wipe();
@@ -41,7 +42,7 @@ TEST(Window, ResizeRepaintsInFull) {
 
 TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {
   for (const char* term : {"TERM=dumb", "TERM=no-such-terminal", "TERM="}) {
-    TempDir dir;
+    TemporaryDirectory dir;
     PtySession session({.env = {term}, .workDir = dir.Path()});
     ASSERT_TRUE(session.WaitForExit()) << term;
     EXPECT_NE(session.ExitCode(), 0) << term;
@@ -52,9 +53,9 @@ TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {
 }
 
 TEST(TerminalType, NotATerminalIsRefusedWithAMessage) {
-  TempDir dir;
-  const std::string err = dir.Path() + "/stderr";
-  const std::string out = dir.Path() + "/stdout";
+  TemporaryDirectory dir;
+  const std::string err = dir / "stderr";
+  const std::string out = dir / "stdout";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/Console.h"
@@ -73,5 +74,18 @@ inline const Bytes kBackspace = "\b";
 inline const Bytes kTab = "\t";
 inline Bytes ScanKey(int scanCode) { return Bytes{'\0', static_cast<char>(scanCode)}; }
 inline const Bytes kF1 = ScanKey(59);
+
+// One one-byte key per byte of `typed`.
+inline std::vector<Bytes> Keys(std::string_view typed) {
+  std::vector<Bytes> keys;
+  for (const char byte : typed) keys.emplace_back(1, byte);
+  return keys;
+}
+
+// Key scripts one after the other.
+inline std::vector<Bytes> operator+(std::vector<Bytes> keys, const std::vector<Bytes>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
 
 }  // namespace orivane::testing

@@ -104,17 +104,4 @@ class PtySession {
   termios initialModes_{};
 };
 
-// A fresh empty directory for one test, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace orivane::testing

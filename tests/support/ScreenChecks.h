@@ -1,15 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/Screen.h"
-#include "support/HeadlessConsole.h"
 
 namespace orivane::testing {
 
@@ -48,29 +46,5 @@ inline std::array<Cell, Screen::kRows * Screen::kColumns> Cells(const Screen& sc
   }
   return cells;
 }
-
-// Runs a test inside a fresh empty directory, since the banner file goes to the current one.
-class TemporaryWorkDirectory {
- public:
-  TemporaryWorkDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orivane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryWorkDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryWorkDirectory(const TemporaryWorkDirectory&) = delete;
-  TemporaryWorkDirectory& operator=(const TemporaryWorkDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
 
 }  // namespace orivane::testing

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "banner/BannerTestSupport.h"
 #include "banner/FileErrorNumbers.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FileSizeLimit;
-using testing::ReadWholeFile;
+using testing::ReadFile;
 using testing::TemporaryDirectory;
 
 // The error number an operation raises, or 0 when it raises none.
@@ -52,9 +53,9 @@ TEST_F(BannerFileTest, CreatesTheUpperCaseNameAndEmptiesAnExistingFile) {
 TEST_F(BannerFileTest, EveryWriteIsInTheFileAtOnce) {
   file.OpenBannerFile("NOW.BAN");
   file.WriteBanner(std::string_view("ab\x00\xff", 4));
-  EXPECT_EQ(ReadWholeFile("NOW.BAN"), Bytes("ab\x00\xff", 4));
+  EXPECT_EQ(ReadFile("NOW.BAN"), Bytes("ab\x00\xff", 4));
   file.EndBannerLine();
-  EXPECT_EQ(ReadWholeFile("NOW.BAN"), Bytes("ab\x00\xff\r\n", 6));
+  EXPECT_EQ(ReadFile("NOW.BAN"), Bytes("ab\x00\xff\r\n", 6));
   file.WriteBanner("");
   EXPECT_EQ(fs::file_size("NOW.BAN"), 6u);
   file.CloseBannerFile();
@@ -109,7 +110,7 @@ TEST_F(BannerFileTest, AFileSizeLimitCutsTheWriteShortWith61AndKeepsWhatTheKerne
   file.WriteBanner("0123456");
   EXPECT_EQ(ErrorOf([&] { file.WriteBanner("789ABC"); }), errors::kDiskFull);  // 3 bytes taken
   EXPECT_EQ(ErrorOf([&] { file.EndBannerLine(); }), errors::kDiskFull);        // none taken
-  EXPECT_EQ(ReadWholeFile("LIMIT.BAN"), "0123456789");
+  EXPECT_EQ(ReadFile("LIMIT.BAN"), "0123456789");
 }
 
 TEST(FileErrorNumbersTest, CreateAndWriteReadTheErrnoTheirOwnWay) {

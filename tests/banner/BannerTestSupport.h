@@ -4,14 +4,12 @@
 #include <sys/resource.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "banner/FontWindow.h"
 #include "console/Bytes.h"
+#include "support/Files.h"
 
 namespace orivane::testing {
 
@@ -31,11 +29,6 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
 };
-
-inline Bytes ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A font table with the given eight row bytes (top row first) at one code, every other code blank.
 inline FontBytes FontWithGlyph(std::uint8_t code, const std::array<std::uint8_t, 8>& rows,

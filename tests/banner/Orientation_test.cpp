@@ -15,7 +15,7 @@ namespace orivane {
 namespace {
 
 using testing::HeadlessConsole;
-using testing::ReadWholeFile;
+using testing::ReadFile;
 using testing::SplitLines;
 using testing::TemporaryDirectory;
 
@@ -77,7 +77,7 @@ TEST(RenderBannerOrientationTest, LettersLieTurnedAQuarterTurnClockwise) {
   run.bannerText = "_^[]";
   RenderBanner(run);
   run.bannerFile.CloseBannerFile();
-  const std::vector<Bytes> lines = SplitLines(ReadWholeFile("TURN.BAN"));
+  const std::vector<Bytes> lines = SplitLines(ReadFile("TURN.BAN"));
   ASSERT_EQ(lines.size(), 4u * 9u);
 
   std::array<BlockDots, 4> blocks;

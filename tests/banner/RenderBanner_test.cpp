@@ -19,7 +19,7 @@ namespace {
 using testing::FileSizeLimit;
 using testing::FontWithGlyph;
 using testing::HeadlessConsole;
-using testing::ReadWholeFile;
+using testing::ReadFile;
 using testing::ScanKey;
 using testing::SplitLines;
 using testing::TemporaryDirectory;
@@ -70,7 +70,7 @@ class RenderBannerTest : public ::testing::Test {
   Bytes RenderedFile() {
     RenderBanner(run);
     run.bannerFile.CloseBannerFile();
-    return ReadWholeFile("TEST.BAN");
+    return ReadFile("TEST.BAN");
   }
 
   TemporaryDirectory dir{TemporaryDirectory::kEnter};
@@ -214,7 +214,7 @@ TEST_P(FileSizeLimitTest, EndsWith61AtStage202KeepingExactlyWhatTheKernelTook) {
   EXPECT_EQ(error, errors::kDiskFull);
   EXPECT_EQ(run.currentStage, 202);
   run.bannerFile.CloseBannerFile();
-  EXPECT_EQ(ReadWholeFile("TEST.BAN"), whole.substr(0, limit));
+  EXPECT_EQ(ReadFile("TEST.BAN"), whole.substr(0, limit));
   // The character being written is the last one shown.
   EXPECT_EQ(headless.Text(9, 1, 4), " AB ");
 }

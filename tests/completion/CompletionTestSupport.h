@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "app/Run.h"
 #include "console/RunError.h"
+#include "support/Files.h"
 #include "support/HeadlessConsole.h"
 #include "support/TemporaryDirectory.h"
 
@@ -43,11 +43,6 @@ class ScopedEnv {
 inline void WriteFile(const std::string& path, const std::string& content, mode_t mode = 0644) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
   ::chmod(path.c_str(), mode);
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A stand-in for the system command interpreter. It writes down its arguments one per line, the

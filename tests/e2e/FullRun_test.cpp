@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
@@ -13,12 +12,8 @@ namespace orivane {
 namespace {
 
 using testing::PtySession;
+using testing::ReadFile;
 using testing::TemporaryDirectory;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> SplitCrLf(const std::string& bytes) {
   std::vector<std::string> lines;

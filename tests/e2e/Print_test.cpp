@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
+#include "support/Files.h"
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
@@ -17,14 +17,10 @@ namespace orivane {
 namespace {
 
 using testing::PtySession;
+using testing::ReadFile;
 using testing::TemporaryDirectory;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // lp as far as this test needs it: it notes its arguments, the file it was given and whether
 // the terminal was in its normal (canonical, echoing) mode, then answers on nine lines, the

@@ -37,6 +37,8 @@ std::int16_t SpawnErrorNumber(int error, std::string_view program) {
     case EMFILE:
     case ENFILE:
       return errors::kTooManyFiles;
+    case EIO:  // the program file could not be read from its device
+      return errors::kDeviceIo;
     default:
       return errors::kOtherFailure;
   }

@@ -134,7 +134,7 @@ TEST(SpawnErrorNumber, FailuresThatCannotBeStagedMapByTable) {
   const struct {
     int error;
     int number;
-  } cases[] = {{ENOMEM, 7}, {E2BIG, 7}, {EMFILE, 67}, {ENFILE, 67}, {ETXTBSY, 51}, {EIO, 51}};
+  } cases[] = {{ENOMEM, 7}, {E2BIG, 7}, {EMFILE, 67}, {ENFILE, 67}, {ETXTBSY, 51}, {EIO, 57}};
   for (const auto& c : cases) EXPECT_EQ(SpawnErrorNumber(c.error, "/bin/sh"), c.number) << c.error;
 }
 

@@ -64,6 +64,8 @@ Bytes Console::WaitKey() {
 }
 
 void Console::EndRun() {
+  // What the ending wrote is on the screen while its tones sound, not only after them.
+  backend_.Present(screen_);
   speaker_.Drain();
   if (fileCloser_) fileCloser_();
   screen_.RestoreCursorLook(found_.shape, found_.visible);
@@ -72,8 +74,8 @@ void Console::EndRun() {
 }
 
 void Console::RunExternal(const std::function<void()>& command) {
-  speaker_.Drain();
   backend_.Present(screen_);
+  speaker_.Drain();
   backend_.BeginExternalCommand(screen_);
   try {
     command();

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
 #include "console/RunError.h"
 #include "support/HeadlessConsole.h"
+#include "support/RecordingSink.h"
 
 namespace orivane {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(EndRun, GivesBackTheStartUpCursorAndLeavesTheScreen) {
   testing::HeadlessConsole headless(CursorState{1, 1, CursorShape{6, 7}, true});
@@ -33,6 +44,64 @@ TEST(EndRun, GivesBackTheStartUpCursorAndLeavesTheScreen) {
   EXPECT_EQ(screen.At(12, 1).background, 4);
   EXPECT_GE(headless.backend.Presents(), 1);  // the last frame goes out
 }
+
+// Remembers row 12 of the last frame shown, for a test on another thread to wait for.
+class FrameWatcher : public testing::HeadlessBackend {
+ public:
+  void Present(const Screen& screen) override {
+    HeadlessBackend::Present(screen);
+    std::lock_guard lock(mutex_);
+    row12_ = screen.RowBytes(12);
+    shown_.notify_all();
+  }
+  bool WaitForRow12(std::string_view text) {
+    std::unique_lock lock(mutex_);
+    return shown_.wait_for(lock, 2s, [&] { return row12_.starts_with(text); });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable shown_;
+  std::string row12_;
+};
+
+struct WaitCase {
+  const char* name;
+  void (*wait)(Console&);  // waits for the tones before it goes on
+};
+
+class WaitForTonesTest : public ::testing::TestWithParam<WaitCase> {};
+
+// What was written is on the screen while the queued tones sound, not only once they are over:
+// the ending's message while its beep and click sound, the hand-off line before the command.
+TEST_P(WaitForTonesTest, ShowsTheScreenWhileTheTonesStillSound) {
+  FrameWatcher backend;
+  auto sink = std::make_unique<testing::RecordingSink>();
+  testing::RecordingSink* tones = sink.get();
+  tones->Hold();
+  Console console(backend, std::move(sink));
+  console.MoveCursor(12, 1);
+  console.Beep();
+  console.WriteText(" Operator Aborted! ");
+  console.PlayTone(4000, 1);
+  auto waited = std::async(std::launch::async, [&console] {
+    try {
+      GetParam().wait(console);
+    } catch (const EndOfRun&) {
+    }
+  });
+  tones->WaitUntilBlocked();
+  EXPECT_TRUE(backend.WaitForRow12(" Operator Aborted! "));
+  EXPECT_EQ(waited.wait_for(0s), std::future_status::timeout) << "the tones are waited for";
+  tones->Release(-1);
+  waited.get();
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, WaitForTonesTest,
+                         ::testing::Values(WaitCase{"EndRun", [](Console& c) { c.EndRun(); }},
+                                           WaitCase{"RunExternal",
+                                                    [](Console& c) { c.RunExternal([] {}); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -32,6 +32,7 @@ void Console::SetCursorShape(int start, std::optional<int> stop) {
 
 void Console::WriteText(std::string_view text) {
   if (keyboard_.TakeBreak()) {
+    backend_.DiscardInput();
     keyboard_.DiscardKeys();
     EndRun();
   }

@@ -16,6 +16,9 @@ class ConsoleBackend {
   // Blocks until input arrives (or something else needs attention, such as a resize), and moves it
   // into the keyboard queue. May return with no key queued.
   virtual void WaitForInput(Keyboard& keyboard) = 0;
+  // Throws away input that has arrived but is not in the keyboard queue yet (the break key drops
+  // every waiting key).
+  virtual void DiscardInput() {}
 
   // Shows the screen as it is now; called before every key wait and at the end of the run.
   virtual void Present(const Screen& screen) = 0;

@@ -6,6 +6,8 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "e2e/TerminalChecks.h"
@@ -29,6 +31,31 @@ TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
   EXPECT_FALSE(session.Screen().Contains("Correct?"));
   EXPECT_EQ(session.Screen().CursorRow(), 4);
   EXPECT_EQ(session.Screen().CursorColumn(), 34);
+  ExpectTerminalGivenBack(session);
+}
+
+// The keys the break throws away include those the run has not read from the terminal yet: none
+// of them may reach the shell afterwards. A command interpreter that waits for the test holds the
+// run while the keys come in; it ignores Ctrl+C, which leaves the break to the run.
+TEST(BreakKey, KeysTypedAfterItDoNotReachTheShell) {
+  TemporaryDirectory dir;
+  const std::string comspec = dir / "comspec";
+  std::ofstream(comspec) << "#!/bin/sh\ntrap '' INT\n: > started\n"
+                            "while [ ! -e go ]; do sleep 0.01; done\n";
+  std::filesystem::permissions(comspec, std::filesystem::perms::owner_all);
+  PtySession session({.env = {"COMSPEC=" + comspec}, .workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\r1A\rX\rY");
+  ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(dir / "started"); }));
+  session.Send("\x03");
+  session.Send("zq\r");
+  // The echo shows that the terminal has taken both the break and the keys.
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().Contains("zq"); }));
+  std::ofstream(dir / "go").close();
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_EQ(session.Screen().Text(12, 1, 10), std::string(10, ' ')) << "ended at the next write";
+  EXPECT_EQ(session.UnreadInput(), 0);
   ExpectTerminalGivenBack(session);
 }
 

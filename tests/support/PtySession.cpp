@@ -275,4 +275,10 @@ termios PtySession::Modes() const {
 
 bool PtySession::ModesRestored() const { return SameModes(Modes(), initialModes_); }
 
+int PtySession::UnreadInput() const {
+  int count = 0;
+  ::ioctl(slave_, FIONREAD, &count);
+  return count;
+}
+
 }  // namespace orivane::testing

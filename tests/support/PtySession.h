@@ -88,6 +88,8 @@ class PtySession {
   const termios& InitialModes() const { return initialModes_; }
   // The line discipline is as it was before the program started (echo, canonical input, ...).
   bool ModesRestored() const;
+  // Bytes typed at the terminal that no one has read: after the run, what the shell would get.
+  int UnreadInput() const;
 
  private:
   bool ReadOnce(int timeoutMs);

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 
 #include <cerrno>
 
@@ -80,6 +81,11 @@ void TerminalBackend::WaitForInput(Keyboard& keyboard) {
     throw TerminationRequest{SIGHUP};
   }
   ReadInput(keyboard);
+}
+
+void TerminalBackend::DiscardInput() {
+  // Keys typed since the last read would otherwise be left to the shell.
+  ::tcflush(terminal_.InputFd(), TCIFLUSH);
 }
 
 void TerminalBackend::Present(const Screen& screen) {

@@ -29,6 +29,7 @@ class TerminalBackend : public ConsoleBackend {
 
   void PumpInput(Keyboard& keyboard) override;
   void WaitForInput(Keyboard& keyboard) override;
+  void DiscardInput() override;
   void Present(const Screen& screen) override;
   void OutputWritten(const Screen& screen) override;
   void BeginExternalCommand(const Screen& screen) override;

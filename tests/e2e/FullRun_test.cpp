@@ -32,10 +32,15 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
   PtySession session({.workDir = dir.Path()});
   auto& screen = session.Screen();
 
+  // A frame may reach the emulator in more than one read: the text can be there before the
+  // cursor move that ends the frame, so the cursor is waited for too.
+  const auto cursorAt = [&](int row, int column) {
+    return session.WaitUntil(
+        [&] { return screen.CursorRow() == row && screen.CursorColumn() == column; });
+  };
   ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:   "));
   EXPECT_EQ(screen.Text(3, 67, 5), "ENTER");
-  EXPECT_EQ(screen.CursorRow(), 4);
-  EXPECT_EQ(screen.CursorColumn(), 34);
+  EXPECT_TRUE(cursorAt(4, 34));
 
   session.Send("#");
   ASSERT_TRUE(session.WaitForText(4, 34, "#   Correct? (Y/N) "));
@@ -52,7 +57,7 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
   EXPECT_EQ(screen.Colors(6, 48).background, 4);
   session.Send("a");
   ASSERT_TRUE(session.WaitForText(6, 48, "A       .BAN"));
-  EXPECT_EQ(screen.CursorColumn(), 49);
+  EXPECT_TRUE(cursorAt(6, 49));
   session.Send("\r");
 
   ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner (press ENTER at any time"));
@@ -61,7 +66,7 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "A.BAN"));
   session.Send("X");
   ASSERT_TRUE(session.WaitForText(9, 2, "X"));
-  EXPECT_EQ(screen.CursorColumn(), 3);
+  EXPECT_TRUE(cursorAt(9, 3));
   session.Send("\r");
 
   ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  "));

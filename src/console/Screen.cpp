@@ -26,7 +26,7 @@ Cell Screen::CurrentCell(std::uint8_t byte) const {
 void Screen::ClearScreen() {
   ++revision_;
   cells_.fill(CurrentCell(' '));
-  writtenAt_.fill(revision_);
+  clearedAt_ = revision_;
   row_ = 1;
   column_ = 1;
   wrapPending_ = false;
@@ -81,7 +81,7 @@ void Screen::ScrollRegion() {
   auto rowStart = [this](int row) { return cells_.begin() + Index(row, 1); };
   std::copy(rowStart(2), rowStart(kScrollBottom + 1), rowStart(1));
   std::fill(rowStart(kScrollBottom), rowStart(kScrollBottom + 1), CurrentCell(' '));
-  std::fill(writtenAt_.begin(), writtenAt_.begin() + Index(kScrollBottom + 1, 1), revision_);
+  scrolledAt_ = revision_;
 }
 
 void Screen::ApplyPendingWrap() {
@@ -106,7 +106,7 @@ void Screen::NewLine() {
 
 void Screen::Place(std::uint8_t byte, bool lastOfText) {
   cells_[Index(row_, column_)] = CurrentCell(byte);
-  writtenAt_[Index(row_, column_)] = revision_;
+  placedAt_[Index(row_, column_)] = revision_;
   if (column_ < kColumns) {
     ++column_;
   } else if (row_ < kScrollBottom) {
@@ -175,6 +175,11 @@ void Screen::WriteBytes(std::string_view text) {
         break;
     }
   }
+}
+
+std::uint64_t Screen::WrittenAt(int row, int column) const {
+  const std::uint64_t moved = row <= kScrollBottom ? scrolledAt_ : 0;
+  return std::max({placedAt_[Index(row, column)], clearedAt_, moved});
 }
 
 std::string Screen::RowBytes(int row) const {

@@ -51,7 +51,7 @@ class Screen {
   std::uint64_t Revision() const { return revision_; }
   // The revision at which a cell was last written (placed, cleared or moved by a scroll), even
   // with what it held before: a painter that lost track of a cell can tell when it is due again.
-  std::uint64_t WrittenAt(int row, int column) const { return writtenAt_[Index(row, column)]; }
+  std::uint64_t WrittenAt(int row, int column) const;
 
  private:
   static constexpr int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
@@ -61,7 +61,11 @@ class Screen {
   void ApplyPendingWrap();
 
   std::array<Cell, kRows * kColumns> cells_{};
-  std::array<std::uint64_t, kRows * kColumns> writtenAt_{};
+  // When each cell was last placed; a clear or a scroll rewrites many cells at once, so those
+  // keep one stamp each instead of touching every cell's.
+  std::array<std::uint64_t, kRows * kColumns> placedAt_{};
+  std::uint64_t clearedAt_ = 0;
+  std::uint64_t scrolledAt_ = 0;
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;

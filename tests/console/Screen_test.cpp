@@ -327,3 +327,33 @@ TEST(ConsoleStart, CursorIsHiddenWhereItWasFound) {
 
 }  // namespace
 }  // namespace orivane
+
+namespace orivane {
+namespace {
+
+// A painter that lost track of the terminal (a command wrote over it) repaints a cell once the
+// program writes it again, even with the same content: the stamps must say which cells those are.
+TEST(WrittenAt, MarksPlacedClearedAndScrolledCellsButNotTheOthers) {
+  testing::HeadlessConsole headless;
+  Console& console = *headless.console;
+  const Screen& screen = headless.screen();
+  const auto since = screen.Revision();
+  console.MoveCursor(12, 1);
+  console.WriteText(" ");
+  EXPECT_GT(screen.WrittenAt(12, 1), since);
+  EXPECT_LE(screen.WrittenAt(12, 2), since);
+
+  const auto beforeScroll = screen.Revision();
+  console.MoveCursor(24, 1);
+  console.NewLine();
+  EXPECT_GT(screen.WrittenAt(1, 1), beforeScroll);
+  EXPECT_GT(screen.WrittenAt(24, 80), beforeScroll);
+  EXPECT_LE(screen.WrittenAt(25, 1), beforeScroll);
+
+  const auto beforeClear = screen.Revision();
+  console.ClearScreen();
+  EXPECT_GT(screen.WrittenAt(25, 80), beforeClear);
+}
+
+}  // namespace
+}  // namespace orivane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/BannerSettings.h"
 #include "banner/BannerFile.h"
@@ -26,10 +27,11 @@ struct Run {
   std::int16_t currentStage = 0;
   GlyphBits glyphBits;
   BannerFile bannerFile;
-  std::uint16_t fontSegment = 0;  // set by SelectFont
   bool inReport = false;          // the error report runs at most once
-  // What LoadGlyph reads; tests may show a table of their own.
-  FontWindow fontWindow{FontTable()};
+  // The machine's font, which SelectFont maps into the font window; tests may give their own.
+  const FontBytes* fontTable = &FontTable();
+  // What FontByte reads: nothing until SelectFont.
+  std::optional<FontWindow> fontWindow;
 };
 
 }  // namespace orivane

@@ -17,7 +17,10 @@ class FontWindow {
  public:
   static constexpr std::uint16_t kTableStart = 0xFA6E;
 
-  explicit constexpr FontWindow(const FontBytes& table) : table_(&table) {}
+  constexpr FontWindow(std::uint16_t segment, const FontBytes& table)
+      : segment_(segment), table_(&table) {}
+
+  std::uint16_t Segment() const { return segment_; }
 
   constexpr std::uint8_t FontByte(std::uint16_t offset) const {
     // Unsigned 16-bit subtraction wraps the same way the window does.
@@ -26,6 +29,7 @@ class FontWindow {
   }
 
  private:
+  std::uint16_t segment_;
   const FontBytes* table_;
 };
 

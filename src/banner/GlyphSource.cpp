@@ -19,16 +19,18 @@ constexpr std::uint16_t ToUnsignedWord(std::int32_t value) {
 
 }  // namespace
 
-void SelectFont(Run& run) { run.fontSegment = ToUnsignedWord(kFontSegment); }
+void SelectFont(Run& run) { run.fontWindow.emplace(ToUnsignedWord(kFontSegment), *run.fontTable); }
 
-std::uint8_t FontByte(std::uint16_t offset) { return FontWindow(FontTable()).FontByte(offset); }
+std::uint8_t FontByte(const Run& run, std::uint16_t offset) {
+  return run.fontWindow ? run.fontWindow->FontByte(offset) : 0;
+}
 
 void LoadGlyph(Run& run, std::uint8_t code) {
   // Rows count from 1, hence the extra -1. For codes 0-255 the base stays within -1427..613.
   const auto glyphBase = static_cast<std::int16_t>(code * kEntrySize + kTableOffset - 1);
   for (int j = 1; j <= 8; ++j) {
     const auto offset = static_cast<std::int16_t>(glyphBase + j);
-    auto b = static_cast<std::int16_t>(run.fontWindow.FontByte(ToUnsignedWord(offset)));
+    auto b = static_cast<std::int16_t>(FontByte(run, ToUnsignedWord(offset)));
     for (int k = 1; k <= 8; ++k) {
       const std::int16_t weight = kWeights[static_cast<std::size_t>(k - 1)];
       if (b >= weight) {

@@ -83,7 +83,7 @@ TEST_F(EnterBannerTextTest, DrawsTheEntryScreenAndCreatesTheFileBeforeTheFirstKe
   EXPECT_EQ(screen().Background(), 3);
 
   EXPECT_EQ(run.settings.printCommand, "PRINT MYSIGN.BAN");
-  EXPECT_EQ(run.fontSegment, 0xF000) << "the font is selected before the first key";
+  EXPECT_TRUE(run.fontWindow.has_value()) << "the font is selected before the first key";
   EXPECT_EQ(run.currentStage, 200);
   EXPECT_TRUE(run.bannerFile.IsOpen());
   EXPECT_EQ(FileSize(), 0u);

@@ -39,13 +39,15 @@ class GlyphSourceTest : public ::testing::Test {
 };
 
 TEST_F(GlyphSourceTest, SelectFontTakesTheSegmentConstantAsTheUnsignedWordF000) {
+  EXPECT_EQ(FontByte(run, 0xFA6E + 65 * 8 + 1), 0) << "no font window before SelectFont";
   SelectFont(run);
-  EXPECT_EQ(run.fontSegment, 0xF000);
+  ASSERT_TRUE(run.fontWindow);
+  EXPECT_EQ(run.fontWindow->Segment(), 0xF000);
 }
 
 TEST(FontWindowTest, MapsTheTableFromFA6EhUpwardAcrossTheWrapAndNothingElse) {
   const FontBytes table = ScrambledTable();
-  const FontWindow window(table);
+  const FontWindow window(0xF000, table);
   struct Case {
     std::uint16_t offset;
     int tableIndex;  // -1: outside the table
@@ -72,18 +74,19 @@ TEST(FontWindowTest, MapsTheTableFromFA6EhUpwardAcrossTheWrapAndNothingElse) {
   }
 }
 
-TEST(FontWindowTest, FontByteShowsOurOwnTable) {
+TEST_F(GlyphSourceTest, SelectedWindowShowsOurOwnTable) {
+  SelectFont(run);
   const FontBytes& table = FontTable();
   for (std::size_t i = 0; i < kFontBytes; ++i) {
-    ASSERT_EQ(FontByte(static_cast<std::uint16_t>(0xFA6E + i)), table[i]) << i;
+    ASSERT_EQ(FontByte(run, static_cast<std::uint16_t>(0xFA6E + i)), table[i]) << i;
   }
-  EXPECT_EQ(FontByte(0x026E), 0);
-  EXPECT_EQ(FontByte(0xFA6D), 0);
+  EXPECT_EQ(FontByte(run, 0x026E), 0);
+  EXPECT_EQ(FontByte(run, 0xFA6D), 0);
 }
 
 TEST_F(GlyphSourceTest, EveryCodeReadsItsOwnEightTableBytes) {
   const FontBytes table = ScrambledTable();
-  run.fontWindow = FontWindow(table);
+  run.fontTable = &table;
   SelectFont(run);
   for (int code = 0; code <= 255; ++code) {
     LoadGlyph(run, static_cast<std::uint8_t>(code));
@@ -99,7 +102,8 @@ TEST_F(GlyphSourceTest, EveryCodeReadsItsOwnEightTableBytes) {
 
 TEST_F(GlyphSourceTest, RowBytesBecomeDotsLeftmostBitFirst) {
   const FontBytes table = FontWithGlyph(0xB2, {0x00, 0xFF, 0x80, 0x01, 0x81, 0x60, 0x7E, 0x62});
-  run.fontWindow = FontWindow(table);
+  run.fontTable = &table;
+  SelectFont(run);
   LoadGlyph(run, 0xB2);  // 178: its rows straddle the wrap of the window
   const char* const expected[] = {"........", "XXXXXXXX", "X.......", ".......X",
                                   "X......X", ".XX.....", ".XXXXXX.", ".XX...X."};
@@ -108,7 +112,8 @@ TEST_F(GlyphSourceTest, RowBytesBecomeDotsLeftmostBitFirst) {
 
 TEST_F(GlyphSourceTest, NothingOfTheLastGlyphSurvives) {
   const FontBytes table = FontWithGlyph(1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  run.fontWindow = FontWindow(table);
+  run.fontTable = &table;
+  SelectFont(run);
   LoadGlyph(run, 1);
   LoadGlyph(run, 2);  // all 00h
   for (int j = 1; j <= 8; ++j) EXPECT_EQ(RowPicture(run.glyphBits, j), "........") << j;

@@ -58,7 +58,7 @@ class RenderBannerTest : public ::testing::Test {
  protected:
   void Prepare(Bytes text, Bytes fillKey, int scale, const FontBytes& font) {
     font_ = font;
-    run.fontWindow = FontWindow(font_);
+    run.fontTable = &font_;
     run.settings.fillKey = std::move(fillKey);
     run.settings.scale = static_cast<std::int16_t>(scale);
     run.settings.fileName = "TEST.BAN";

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/Bytes.h"
+#include "console/KeyCodes.h"
 
 namespace orivane {
 
@@ -13,6 +14,12 @@ struct BannerSettings {
   Bytes fileName;          // the typed name followed by ".BAN"
   Bytes printCommand;      // "PRINT " followed by fileName
 };
+
+// ENTER as the fill key: every large letter is built from its own character. The key is then
+// always the one byte 13, so the first byte alone tells.
+inline bool IsAsEntered(const BannerSettings& settings) {
+  return !settings.fillKey.empty() && settings.fillKey.front() == kEnterKey;
+}
 
 enum class PromptOutcome { Completed, Aborted };
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "banner/GlyphSource.h"
-#include "console/KeyCodes.h"
 
 namespace orivane {
 
@@ -51,7 +50,7 @@ void RenderBanner(Run& run) {
   // each its own write(2), so the file always holds exactly what was written so far.
   const Bytes margin = Blanks((3 - scale) * 12);
   const Bytes blankCell = Blanks(copies);
-  const bool asEntered = !settings.fillKey.empty() && settings.fillKey.front() == kEnterKey;
+  const bool asEntered = IsAsEntered(settings);
   Bytes cellPattern =
       asEntered ? Bytes(static_cast<std::size_t>(copies), ' ') : Repeated(settings.fillKey, copies);
 

@@ -7,7 +7,6 @@ namespace orivane {
 
 namespace {
 
-const Bytes kAsEnteredKey(1, kEnterKey);
 
 // The key's text read as a decimal number (whole digits only, so floor changes nothing). A key is
 // at most two bytes and a two-byte key starts with 0, so this is the digit of a digit key and 0
@@ -44,7 +43,7 @@ void ShowScaleQuestion(Run& run) {
 
   console.MoveCursor(3, 14);
   const Bytes& fillKey = run.settings.fillKey;
-  const Bytes fillDescription = fillKey == kAsEnteredKey ? "Characters as Entered!" : fillKey;
+  const Bytes fillDescription = IsAsEntered(run.settings) ? "Characters as Entered!" : fillKey;
   WriteInColors(console, kBrightText, "Banner Form Character:     ");
   WriteInColors(console, kValueText, fillDescription);
   console.NewLine();

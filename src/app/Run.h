@@ -27,7 +27,7 @@ struct Run {
   std::int16_t currentStage = 0;
   GlyphBits glyphBits;
   BannerFile bannerFile;
-  bool inReport = false;          // the error report runs at most once
+  bool inReport = false;  // the error report runs at most once
   // The machine's font, which SelectFont maps into the font window; tests may give their own.
   const FontBytes* fontTable = &FontTable();
   // What FontByte reads: nothing until SelectFont.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,13 @@ void BannerFile::OpenBannerFile(std::string_view name) {
     throw RunError(errors::kPathNotFound);
   }
   const Bytes upperName = ToUpper(name);
+  // A read-only file of that name is refused, not emptied. For most users open(2) refuses it
+  // anyway; root would otherwise wipe a file its owner protected.
+  struct stat existing {};
+  if (::stat(upperName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    throw RunError(errors::kAccessDenied);
+  }
   int fd;
   do {
     fd = ::open(upperName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -75,6 +75,15 @@ TEST_F(BannerFileTest, WritingWithNothingOpenIsError52AndClosingTwiceIsHarmless)
 }
 
 // These refusals hold for root too, which is how CI runs.
+TEST_F(BannerFileTest, AReadOnlyFileOfTheNameIsRefusedWith75AndKeptWhole) {
+  { std::ofstream("KEEP.BAN") << "protected banner"; }
+  fs::permissions("KEEP.BAN",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(ErrorOf([&] { file.OpenBannerFile("keep.ban"); }), errors::kAccessDenied);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(ReadFile("KEEP.BAN"), "protected banner");
+}
+
 TEST_F(BannerFileTest, ADirectoryOfTheNameRefusesTheCreateWith75) {
   fs::create_directory("TAKEN.BAN");
   EXPECT_EQ(ErrorOf([&] { file.OpenBannerFile("TAKEN.BAN"); }), errors::kAccessDenied);

@@ -272,7 +272,12 @@ TEST(EnterBannerTextLimit, TheTextHoldsAtMost32767Bytes) {
 
 TEST_F(EnterBannerTextTest, AFileThatCannotBeCreatedFailsAtStage160BeforeAnyKey) {
   std::filesystem::create_directory("MYSIGN.BAN");
-  EXPECT_THROW(EnterBannerText(run), RunError);
+  try {
+    EnterBannerText(run);
+    FAIL() << "the file was created";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Number(), errors::kAccessDenied);
+  }
   EXPECT_EQ(run.currentStage, 160);
   EXPECT_EQ(headless.backend.Waits(), 0);
   EXPECT_TRUE(run.settings.printCommand.empty());

@@ -94,7 +94,10 @@ TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
   for (int line = 2; line <= 8; ++line) {
     EXPECT_EQ(screen.Row(line + 3), "spooler line " + std::to_string(line)) << line;
   }
-  EXPECT_EQ(screen.Text(12, 1, 9), "Finished!");
+  // The finish blanks row 12 up to column 79 over the spooler's ninth line. Those blanks are what
+  // the painter sent there before the command, so this fails if the painter trusts its memory of
+  // cells a command wrote over.
+  EXPECT_EQ(screen.Row(12), "Finished!");
   EXPECT_EQ(screen.Colors(12, 1).foreground, 15);
   EXPECT_EQ(screen.CursorRow(), 15);
   EXPECT_EQ(screen.CursorColumn(), 1);
@@ -107,14 +110,6 @@ TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
   const std::string modes = ReadFile(record / "modes");
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
-}
-
-// The finish blanks row 12 up to column 79, so the spooler's ninth line must go from there.
-// Those blanks are what the painter sent there before the command, so this fails if the painter
-// trusts its memory of cells a command wrote over.
-TEST_F(Print, FinishBlanksRowTwelveOverTheSpoolersAnswer) {
-  ASSERT_NO_FATAL_FAILURE(RunAndPrint());
-  EXPECT_EQ(session_->Screen().Row(12), "Finished!");
 }
 
 }  // namespace

@@ -37,19 +37,4 @@ inline FontBytes FontWithGlyph(std::uint8_t code, const std::array<std::uint8_t,
   return table;
 }
 
-// The lines of a file, each without its CR LF.
-inline std::vector<Bytes> SplitLines(const Bytes& file) {
-  std::vector<Bytes> lines;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    if (end == Bytes::npos) {
-      ADD_FAILURE() << "the file does not end with CR LF";
-      break;
-    }
-    lines.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 }  // namespace orivane::testing

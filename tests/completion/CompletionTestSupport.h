@@ -40,11 +40,6 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
-inline void WriteFile(const std::string& path, const std::string& content, mode_t mode = 0644) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-  ::chmod(path.c_str(), mode);
-}
-
 // A stand-in for the system command interpreter. It writes down its arguments one per line, the
 // directory it runs in, and the banner file as it finds it, and prints nothing.
 class FakeInterpreter {

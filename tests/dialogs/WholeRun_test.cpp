@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/MainSequence.h"
+#include "support/Files.h"
 #include "support/HeadlessConsole.h"
 #include "support/ScreenChecks.h"
 #include "support/TemporaryDirectory.h"
@@ -30,11 +29,6 @@ class WholeRunTest : public ::testing::Test {
   testing::HeadlessConsole headless;
 };
 
-std::string FileContents(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(WholeRunTest, ThePromptsLeadToAFinishedBannerFile) {
   EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter, "X", kEnter, "N"}), 0);
 
@@ -44,11 +38,9 @@ TEST_F(WholeRunTest, ThePromptsLeadToAFinishedBannerFile) {
   EXPECT_TRUE(TextAt(screen(), 5, 41, "A.BAN", 14, 0));
 
   // One character at scale 1: 8 dot lines of 48 bytes and an empty line, each ending CR LF.
-  const std::string banner = FileContents("A.BAN");
+  const std::string banner = testing::ReadFile("A.BAN");
   EXPECT_EQ(banner.size(), 402u);
-  std::size_t lines = 0;
-  for (std::size_t at = 0; (at = banner.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
-  EXPECT_EQ(lines, 9u);
+  EXPECT_EQ(testing::SplitLines(banner).size(), 9u);
   EXPECT_EQ(banner.substr(banner.size() - 4), "\r\n\r\n");
 }
 

@@ -13,17 +13,8 @@ namespace {
 
 using testing::PtySession;
 using testing::ReadFile;
+using testing::SplitLines;
 using testing::TemporaryDirectory;
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
-    lines.push_back(bytes.substr(from, end - from));
-  }
-  EXPECT_EQ(from, bytes.size()) << "the file ends without CR LF";
-  return lines;
-}
 
 // The built program in a terminal, from its first screen to the print question, typed key by key
 // the way a user would, each key after the screen has answered the one before.
@@ -75,7 +66,7 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
   // an empty line.
   const std::string banner = ReadFile(dir.Path() / "A.BAN");
   EXPECT_EQ(banner.size(), 402u);
-  const std::vector<std::string> lines = SplitCrLf(banner);
+  const std::vector<std::string> lines = SplitLines(banner);
   ASSERT_EQ(lines.size(), 9u);
   int dots = 0;
   for (int k = 0; k < 8; ++k) {

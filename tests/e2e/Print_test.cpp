@@ -19,6 +19,7 @@ namespace {
 using testing::PtySession;
 using testing::ReadFile;
 using testing::TemporaryDirectory;
+using testing::WriteFile;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
@@ -27,19 +28,19 @@ const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec"
 // last of them long enough to reach across row 12.
 void WriteFakeLp(const std::filesystem::path& bin, const std::filesystem::path& record) {
   std::filesystem::create_directories(bin);
-  const std::filesystem::path lp = bin / "lp";
-  std::ofstream(lp) << "#!/bin/sh\n"
-                       "out='"
-                    << record.string()
-                    << "'\n"
-                       ": > \"$out/args\"\n"
-                       "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
-                       "cat \"$2\" > \"$out/printed\"\n"
-                       "stty -a > \"$out/modes\"\n"
-                       "echo 'request id is PRN-1 (1 file(s))'\n"
-                       "for n in 2 3 4 5 6 7 8; do echo \"spooler line $n\"; done\n"
-                       "echo 'spooler line 9, long enough to run far past the word Finished'\n";
-  ::chmod(lp.c_str(), 0755);
+  WriteFile(bin / "lp",
+            "#!/bin/sh\n"
+            "out='" +
+                record.string() +
+                "'\n"
+                ": > \"$out/args\"\n"
+                "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
+                "cat \"$2\" > \"$out/printed\"\n"
+                "stty -a > \"$out/modes\"\n"
+                "echo 'request id is PRN-1 (1 file(s))'\n"
+                "for n in 2 3 4 5 6 7 8; do echo \"spooler line $n\"; done\n"
+                "echo 'spooler line 9, long enough to run far past the word Finished'\n",
+            0755);
 }
 
 // A run with COMSPEC at orivane-comspec and the stand-in lp first on PATH, typed through to the

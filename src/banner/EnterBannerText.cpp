@@ -6,7 +6,7 @@
 #include "console/ErrorNumbers.h"
 #include "console/KeyCodes.h"
 #include "console/RunError.h"
-#include "dialogs/TextColors.h"
+#include "console/TextColors.h"
 
 namespace orivane {
 

@@ -4,7 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
-#include "dialogs/TextColors.h"
+#include "console/TextColors.h"
 
 namespace orivane {
 

@@ -3,7 +3,7 @@
 #include "app/MainSequence.h"
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
-#include "dialogs/TextColors.h"
+#include "console/TextColors.h"
 
 namespace orivane {
 

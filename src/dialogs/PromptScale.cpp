@@ -1,12 +1,11 @@
 #include "dialogs/PromptScale.h"
 
 #include "console/KeyCodes.h"
-#include "dialogs/TextColors.h"
+#include "console/TextColors.h"
 
 namespace orivane {
 
 namespace {
-
 
 // The key's text read as a decimal number (whole digits only, so floor changes nothing). A key is
 // at most two bytes and a two-byte key starts with 0, so this is the digit of a digit key and 0

@@ -90,6 +90,52 @@ TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
   ExpectTerminalGivenBack(session);
 }
 
+// Many resizes in quick succession, each a repaint.
+void ResizeBursts(PtySession& session) {
+  for (int burst = 0; burst < 50; ++burst) {
+    for (int i = 0; i < 20; ++i) session.Signal(SIGWINCH);
+    session.Pump();
+  }
+}
+
+// The SIGCONT that ends a stop wakes the self-pipe, but the stop clears its flag itself.
+void SuspendAndResume(PtySession& session) {
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForStop());
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(session.WaitUntil([&] { return !session.Stopped(); }));
+}
+
+struct IdleCase {
+  const char* name;
+  bool jobControl;
+  void (*signals)(PtySession&);
+};
+
+class IdleAfterSignals : public ::testing::TestWithParam<IdleCase> {};
+
+// Once the signals have been dealt with, the key wait sleeps again: a wake-up byte left in the
+// self-pipe with no flag behind it would make every poll return at once. Judged by the CPU time
+// the program uses over half a second of waiting; a spinning wait uses all of it.
+TEST_P(IdleAfterSignals, TheKeyWaitUsesNoCpu) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path(), .jobControl = GetParam().jobControl});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  GetParam().signals(session);
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  const double before = session.CpuSeconds();
+  session.WaitUntil([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_LT(session.CpuSeconds() - before, 0.1);
+  session.Send("\x1b");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IdleAfterSignals,
+                         ::testing::Values(IdleCase{"ResizeBursts", false, ResizeBursts},
+                                           IdleCase{"SuspendAndResume", true, SuspendAndResume}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
   TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path(), .jobControl = true});

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace orivane::testing {
@@ -237,6 +238,22 @@ bool PtySession::Stopped() const {
   const std::size_t close = line.rfind(')');
   return close != std::string::npos && close + 2 < line.size() &&
          (line[close + 2] == 'T' || line[close + 2] == 't');
+}
+
+double PtySession::CpuSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  // Fields 14 and 15, utime and stime, counted from the state field (3) after the name.
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 bool PtySession::WaitForRawMode(Duration timeout) {

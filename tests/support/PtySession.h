@@ -68,6 +68,8 @@ class PtySession {
   // Waits until the program has stopped itself (Ctrl+Z); needs `jobControl`.
   bool WaitForStop(Duration timeout = kDefaultTimeout);
   bool Stopped() const;
+  // CPU time the program has used so far (user and system, in whole clock ticks).
+  double CpuSeconds() const;
 
   // The window changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);

@@ -75,6 +75,7 @@ void TerminalBackend::WaitForInput(Keyboard& keyboard) {
   pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
   const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
   if (ready < 0 && errno != EINTR) throw TerminationRequest{SIGHUP};
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
   HandleSignals();
   if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
       (fds[0].revents & POLLIN) == 0) {

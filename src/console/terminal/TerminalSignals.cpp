@@ -146,15 +146,21 @@ void SetCursorRow(int row) { cursorRow.store(row < 1 ? 1 : (row > 99 ? 99 : row)
 
 int WakeFd() { return wakePipe[0]; }
 
-Pending Take() {
+void EmptyWakePipe() {
   char buffer[64];
   while (wakePipe[0] >= 0 && ::read(wakePipe[0], buffer, sizeof buffer) > 0) {
   }
+}
+
+Pending Take() {
+  // Flags first, pipe second: a handler that runs in between leaves its flag set for the next
+  // call, where emptying the pipe first would take its flag now and leave its byte behind.
   Pending pending;
   pending.terminate = terminateSignal.load();
   pending.suspend = suspendRequested.exchange(false);
   pending.resumed = resumed.exchange(false);
   pending.resized = resized.exchange(false);
+  EmptyWakePipe();
   return pending;
 }
 

@@ -37,8 +37,11 @@ void SetCursorRow(int row);
 
 // Readable when a signal has arrived.
 int WakeFd();
-// Takes the flags that have been set and empties the self-pipe.
+// Takes the flags that have been set, then empties the self-pipe.
 Pending Take();
+// Empties the self-pipe only. A byte can be there with no flag behind it (the flag was taken, or
+// cleared by StopProcess, after the byte was written); left there, it would wake every poll.
+void EmptyWakePipe();
 // Cheap check without emptying anything.
 bool AnyPending();
 

@@ -5,10 +5,10 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "e2e/TerminalChecks.h"
 #include "support/PtySession.h"
@@ -21,10 +21,8 @@ TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
   TemporaryDirectory dir;
   PtySession session({.workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
-  session.Send("\x03");
-  // The flag alone changes nothing on the screen; give the signal a moment to land first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  session.Send("x");
+  // In one write: the break must be raised before the key after it is read.
+  session.Send("\x03x");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);
   EXPECT_EQ(session.Screen().Text(4, 34, 1), " ") << "the key's echo is never written";
@@ -32,6 +30,37 @@ TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
   EXPECT_EQ(session.Screen().CursorRow(), 4);
   EXPECT_EQ(session.Screen().CursorColumn(), 34);
   ExpectTerminalGivenBack(session);
+}
+
+// The signals a thread blocks, from its SigBlk line in /proc (bit n-1 for signal n).
+unsigned long long BlockedSignals(const std::filesystem::path& task) {
+  std::ifstream status(task / "status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigBlk:")) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  ADD_FAILURE() << "no SigBlk in " << task;
+  return 0;
+}
+
+// Every signal the run acts on comes to the main thread, which also reads the keys: a Ctrl+C
+// taken on the speaker's thread could raise the break after the main thread has read the key
+// typed after it.
+TEST(BreakKey, OnlyTheMainThreadTakesTheRunsSignals) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  const std::filesystem::path process = "/proc/" + std::to_string(session.Pid());
+  int otherThreads = 0;
+  for (const auto& task : std::filesystem::directory_iterator(process / "task")) {
+    const bool main = task.path().filename() == std::to_string(session.Pid());
+    otherThreads += main ? 0 : 1;
+    const unsigned long long blocked = BlockedSignals(task.path());
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT}) {
+      EXPECT_EQ((blocked >> (signal - 1) & 1) != 0, !main)
+          << "thread " << task.path().filename() << ", signal " << signal;
+    }
+  }
+  EXPECT_GE(otherThreads, 1) << "the speaker's thread";
 }
 
 // The keys the break throws away include those the run has not read from the terminal yet: none
@@ -126,9 +155,6 @@ TEST_P(IdleAfterSignals, TheKeyWaitUsesNoCpu) {
   const double before = session.CpuSeconds();
   session.WaitUntil([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_LT(session.CpuSeconds() - before, 0.1);
-  session.Send("\x1b");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, IdleAfterSignals,

@@ -1,5 +1,7 @@
 #include "console/terminal/TerminalHost.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +25,35 @@ int Refuse(const std::string& why) {
   std::fprintf(stderr, "orivane: %s.\n", why.c_str());
   return 1;
 }
+
+// Blocks the signals the run acts on while the threads the console starts (the speaker's) are
+// created, so that they inherit the block and every such signal comes to the main thread, which
+// reads the keys: a Ctrl+C must raise the break before the key typed after it is read.
+class SpeakerSignalMask {
+ public:
+  SpeakerSignalMask() {
+    sigset_t run;
+    sigemptyset(&run);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT}) {
+      sigaddset(&run, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &run, &main_);
+  }
+  ~SpeakerSignalMask() { Restore(); }
+  SpeakerSignalMask(const SpeakerSignalMask&) = delete;
+  SpeakerSignalMask& operator=(const SpeakerSignalMask&) = delete;
+
+  // Gives the main thread its own mask back.
+  void Restore() {
+    if (restored_) return;
+    restored_ = true;
+    ::pthread_sigmask(SIG_SETMASK, &main_, nullptr);
+  }
+
+ private:
+  sigset_t main_{};
+  bool restored_ = false;
+};
 
 // The cursor the run takes over. The program clears the screen before it shows anything, so the
 // terminal's contents are not read back; the shape is the terminal's own, given back at the end.
@@ -55,10 +86,12 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   int signal = 0;
   std::string goodbye;
   {
+    SpeakerSignalMask speakerMask;
     Console console(backend,
                     MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
                                  entry.traits.linuxConsole),
                     found);
+    speakerMask.Restore();
     backend.SetRefusedKeyHandler([&console] { console.Beep(); });
     // The handlers go in before raw mode, so no signal finds the terminal raw and unguarded.
     terminal_signals::Install(console.GetKeyboard(), STDOUT_FILENO, terminal.SavedModes(),

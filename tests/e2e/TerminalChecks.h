@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
 #include "support/PtySession.h"
 
 namespace orivane::testing {
@@ -28,5 +33,19 @@ inline void ExpectTerminalGivenBack(PtySession& session) {
   EXPECT_EQ(screen.ProbePen(), (PtyCellColors{-1, -1, false, false})) << "attributes reset";
   EXPECT_TRUE(screen.ProbeAutowrap());
 }
+
+// A signal set from a /proc status file (name "SigBlk", "SigCgt", ...): bit n-1 for signal n.
+inline unsigned long long SignalSet(const std::filesystem::path& status, std::string_view name) {
+  std::ifstream file(status);
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':') {
+      return std::stoull(line.substr(name.size() + 1), nullptr, 16);
+    }
+  }
+  ADD_FAILURE() << "no " << name << " in " << status;
+  return 0;
+}
+
+inline bool InSet(unsigned long long set, int signal) { return (set >> (signal - 1) & 1) != 0; }
 
 }  // namespace orivane::testing

@@ -32,16 +32,6 @@ TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
   ExpectTerminalGivenBack(session);
 }
 
-// The signals a thread blocks, from its SigBlk line in /proc (bit n-1 for signal n).
-unsigned long long BlockedSignals(const std::filesystem::path& task) {
-  std::ifstream status(task / "status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("SigBlk:")) return std::stoull(line.substr(7), nullptr, 16);
-  }
-  ADD_FAILURE() << "no SigBlk in " << task;
-  return 0;
-}
-
 // Every signal the run acts on comes to the main thread, which also reads the keys: a Ctrl+C
 // taken on the speaker's thread could raise the break after the main thread has read the key
 // typed after it.
@@ -54,9 +44,9 @@ TEST(BreakKey, OnlyTheMainThreadTakesTheRunsSignals) {
   for (const auto& task : std::filesystem::directory_iterator(process / "task")) {
     const bool main = task.path().filename() == std::to_string(session.Pid());
     otherThreads += main ? 0 : 1;
-    const unsigned long long blocked = BlockedSignals(task.path());
+    const unsigned long long blocked = SignalSet(task.path() / "status", "SigBlk");
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT}) {
-      EXPECT_EQ((blocked >> (signal - 1) & 1) != 0, !main)
+      EXPECT_EQ(InSet(blocked, signal), !main)
           << "thread " << task.path().filename() << ", signal " << signal;
     }
   }

@@ -3,9 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +43,60 @@ TEST(Window, ResizeRepaintsInFull) {
   ASSERT_TRUE(session.WaitForText(3, 4, "Enter the character"));
   EXPECT_EQ(session.Screen().Colors(30, 100), (PtyCellColors{-1, -1, false, false}))
       << "beyond 80x25 nothing is drawn";
+}
+
+// Reads a process's thread count from /proc over and over, cheaply: the file stays open.
+class ThreadCounter {
+ public:
+  explicit ThreadCounter(pid_t pid)
+      : fd_(::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ThreadCounter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ThreadCounter(const ThreadCounter&) = delete;
+  ThreadCounter& operator=(const ThreadCounter&) = delete;
+
+  // 0 once the process has gone.
+  int Count() const {
+    char buffer[512];
+    const ssize_t got = fd_ < 0 ? -1 : ::pread(fd_, buffer, sizeof buffer - 1, 0);
+    if (got <= 0) return 0;
+    buffer[got] = '\0';
+    // Field 20, counted from the state (field 3) after the name's closing parenthesis.
+    const char* field = std::strrchr(buffer, ')');
+    for (int i = 2; field != nullptr && i < 20; ++i) field = std::strchr(field + 1, ' ');
+    return field != nullptr ? std::atoi(field + 1) : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A resize while the program starts, before its signal handlers are in (its SIGWINCH is then
+// ignored), is not lost. The program is stopped as soon as its speaker's thread exists (the
+// console that starts it is built just before the handlers go in), resized while stopped, and let
+// go. A stop that comes too late, with the handlers in, is tried again.
+TEST(Window, AResizeWhileStartingIsNotLost) {
+  int inTime = 0;
+  for (int attempt = 0; attempt < 30 && inTime == 0; ++attempt) {
+    TemporaryDirectory dir;
+    PtySession session({.rows = 20, .columns = 60, .workDir = dir.Path()});
+    const ThreadCounter threads(session.Pid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // No sleeping here: the handlers go in microseconds after the thread is there.
+    while (threads.Count() == 1 && std::chrono::steady_clock::now() < deadline) {
+    }
+    session.Signal(SIGSTOP);
+    ASSERT_TRUE(session.WaitForStop());
+    const auto status = std::filesystem::path("/proc") / std::to_string(session.Pid()) / "status";
+    if (InSet(SignalSet(status, "SigCgt"), SIGWINCH)) continue;
+    ++inTime;
+    session.Resize(25, 80);
+    session.Signal(SIGCONT);
+    EXPECT_TRUE(AtFirstKeyWait(session)) << "drawn for 80x25";
+    EXPECT_FALSE(session.Screen().Contains("at least 80 columns"));
+  }
+  if (inTime == 0) GTEST_SKIP() << "the program was never stopped before its handlers were in";
 }
 
 TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {

@@ -72,8 +72,6 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   const CursorState found = FoundCursor();
   Painter painter(entry.traits, found.shape);
-  const WindowSize size = terminal.Size();
-  painter.SetWindowSize(size.rows, size.columns);
 
   KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")));
   for (const auto& [sequence, key] : entry.keys) decoder.AddSequence(sequence, key);
@@ -96,6 +94,9 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
     // The handlers go in before raw mode, so no signal finds the terminal raw and unguarded.
     terminal_signals::Install(console.GetKeyboard(), STDOUT_FILENO, terminal.SavedModes(),
                               crashRestore);
+    // Only now: a resize before the handlers were in would have gone unseen.
+    const WindowSize size = terminal.Size();
+    painter.SetWindowSize(size.rows, size.columns);
     if (!terminal.EnterRawMode()) {
       terminal_signals::Uninstall();
       return Refuse("cannot set the terminal up");

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "console/sound/BellSink.h"
@@ -82,6 +83,7 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   TerminalBackend backend(terminal, painter, decoder);
   int status = 0;
   int signal = 0;
+  std::exception_ptr failure;
   std::string goodbye;
   {
     SpeakerSignalMask speakerMask;
@@ -108,17 +110,17 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
       // The run has unwound: its banner file is closed with what it held.
       signal = request.signal;
     } catch (...) {
-      terminal.Write(painter.Restore(console.GetScreen()));
-      terminal.LeaveRawMode();
-      terminal_signals::Uninstall();
-      throw;
+      failure = std::current_exception();
     }
     goodbye = painter.Restore(console.GetScreen());
     if (entry.traits.linuxConsole) goodbye += BellSink::kLinuxBellReset;
+    terminal_signals::DetachKeyboard();
   }  // the speaker stops here, before the terminal is given back
+  // The same on every way out.
   terminal.Write(goodbye);
   terminal.LeaveRawMode();
   terminal_signals::Uninstall();
+  if (failure) std::rethrow_exception(failure);
   if (signal != 0) terminal_signals::RaiseAgain(signal);
   return status;
 }

@@ -127,6 +127,8 @@ void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_vi
   installed = true;
 }
 
+void DetachKeyboard() { breakKeyboard.store(nullptr); }
+
 void Uninstall() {
   if (!installed) return;
   ::sigaction(SIGINT, &previousInt, nullptr);

@@ -30,6 +30,8 @@ struct Pending {
 // Installs the handlers. SIGINT raises the keyboard's break flag. Crash signals write `restore`
 // and put `modes` back on `ttyFd` before they are raised again.
 void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_view restore);
+// The keyboard given to Install is going away: from now on SIGINT raises nothing.
+void DetachKeyboard();
 // Puts the dispositions found at Install back.
 void Uninstall();
 // Keeps the crash restore string's cursor row current (1-25).

@@ -22,9 +22,6 @@ class Painter {
   void SetWindowSize(int rows, int columns);
   // The terminal's contents are unknown (after a suspend, say): the next frame repaints everything.
   void Invalidate();
-  // A command wrote to the terminal: its cells are left alone, but the cursor and the colours in
-  // force are unknown now.
-  void ForgetCursorAndPen();
   // A command wrote over the screen up to `revision`: what it left stays until the program writes
   // a cell again, and then that cell is sent even if the model holds what was sent before.
   void CommandWroteOver(std::uint64_t revision);
@@ -52,6 +49,8 @@ class Painter {
     bool blink = false;
   };
 
+  // The cursor and the colours in force are unknown.
+  void ForgetCursorAndPen();
   void FrameTooSmall(std::string& out);
   void MoveTo(std::string& out, const Screen& screen, int row, int column);
   void SetPen(std::string& out, const Cell& cell);

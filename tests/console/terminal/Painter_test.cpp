@@ -152,18 +152,22 @@ TEST_P(PainterTest, RepaintsEverythingAfterInvalidate) {
   ExpectShows(terminal_, screen_, !GetParam());
 }
 
-TEST_P(PainterTest, AfterACommandWroteOnlyCursorAndColoursAreSetAgain) {
+// What a command wrote stays until the program writes those cells again, even with what they
+// held before; the command's colours and cursor are not trusted either.
+TEST_P(PainterTest, AfterACommandOnlyCellsWrittenAgainAreSent) {
   screen_.SetColors(15, 0, 0);
-  screen_.WriteBytes("before");
-  Paint();
-  terminal_.Feed("\x1b[31;42m\x1b[5;5Hcommand output");
-  painter_.ForgetCursorAndPen();
+  screen_.MoveCursor(5, 5);
+  screen_.WriteBytes("before the command");
   screen_.MoveCursor(12, 1);
   screen_.WriteBytes("Finished! ");
-  const std::string frame = painter_.Frame(screen_);
-  terminal_.Feed(frame);
-  EXPECT_EQ(terminal_.Text(5, 5, 14), "command output") << "not painted over";
-  EXPECT_EQ(terminal_.Text(12, 1, 10), "Finished! ");
+  Paint();
+  terminal_.Feed("\x1b[31;42m\x1b[5;5Hcommand output\x1b[12;1Hcommand row 12");
+  painter_.CommandWroteOver(screen_.Revision());
+  screen_.MoveCursor(12, 1);
+  screen_.WriteBytes("Finished! ");
+  Paint();
+  EXPECT_EQ(terminal_.Text(5, 5, 18), "command outputmand") << "not written: the command's";
+  EXPECT_EQ(terminal_.Text(12, 1, 14), "Finished! w 12") << "written again: sent again";
   EXPECT_EQ(terminal_.Colors(12, 1), (PtyCellColors{15, 0, !GetParam(), false}));
 }
 

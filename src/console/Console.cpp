@@ -5,6 +5,16 @@
 
 namespace orivane {
 
+namespace {
+
+struct EndsExternalCommand {
+  ConsoleBackend& backend;
+  const Screen& screen;
+  ~EndsExternalCommand() { backend.EndExternalCommand(screen); }
+};
+
+}  // namespace
+
 Console::Console(ConsoleBackend& backend, std::unique_ptr<ToneSink> sink, const CursorState& found)
     : backend_(backend), screen_(found), speaker_(std::move(sink)), found_(found) {
   screen_.SetBellHandler([this] { speaker_.Beep(); });
@@ -78,13 +88,9 @@ void Console::RunExternal(const std::function<void()>& command) {
   backend_.Present(screen_);
   speaker_.Drain();
   backend_.BeginExternalCommand(screen_);
-  try {
-    command();
-  } catch (...) {
-    backend_.EndExternalCommand(screen_);
-    throw;
-  }
-  backend_.EndExternalCommand(screen_);
+  // However the command ends, the terminal is taken back.
+  const EndsExternalCommand end{backend_, screen_};
+  command();
 }
 
 Bytes Blanks(int n) {

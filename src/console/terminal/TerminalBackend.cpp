@@ -116,30 +116,30 @@ void TerminalBackend::Release(const Screen* screen) {
   terminal_.LeaveRawMode();
 }
 
-void TerminalBackend::Reacquire() {
+void TerminalBackend::TakeTerminal() {
   terminal_.EnterRawMode();
   const std::string start = Painter::StartSequence();
   terminal_.Write(start);
   bytesWritten_ += start.size();
-  painter_.Invalidate();
   painted_ = false;
 }
 
+void TerminalBackend::Reacquire() {
+  TakeTerminal();
+  painter_.Invalidate();
+}
+
 void TerminalBackend::BeginExternalCommand(const Screen& screen) {
-  Present(screen);
+  // The console has just presented the screen.
   Release(&screen);
   terminal_signals::SetSuspendByDefault(true);
 }
 
 void TerminalBackend::EndExternalCommand(const Screen& screen) {
   terminal_signals::SetSuspendByDefault(false);
-  terminal_.EnterRawMode();
-  const std::string start = Painter::StartSequence();
-  terminal_.Write(start);
-  bytesWritten_ += start.size();
+  TakeTerminal();
   // What the command wrote stays until the program writes those cells again.
   painter_.CommandWroteOver(screen.Revision());
-  painted_ = false;
 }
 
 }  // namespace orivane

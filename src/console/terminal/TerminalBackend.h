@@ -44,6 +44,8 @@ class TerminalBackend : public ConsoleBackend {
   std::uint64_t BytesWritten() const { return bytesWritten_; }
 
  private:
+  // Raw mode and the start sequence again; the next frame goes out whatever the model holds.
+  void TakeTerminal();
   // True when it did something that needs a new frame.
   bool HandleSignals();
   void ReadInput(Keyboard& keyboard);

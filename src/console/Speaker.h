@@ -29,8 +29,6 @@ class Speaker {
   // Returns once every queued tone has sounded.
   void Drain();
 
-  ToneSink& Sink() { return *sink_; }
-
  private:
   void Enqueue(const Tone& tone);
   void Work();

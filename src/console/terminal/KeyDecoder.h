@@ -39,8 +39,6 @@ class KeyDecoder {
   // When Advance should be called next; nothing while no bytes are pending.
   std::optional<Clock::time_point> Deadline() const;
 
-  std::chrono::milliseconds EscDelay() const { return escDelay_; }
-
  private:
   void Decode(std::vector<Bytes>& keys, bool timedOut);
 

@@ -24,7 +24,6 @@ class Terminal {
   // raise their signals; Ctrl+\ is a plain key instead of a core dump.
   bool EnterRawMode();
   void LeaveRawMode();
-  bool InRawMode() const { return raw_; }
   const termios& SavedModes() const { return saved_; }
 
   // Writes everything, retrying after interruptions; a terminal that has gone away is ignored.

@@ -99,7 +99,6 @@ void TerminalBackend::Present(const Screen& screen) {
   terminal_signals::SetCursorRow(screen.CursorRow());
   if (frame.empty()) return;
   terminal_.Write(frame);
-  bytesWritten_ += frame.size();
 }
 
 void TerminalBackend::OutputWritten(const Screen& screen) {
@@ -109,18 +108,13 @@ void TerminalBackend::OutputWritten(const Screen& screen) {
 }
 
 void TerminalBackend::Release(const Screen* screen) {
-  const std::string restore =
-      screen != nullptr ? painter_.Restore(*screen) : painter_.RestoreWithoutCursor();
-  terminal_.Write(restore);
-  bytesWritten_ += restore.size();
+  terminal_.Write(screen != nullptr ? painter_.Restore(*screen) : painter_.RestoreWithoutCursor());
   terminal_.LeaveRawMode();
 }
 
 void TerminalBackend::TakeTerminal() {
   terminal_.EnterRawMode();
-  const std::string start = Painter::StartSequence();
-  terminal_.Write(start);
-  bytesWritten_ += start.size();
+  terminal_.Write(Painter::StartSequence());
   painted_ = false;
 }
 

@@ -41,8 +41,6 @@ class TerminalBackend : public ConsoleBackend {
   // Takes it again after Release.
   void Reacquire();
 
-  std::uint64_t BytesWritten() const { return bytesWritten_; }
-
  private:
   // Raw mode and the start sequence again; the next frame goes out whatever the model holds.
   void TakeTerminal();
@@ -59,7 +57,6 @@ class TerminalBackend : public ConsoleBackend {
   std::uint64_t paintedRevision_ = 0;
   bool painted_ = false;
   Clock::time_point lastFrame_;
-  std::uint64_t bytesWritten_ = 0;
 };
 
 }  // namespace orivane

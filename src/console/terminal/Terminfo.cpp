@@ -39,7 +39,7 @@ bool FlagCapability(const char* name) { return tigetflag(const_cast<char*>(name)
 TerminfoEntry ReadTerminfo(const char* term, int fd) {
   TerminfoEntry entry;
   const std::string_view name = term != nullptr ? term : "";
-  if (term == nullptr || name.empty()) {
+  if (name.empty()) {
     entry.problem = "TERM is not set, so the terminal type is unknown";
     return entry;
   }

@@ -18,8 +18,8 @@ struct TerminfoEntry {
   std::vector<std::pair<std::string, Bytes>> keys;
 };
 
-// Reads the entry of `term` (TERM when null). A terminal without cursor addressing (dumb, a
-// printing terminal) or without an entry is not usable.
+// Reads the entry of `term`, the value of TERM. Without a type (null or empty), without an entry
+// or without cursor addressing (dumb, a printing terminal) the terminal is not usable.
 TerminfoEntry ReadTerminfo(const char* term, int fd);
 
 }  // namespace orivane

@@ -90,7 +90,8 @@ TEST_P(WaitForTonesTest, ShowsTheScreenWhileTheTonesStillSound) {
     } catch (const EndOfRun&) {
     }
   });
-  tones->WaitUntilBlocked();
+  // Not ASSERT: the tones must be let go before the wait above can end.
+  EXPECT_TRUE(tones->WaitUntilBlocked());
   EXPECT_TRUE(backend.WaitForRow12(" Operator Aborted! "));
   EXPECT_EQ(waited.wait_for(0s), std::future_status::timeout) << "the tones are waited for";
   tones->Release(-1);

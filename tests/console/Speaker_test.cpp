@@ -27,6 +27,7 @@ class HeldSpeakerTest : public ::testing::Test {
 
 TEST_F(HeldSpeakerTest, EndRunWaitsForEveryQueuedBeep) {
   for (int i = 0; i < 3; ++i) console().Beep();
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
   auto ended = std::async(std::launch::async, [this] {
     try {
       console().EndRun();
@@ -35,7 +36,6 @@ TEST_F(HeldSpeakerTest, EndRunWaitsForEveryQueuedBeep) {
     }
     return -1;
   });
-  headless.tones->WaitUntilBlocked();
   EXPECT_EQ(ended.wait_for(50ms), std::future_status::timeout);
   headless.tones->Release(3);
   EXPECT_EQ(ended.get(), 0);
@@ -44,7 +44,7 @@ TEST_F(HeldSpeakerTest, EndRunWaitsForEveryQueuedBeep) {
 
 TEST_F(HeldSpeakerTest, ThirtyThirdToneWaitsForRoom) {
   for (std::size_t i = 0; i < Speaker::kQueueLimit; ++i) console().Beep();
-  headless.tones->WaitUntilBlocked();
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
   auto thirtyThird = std::async(std::launch::async, [this] { console().PlayTone(4000, 1); });
   EXPECT_EQ(thirtyThird.wait_for(50ms), std::future_status::timeout);
   headless.tones->Release(1);

@@ -2,12 +2,15 @@
 
 namespace orivane::testing {
 
-void RecordingSink::Play(const Tone& tone, ToneInterrupt& /*interrupt*/) {
+void RecordingSink::Play(const Tone& tone, ToneInterrupt& interrupt) {
   std::unique_lock lock(mutex_);
   if (holding_) {
     blocked_ = true;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return released_ > 0 || !holding_; });
+    // The interrupt wakes its own waiters, not this one, so it is looked at in short steps.
+    while (released_ == 0 && holding_ && !interrupt.Cancelled()) {
+      changed_.wait_for(lock, std::chrono::milliseconds(1));
+    }
     if (released_ > 0) --released_;
     blocked_ = false;
   }
@@ -37,9 +40,9 @@ void RecordingSink::Release(int tones) {
   changed_.notify_all();
 }
 
-void RecordingSink::WaitUntilBlocked() const {
+bool RecordingSink::WaitUntilBlocked(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return blocked_; });
+  return changed_.wait_for(lock, timeout, [this] { return blocked_; });
 }
 
 }  // namespace orivane::testing

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, FunctionKeyEcho,
                                            KeyCase{"AltXTmux", "tmux-256color", "\x1bx", " -"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EscapeKey, LoneEscWaitsForEscDelayOnly) {
+// A lone ESC is the Escape key once ESCDELAY has passed without more bytes: the run is aborted.
+TEST(EscapeKey, LoneEscEndsTheRunWithEscDelayZero) {
   TemporaryDirectory dir;
   PtySession session({.env = {"ESCDELAY=0"}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));

@@ -16,21 +16,15 @@
 #include <vector>
 
 #include "support/PtySession.h"
+#include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
 namespace {
 
+using orivane::testing::AtFirstKeyWait;
 using orivane::testing::PtySession;
 using orivane::testing::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
-
-bool AtFirstKeyWait(PtySession& session) {
-  return session.WaitUntil([&] {
-    auto& screen = session.Screen();
-    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34 &&
-           screen.Text(1, 2, 7) == "ORIVANE";
-  });
-}
 
 // Fill key ENTER, scale 1, file name A: the cursor then waits on the cyan line of row 9.
 bool AtTextEntry(PtySession& session) {

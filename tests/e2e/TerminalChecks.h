@@ -10,17 +10,9 @@
 #include <string_view>
 
 #include "support/PtySession.h"
+#include "support/PtyWaits.h"
 
 namespace orivane::testing {
-
-// The fill-character prompt waiting for its key: cursor shown at row 4, column 34.
-inline bool AtFirstKeyWait(PtySession& session) {
-  return session.WaitUntil([&] {
-    PtyScreen& screen = session.Screen();
-    return screen.CursorVisible() && screen.CursorRow() == 4 && screen.CursorColumn() == 34 &&
-           screen.Text(4, 4, 8) == "use the ";
-  });
-}
 
 // The terminal as the shell wants it back: line discipline as before the run, cursor shown in
 // the terminal's own shape, attributes reset, autowrap on. Probes last: they write on the screen.

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,20 +52,6 @@ double CpuSeconds(pid_t pid) {
   }
   if (!perThread) onCpu(process / "schedstat", total);
   return total;
-}
-
-// The same from the user and system times of /proc/PID/stat, which count whole clock ticks.
-double StatCpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; fields >> field && i <= 15; ++i) {
-    if (i == 14 || i == 15) ticks += std::stod(field);
-  }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void BM_StartToFirstScreen(benchmark::State& state) {
@@ -140,10 +125,11 @@ void BM_IdleAtKeyWait(benchmark::State& state) {
       return;
     }
     const double before = CpuSeconds(session.Pid());
-    const double statBefore = StatCpuSeconds(session.Pid());
+    const double statBefore = session.CpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     state.counters["cpu_seconds_in_5s"] = CpuSeconds(session.Pid()) - before;
-    state.counters["cpu_ticks_seconds_in_5s"] = StatCpuSeconds(session.Pid()) - statBefore;
+    // The same from the user and system times of /proc/PID/stat, which count whole clock ticks.
+    state.counters["cpu_ticks_seconds_in_5s"] = session.CpuSeconds() - statBefore;
     state.counters["cpu_seconds_to_first_screen"] = before;
   }
 }

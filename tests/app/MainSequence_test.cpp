@@ -26,7 +26,7 @@ TEST_F(MainSequenceTest, TitleBarIsSeventySevenColumnsOfBlue) {
   console.MoveCursor(10, 10);
   console.WriteText("old");
   ShowTitleScreen(run);
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
   EXPECT_EQ(headless.Text(1, 1, 77), titleText);
   for (int column = 1; column <= 77; ++column) {
     EXPECT_EQ(screen.At(1, column).foreground, 15);
@@ -52,7 +52,7 @@ TEST_F(MainSequenceTest, CommonExitClicksAndEndsOneRowLower) {
     EXPECT_EQ(end.status, 0);
   }
   EXPECT_EQ(run.currentStage, 600);
-  EXPECT_EQ(headless.screen().CursorRow(), 16);
+  EXPECT_EQ(headless.Screen().CursorRow(), 16);
   const auto tones = headless.SoundedTones();
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0].frequency, 4000);

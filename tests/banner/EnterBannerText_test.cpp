@@ -43,7 +43,7 @@ class EnterBannerTextTest : public ::testing::Test {
     EXPECT_TRUE(headless.backend.ScriptDone()) << "the phase ended before its last key";
     return outcome;
   }
-  const Screen& screen() const { return headless.screen(); }
+  const orivane::Screen& Screen() const { return headless.Screen(); }
   std::uintmax_t FileSize() const { return std::filesystem::file_size("MYSIGN.BAN"); }
 
   testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
@@ -63,24 +63,24 @@ TEST_F(EnterBannerTextTest, DrawsTheEntryScreenAndCreatesTheFileBeforeTheFirstKe
 
   EXPECT_EQ(Enter({kEsc}), PromptOutcome::Aborted);
 
-  EXPECT_TRUE(BlanksAt(screen(), 6, 1, 79, 7, 0));
-  EXPECT_TRUE(TextAt(screen(), 5, 14, "Banner Filename:           ", 15, 0));
-  EXPECT_TRUE(TextAt(screen(), 5, 41, "MYSIGN.BAN", 14, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 5, 51, 30, 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 7, 1, 1, 7, 0));
-  EXPECT_TRUE(TextAt(screen(), 7, 2, "Begin typing your banner (press ", 7, 0));
-  EXPECT_TRUE(TextAt(screen(), 7, 34, "ENTER", 15, 0));
-  EXPECT_TRUE(TextAt(screen(), 7, 39, " at any time to end this program)", 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 8, 1, 80, 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 9, 1, 77, 15, 3));
-  EXPECT_TRUE(BlanksAt(screen(), 9, 78, 3, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 6, 1, 79, 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 5, 14, "Banner Filename:           ", 15, 0));
+  EXPECT_TRUE(TextAt(Screen(), 5, 41, "MYSIGN.BAN", 14, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 5, 51, 30, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 7, 1, 1, 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 7, 2, "Begin typing your banner (press ", 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 7, 34, "ENTER", 15, 0));
+  EXPECT_TRUE(TextAt(Screen(), 7, 39, " at any time to end this program)", 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 8, 1, 80, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 9, 1, 77, 15, 3));
+  EXPECT_TRUE(BlanksAt(Screen(), 9, 78, 3, 7, 0));
 
-  EXPECT_EQ(screen().CursorRow(), 9);
-  EXPECT_EQ(screen().CursorColumn(), 2);
-  EXPECT_TRUE(screen().CursorVisible());
-  EXPECT_EQ(screen().Shape(), (CursorShape{7, 8}));
-  EXPECT_EQ(screen().Foreground(), 15);
-  EXPECT_EQ(screen().Background(), 3);
+  EXPECT_EQ(Screen().CursorRow(), 9);
+  EXPECT_EQ(Screen().CursorColumn(), 2);
+  EXPECT_TRUE(Screen().CursorVisible());
+  EXPECT_EQ(Screen().Shape(), (CursorShape{7, 8}));
+  EXPECT_EQ(Screen().Foreground(), 15);
+  EXPECT_EQ(Screen().Background(), 3);
 
   EXPECT_EQ(run.settings.printCommand, "PRINT MYSIGN.BAN");
   EXPECT_TRUE(run.fontWindow.has_value()) << "the font is selected before the first key";
@@ -106,12 +106,12 @@ TEST_P(Typing, TakesTheKeysAndEchoesThemOnTheEntryLine) {
   const TypingCase& c = GetParam();
   EXPECT_EQ(Enter(c.keys), c.outcome);
   EXPECT_EQ(run.bannerText, c.text);
-  EXPECT_TRUE(BlanksAt(screen(), 9, 1, 1, 15, 3));
-  EXPECT_TRUE(TextAt(screen(), 9, 2, c.echo, 15, 3));
+  EXPECT_TRUE(BlanksAt(Screen(), 9, 1, 1, 15, 3));
+  EXPECT_TRUE(TextAt(Screen(), 9, 2, c.echo, 15, 3));
   const int afterEcho = 2 + static_cast<int>(c.echo.size());
-  EXPECT_TRUE(BlanksAt(screen(), 9, afterEcho, 78 - afterEcho, 15, 3));
-  EXPECT_EQ(screen().CursorRow(), 9);
-  EXPECT_EQ(screen().CursorColumn(), c.cursorColumn);
+  EXPECT_TRUE(BlanksAt(Screen(), 9, afterEcho, 78 - afterEcho, 15, 3));
+  EXPECT_EQ(Screen().CursorRow(), 9);
+  EXPECT_EQ(Screen().CursorColumn(), c.cursorColumn);
   EXPECT_EQ(headless.SoundedTones().size(), c.beeps);
   EXPECT_EQ(run.currentStage, 200);
   EXPECT_EQ(FileSize(), 0u);
@@ -169,10 +169,10 @@ TEST_F(EnterBannerTextTest, TheEchoGoesOnInColumn1OfRow10AfterColumn80) {
   EXPECT_EQ(Enter(Repeat("x", 79) + Keys("y") + std::vector<Bytes>{kEnter}),
             PromptOutcome::Completed);
   EXPECT_EQ(run.bannerText, Bytes(79, 'x') + "y");
-  EXPECT_TRUE(TextAt(screen(), 9, 2, Bytes(79, 'x'), 15, 3));
-  EXPECT_TRUE(TextAt(screen(), 10, 1, "y", 15, 3));
-  EXPECT_EQ(screen().CursorRow(), 10);
-  EXPECT_EQ(screen().CursorColumn(), 2);
+  EXPECT_TRUE(TextAt(Screen(), 9, 2, Bytes(79, 'x'), 15, 3));
+  EXPECT_TRUE(TextAt(Screen(), 10, 1, "y", 15, 3));
+  EXPECT_EQ(Screen().CursorRow(), 10);
+  EXPECT_EQ(Screen().CursorColumn(), 2);
 }
 
 // BACKSPACE once the echo has left row 9: the cell before the cursor is blanked where the cursor
@@ -193,13 +193,13 @@ TEST_P(BackspaceOffRow9, BlanksTheCellBeforeTheCursorWithoutAnError) {
   const LeftRowCase& c = GetParam();
   EXPECT_EQ(Enter(c.keys + std::vector<Bytes>{kEnter}), PromptOutcome::Completed);
   EXPECT_EQ(run.bannerText.size(), c.textLength);
-  EXPECT_EQ(screen().CursorRow(), c.row);
-  EXPECT_EQ(screen().CursorColumn(), c.column);
-  EXPECT_TRUE(BlanksAt(screen(), c.row, c.column, 1, 15, 3));
+  EXPECT_EQ(Screen().CursorRow(), c.row);
+  EXPECT_EQ(Screen().CursorColumn(), c.column);
+  EXPECT_TRUE(BlanksAt(Screen(), c.row, c.column, 1, 15, 3));
   if (c.untouchedRow != 0) {
     const int from = c.untouchedRow == 9 ? 2 : 1;
     const int to = c.untouchedRow == c.row ? c.column - 1 : 80;
-    EXPECT_TRUE(TextAt(screen(), c.untouchedRow, from, Bytes(to - from + 1, 'x'), 15, 3));
+    EXPECT_TRUE(TextAt(Screen(), c.untouchedRow, from, Bytes(to - from + 1, 'x'), 15, 3));
   }
   EXPECT_TRUE(headless.SoundedTones().empty());
 }
@@ -224,17 +224,17 @@ TEST_F(EnterBannerTextTest, BackspaceWithAWrapPendingInColumn80OfRow24BlanksThat
   const auto down = Repeat("\n", 15) + Repeat("x", 80);
   EXPECT_EQ(Enter(down + std::vector<Bytes>{kBackspace, "Z", kEnter}), PromptOutcome::Completed);
   EXPECT_EQ(run.bannerText, Bytes(15, '\n') + Bytes(79, 'x') + "Z");
-  EXPECT_TRUE(TextAt(screen(), 24, 1, Bytes(79, 'x') + "Z", 15, 3));
-  EXPECT_TRUE(BlanksAt(screen(), 23, 1, 80, 7, 0)) << "nothing scrolled";
-  EXPECT_TRUE(BlanksAt(screen(), 9, 1, 77, 15, 3));
-  EXPECT_TRUE(screen().WrapPending());
+  EXPECT_TRUE(TextAt(Screen(), 24, 1, Bytes(79, 'x') + "Z", 15, 3));
+  EXPECT_TRUE(BlanksAt(Screen(), 23, 1, 80, 7, 0)) << "nothing scrolled";
+  EXPECT_TRUE(BlanksAt(Screen(), 9, 1, 77, 15, 3));
+  EXPECT_TRUE(Screen().WrapPending());
 }
 
 TEST_F(EnterBannerTextTest, BackspaceAtTheHomePositionOnlyDropsTheByte) {
   EXPECT_EQ(Enter({"\v", kBackspace, kEnter}), PromptOutcome::Completed);
   EXPECT_EQ(run.bannerText, "");
-  EXPECT_EQ(screen().CursorRow(), 1);
-  EXPECT_EQ(screen().CursorColumn(), 1);
+  EXPECT_EQ(Screen().CursorRow(), 1);
+  EXPECT_EQ(Screen().CursorColumn(), 1);
 }
 
 struct LimitCase {

@@ -147,8 +147,8 @@ TEST_F(RenderBannerTest, EmptyTextWritesNothingButStillShowsTheProgressLines) {
   EXPECT_EQ(RenderedFile(), "");
   EXPECT_EQ(run.currentStage, 202);
   EXPECT_EQ(headless.Text(7, 20, 30), "Writing characters to TEST.BAN");
-  EXPECT_EQ(headless.screen().CursorRow(), 9);
-  EXPECT_EQ(headless.screen().CursorColumn(), 2);
+  EXPECT_EQ(headless.Screen().CursorRow(), 9);
+  EXPECT_EQ(headless.Screen().CursorColumn(), 2);
 }
 
 TEST_F(RenderBannerTest, ScreenShowsTheFileAndEachCharacterOnARedLine) {
@@ -161,7 +161,7 @@ TEST_F(RenderBannerTest, ScreenShowsTheFileAndEachCharacterOnARedLine) {
   Prepare("HI", "#", 1, FullFont());
   RenderedFile();
 
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
   struct Span {
     int row, first, last;
     std::string_view text;  // empty: blanks

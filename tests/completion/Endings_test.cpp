@@ -41,7 +41,7 @@ class EndingsTest : public ::testing::Test {
   testing::HeadlessConsole headless;
   Console& console = *headless.console;
   orivane::Run run{console};
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
 };
 
 TEST_F(EndingsTest, AbortShowsTheMessageAndLandsTheBlanksOnTheNextRow) {

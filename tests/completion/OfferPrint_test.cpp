@@ -54,7 +54,7 @@ class OfferPrintTest : public ::testing::Test {
   testing::HeadlessConsole headless{CursorState{1, 1, CursorShape{6, 7}, true}};
   Console& console = *headless.console;
   orivane::Run run{console};
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
 };
 
 TEST_F(OfferPrintTest, AsksOnRowTwelveWithTheFileClosedAndTheProgressLineEnded) {

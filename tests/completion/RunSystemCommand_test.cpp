@@ -35,8 +35,8 @@ TEST_F(RunSystemCommandTest, StartsTheInterpreterWithSlashCAndTheLineAsOneArgume
   EXPECT_EQ(interpreter.Arguments(), "/C\nPRINT A B.BAN\n");
   EXPECT_EQ(interpreter.WorkingDir(), std::filesystem::current_path().string() + "\n");
   EXPECT_EQ(headless.backend.ExternalCommands(), 1);
-  EXPECT_EQ(headless.screen().CursorRow(), 4);  // the program's cursor is where it was
-  EXPECT_EQ(headless.screen().CursorColumn(), 1);
+  EXPECT_EQ(headless.Screen().CursorRow(), 4);  // the program's cursor is where it was
+  EXPECT_EQ(headless.Screen().CursorColumn(), 1);
 }
 
 TEST_F(RunSystemCommandTest, LineWithShellCharactersReachesTheInterpreterUntouched) {

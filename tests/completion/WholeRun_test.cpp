@@ -21,7 +21,7 @@ class WholeRunEndingTest : public ::testing::Test {
   testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   testing::FakeInterpreter interpreter{dir};
   testing::HeadlessConsole headless;
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
 };
 
 TEST_F(WholeRunEndingTest, BannerFileThatCannotBeCreatedIsReportedFromRowSeven) {

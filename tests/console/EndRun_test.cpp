@@ -35,7 +35,7 @@ TEST(EndRun, GivesBackTheStartUpCursorAndLeavesTheScreen) {
   } catch (const EndOfRun& end) {
     EXPECT_EQ(end.status, 0);
   }
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(screen.Shape(), (CursorShape{6, 7}));
   EXPECT_TRUE(screen.CursorVisible());

@@ -48,7 +48,7 @@ TEST_F(BreakKeyTest, NextWriteEndsTheRunWritingNothingAndDroppingKeys) {
   console.GetKeyboard().Push("q");
   console.GetKeyboard().RaiseBreak();
   EXPECT_THROW(console.WriteText("X"), EndOfRun);
-  EXPECT_EQ(headless.screen().At(4, 34).byte, ' ');
+  EXPECT_EQ(headless.Screen().At(4, 34).byte, ' ');
   EXPECT_FALSE(console.GetKeyboard().HasKeys());
   EXPECT_FALSE(console.GetKeyboard().BreakRaised());
   EXPECT_TRUE(closed);
@@ -67,7 +67,7 @@ TEST_F(BreakKeyTest, BreakDuringAKeyWaitShowsNothingUntilTheNextWrite) {
   console.NewLine();  // not a write: no break check
   console.MoveCursor(1, 1);
   EXPECT_THROW(console.WriteText("k"), EndOfRun);
-  EXPECT_EQ(headless.screen().At(1, 1).byte, ' ');
+  EXPECT_EQ(headless.Screen().At(1, 1).byte, ' ');
 }
 
 TEST_F(BreakKeyTest, KeyWaitFailsWhenTheScriptRunsOut) {

@@ -15,10 +15,10 @@ using testing::HeadlessConsole;
 class ScreenTest : public ::testing::Test {
  protected:
   Console& console() { return *headless.console; }
-  const Screen& screen() { return headless.screen(); }
+  const orivane::Screen& Screen() { return headless.Screen(); }
   void ExpectCursor(int row, int column) {
-    EXPECT_EQ(screen().CursorRow(), row);
-    EXPECT_EQ(screen().CursorColumn(), column);
+    EXPECT_EQ(Screen().CursorRow(), row);
+    EXPECT_EQ(Screen().CursorColumn(), column);
   }
   HeadlessConsole headless;
 };
@@ -36,9 +36,9 @@ TEST_P(FitRuleTest, ShortTextsThatDoNotFitStartOnTheNextRow) {
   const FitCase& c = GetParam();
   console().MoveCursor(5, c.column);
   console().WriteText(std::string(static_cast<std::size_t>(c.length), 'x'));
-  EXPECT_EQ(screen().At(c.startRow, c.startColumn).byte, 'x');
+  EXPECT_EQ(Screen().At(c.startRow, c.startColumn).byte, 'x');
   if (c.startColumn > 1) {
-    EXPECT_EQ(screen().At(c.startRow, c.startColumn - 1).byte, ' ');
+    EXPECT_EQ(Screen().At(c.startRow, c.startColumn - 1).byte, ' ');
   }
 }
 
@@ -61,10 +61,10 @@ TEST_F(ScreenTest, AbortEndingBlanksLandOnTheNextRow) {
   console().WriteText(Blanks(62));
   ExpectCursor(13, 63);
   for (int column = 1; column <= 62; ++column) {
-    EXPECT_EQ(screen().At(13, column), (Cell{' ', 7, 0, false})) << column;
+    EXPECT_EQ(Screen().At(13, column), (Cell{' ', 7, 0, false})) << column;
   }
-  EXPECT_EQ(screen().At(12, 20), (Cell{' ', 7, 0, false}));  // untouched cleared cell
-  EXPECT_EQ(screen().At(12, 19), (Cell{' ', 15, 4, false}));
+  EXPECT_EQ(Screen().At(12, 20), (Cell{' ', 7, 0, false}));  // untouched cleared cell
+  EXPECT_EQ(Screen().At(12, 19), (Cell{' ', 15, 4, false}));
 }
 
 TEST_F(ScreenTest, EmptyTextWritesNothing) {
@@ -76,9 +76,9 @@ TEST_F(ScreenTest, EmptyTextWritesNothing) {
 TEST_F(ScreenTest, LastColumnOfRowNineWrapsAtOnce) {
   console().MoveCursor(9, 80);
   console().WriteText("Z");
-  EXPECT_EQ(screen().At(9, 80).byte, 'Z');
+  EXPECT_EQ(Screen().At(9, 80).byte, 'Z');
   ExpectCursor(10, 1);
-  EXPECT_FALSE(screen().WrapPending());
+  EXPECT_FALSE(Screen().WrapPending());
 }
 
 class DeferredWrapTest : public ScreenTest, public ::testing::WithParamInterface<int> {};
@@ -91,17 +91,17 @@ TEST_P(DeferredWrapTest, ScrollWaitsForTheNextByte) {
   console().WriteText("BOTTOM");
   console().MoveCursor(row, 80);
   console().WriteText("A");
-  EXPECT_TRUE(screen().WrapPending());
-  EXPECT_EQ(screen().CursorColumn(), 1);  // counts as column 1 while the wrap waits
-  EXPECT_EQ(screen().At(1, 1).byte, 'T');  // nothing scrolled yet
+  EXPECT_TRUE(Screen().WrapPending());
+  EXPECT_EQ(Screen().CursorColumn(), 1);  // counts as column 1 while the wrap waits
+  EXPECT_EQ(Screen().At(1, 1).byte, 'T');  // nothing scrolled yet
 
   console().WriteText("B");
-  EXPECT_EQ(screen().At(24, 1).byte, 'B');
+  EXPECT_EQ(Screen().At(24, 1).byte, 'B');
   ExpectCursor(24, 2);
-  EXPECT_EQ(screen().At(1, 1).byte, ' ');  // the title scrolled away
-  EXPECT_EQ(screen().RowBytes(25).substr(0, 6), "BOTTOM");
+  EXPECT_EQ(Screen().At(1, 1).byte, ' ');  // the title scrolled away
+  EXPECT_EQ(Screen().RowBytes(25).substr(0, 6), "BOTTOM");
   // Row 24 moved up with the region; row 25 stays where it is.
-  EXPECT_EQ(row == 24 ? screen().At(23, 80).byte : screen().At(25, 80).byte, 'A');
+  EXPECT_EQ(row == 24 ? Screen().At(23, 80).byte : Screen().At(25, 80).byte, 'A');
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeferredWrapTest, ::testing::Values(24, 25));
@@ -113,14 +113,14 @@ TEST_F(ScreenTest, MoveCursorAndClearDropAPendingScroll) {
   console().WriteText("A");
   console().MoveCursor(24, 79);
   console().WriteText("B");  // lands in column 79: no scroll happened
-  EXPECT_EQ(screen().At(1, 1).byte, 'T');
-  EXPECT_EQ(screen().At(24, 79).byte, 'B');
+  EXPECT_EQ(Screen().At(1, 1).byte, 'T');
+  EXPECT_EQ(Screen().At(24, 79).byte, 'B');
 
   console().MoveCursor(24, 80);
   console().WriteText("C");
   console().ClearScreen();
   ExpectCursor(1, 1);
-  EXPECT_FALSE(screen().WrapPending());
+  EXPECT_FALSE(Screen().WrapPending());
 }
 
 TEST_F(ScreenTest, NewLineFromTheLastRowsScrollsInTheCurrentBackground) {
@@ -135,17 +135,17 @@ TEST_F(ScreenTest, NewLineFromTheLastRowsScrollsInTheCurrentBackground) {
   console().MoveCursor(24, 5);
   console().NewLine();
   ExpectCursor(24, 1);
-  EXPECT_EQ(screen().RowBytes(1).substr(0, 6), "SECOND");
-  EXPECT_EQ(screen().RowBytes(25).substr(0, 6), "STATUS");
-  EXPECT_EQ(screen().At(25, 1).background, 0);
+  EXPECT_EQ(Screen().RowBytes(1).substr(0, 6), "SECOND");
+  EXPECT_EQ(Screen().RowBytes(25).substr(0, 6), "STATUS");
+  EXPECT_EQ(Screen().At(25, 1).background, 0);
   for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(screen().At(24, column), (Cell{' ', 15, 3, false})) << column;
+    EXPECT_EQ(Screen().At(24, column), (Cell{' ', 15, 3, false})) << column;
   }
 
   console().MoveCursor(25, 10);
   console().NewLine();  // from row 25 too: region scrolls, cursor on row 24
   ExpectCursor(24, 1);
-  EXPECT_EQ(screen().RowBytes(25).substr(0, 6), "STATUS");
+  EXPECT_EQ(Screen().RowBytes(25).substr(0, 6), "STATUS");
 }
 
 TEST_F(ScreenTest, LongTextScrollsKeepingRowTwentyFive) {
@@ -156,20 +156,20 @@ TEST_F(ScreenTest, LongTextScrollsKeepingRowTwentyFive) {
   for (int i = 0; i < 30 * 80; ++i) text += static_cast<char>('a' + (i / 80) % 26);
   console().WriteText(text);
   // 30 rows of text from row 1: the last one ends in column 80 of row 24, its scroll pending.
-  EXPECT_TRUE(screen().WrapPending());
-  EXPECT_EQ(screen().RowBytes(24), std::string(80, static_cast<char>('a' + 29 % 26)));
-  EXPECT_EQ(screen().RowBytes(1), std::string(80, static_cast<char>('a' + 6)));
-  EXPECT_EQ(screen().RowBytes(25).substr(0, 6), "STATUS");
+  EXPECT_TRUE(Screen().WrapPending());
+  EXPECT_EQ(Screen().RowBytes(24), std::string(80, static_cast<char>('a' + 29 % 26)));
+  EXPECT_EQ(Screen().RowBytes(1), std::string(80, static_cast<char>('a' + 6)));
+  EXPECT_EQ(Screen().RowBytes(25).substr(0, 6), "STATUS");
 }
 
 TEST_F(ScreenTest, CellsTakeColoursModuloAndBlinkFromHighForegrounds) {
   console().SetColors(30, 12, 0);
   console().MoveCursor(1, 1);
   console().WriteText("x");
-  EXPECT_EQ(screen().At(1, 1), (Cell{'x', 14, 4, true}));
+  EXPECT_EQ(Screen().At(1, 1), (Cell{'x', 14, 4, true}));
   console().SetColors(15, 8, 0);
   console().WriteText("y");
-  EXPECT_EQ(screen().At(1, 2), (Cell{'y', 15, 0, false}));
+  EXPECT_EQ(Screen().At(1, 2), (Cell{'y', 15, 0, false}));
 }
 
 struct ControlCase {
@@ -186,7 +186,7 @@ TEST_P(ControlByteTest, MovesTheCursorAndPlacesNothing) {
   console().MoveCursor(c.row, c.column);
   console().WriteText(c.text);
   ExpectCursor(c.endRow, c.endColumn);
-  EXPECT_EQ(screen().At(c.row, c.column).byte, ' ');
+  EXPECT_EQ(Screen().At(c.row, c.column).byte, ' ');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,10 +223,10 @@ TEST_P(TabTest, WritesBlanksInTheCurrentColoursToTheNextStop) {
   console().MoveCursor(9, c.column);
   console().WriteText("\t");
   for (int i = 0; i < c.blanks; ++i) {
-    EXPECT_EQ(screen().At(9, c.column + i), (Cell{' ', 15, 3, false}));
+    EXPECT_EQ(Screen().At(9, c.column + i), (Cell{' ', 15, 3, false}));
   }
   if (c.column + c.blanks <= 80) {
-    EXPECT_EQ(screen().At(9, c.column + c.blanks).background, 0);
+    EXPECT_EQ(Screen().At(9, c.column + c.blanks).background, 0);
     ExpectCursor(9, c.column + c.blanks);
   } else {
     ExpectCursor(10, 1);
@@ -243,16 +243,16 @@ TEST_F(ScreenTest, BellBeepsAndFormFeedClears) {
   console().WriteText("ab\acd\x0c");
   EXPECT_EQ(headless.SoundedTones(), (std::vector<Tone>{Speaker::kBeep}));
   ExpectCursor(1, 1);
-  EXPECT_EQ(screen().At(5, 5), (Cell{' ', 7, 1, false}));
-  EXPECT_EQ(screen().At(25, 80), (Cell{' ', 7, 1, false}));
+  EXPECT_EQ(Screen().At(5, 5), (Cell{' ', 7, 1, false}));
+  EXPECT_EQ(Screen().At(25, 80), (Cell{' ', 7, 1, false}));
 }
 
 TEST_F(ScreenTest, BackspaceAndZeroAreOrdinaryCells) {
   console().MoveCursor(9, 2);
   console().WriteText(std::string("\b\0;", 3));
-  EXPECT_EQ(screen().At(9, 2).byte, 8);
-  EXPECT_EQ(screen().At(9, 3).byte, 0);
-  EXPECT_EQ(screen().At(9, 4).byte, ';');
+  EXPECT_EQ(Screen().At(9, 2).byte, 8);
+  EXPECT_EQ(Screen().At(9, 3).byte, 0);
+  EXPECT_EQ(Screen().At(9, 4).byte, ';');
   ExpectCursor(9, 5);
 }
 
@@ -295,28 +295,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, SetColorsKeepsTheColoursBeforeTheBadOne) {
   console().SetColors(7, 0, 0);
   EXPECT_THROW(console().SetColors(14, 16, 0), RunError);
-  EXPECT_EQ(screen().Foreground(), 14);
-  EXPECT_EQ(screen().Background(), 0);
+  EXPECT_EQ(Screen().Foreground(), 14);
+  EXPECT_EQ(Screen().Background(), 0);
   EXPECT_THROW(console().SetColors(15, 3, 99), RunError);
-  EXPECT_EQ(screen().Foreground(), 15);
-  EXPECT_EQ(screen().Background(), 3);
-  EXPECT_EQ(screen().Border(), 0);
+  EXPECT_EQ(Screen().Foreground(), 15);
+  EXPECT_EQ(Screen().Background(), 3);
+  EXPECT_EQ(Screen().Border(), 0);
 }
 
 TEST_F(ScreenTest, CursorShapeKeepsAnOmittedStopAndIgnoresLargeValues) {
   console().SetCursorShape(5, 6);
   console().SetCursorShape(6);
-  EXPECT_EQ(screen().Shape(), (CursorShape{6, 6}));
+  EXPECT_EQ(Screen().Shape(), (CursorShape{6, 6}));
   console().SetCursorShape(33, 1);
   console().SetCursorShape(1, 33);
-  EXPECT_EQ(screen().Shape(), (CursorShape{6, 6}));
+  EXPECT_EQ(Screen().Shape(), (CursorShape{6, 6}));
   console().SetCursorShape(32, 32);
-  EXPECT_EQ(screen().Shape(), (CursorShape{32, 32}));
+  EXPECT_EQ(Screen().Shape(), (CursorShape{32, 32}));
 }
 
 TEST(ConsoleStart, CursorIsHiddenWhereItWasFound) {
   HeadlessConsole headless(CursorState{7, 12, CursorShape{13, 14}, true});
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
   EXPECT_EQ(screen.CursorRow(), 7);
   EXPECT_EQ(screen.CursorColumn(), 12);
   EXPECT_EQ(screen.Shape(), (CursorShape{13, 14}));
@@ -336,7 +336,7 @@ namespace {
 TEST(WrittenAt, MarksPlacedClearedAndScrolledCellsButNotTheOthers) {
   testing::HeadlessConsole headless;
   Console& console = *headless.console;
-  const Screen& screen = headless.screen();
+  const Screen& screen = headless.Screen();
   const auto since = screen.Revision();
   console.MoveCursor(12, 1);
   console.WriteText(" ");

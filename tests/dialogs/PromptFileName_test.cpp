@@ -30,7 +30,7 @@ struct NameRun {
   }
   // The label, the field showing `typed` (8 cells) and ".BAN", the cursor behind the name.
   void ExpectField(const Bytes& typed) const {
-    const Screen& screen = headless.screen();
+    const Screen& screen = headless.Screen();
     EXPECT_TRUE(TextAt(screen, 6, 16, "Enter Filename for Banner File: ", 7, 0));
     Bytes field = typed;
     field.resize(8, ' ');
@@ -65,7 +65,7 @@ TEST_P(NameEditing, EditsTheFieldAndGivesTheName) {
   name.ExpectField(c.field);
   EXPECT_EQ(name.headless.SoundedTones().size(), c.beeps);
   EXPECT_EQ(name.run.currentStage, c.outcome == PromptOutcome::Completed ? 160 : 150);
-  EXPECT_EQ(name.headless.screen().Shape(), (CursorShape{6, 7}))
+  EXPECT_EQ(name.headless.Screen().Shape(), (CursorShape{6, 7}))
       << "the phase keeps the shape it was given";
 }
 

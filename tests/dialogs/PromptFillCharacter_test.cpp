@@ -30,7 +30,7 @@ class FillCharacterTest : public ::testing::Test {
     return outcome;
   }
   std::size_t Beeps() { return headless.SoundedTones().size(); }
-  const Screen& screen() const { return headless.screen(); }
+  const orivane::Screen& Screen() const { return headless.Screen(); }
 
   testing::HeadlessConsole headless;
   orivane::Run run{*headless.console};
@@ -42,7 +42,7 @@ std::array<Cell, Screen::kRows * Screen::kColumns> FirstScreen() {
   orivane::Run run{*headless.console};
   headless.backend.Type({kEsc});
   PromptFillCharacter(run);
-  return testing::Cells(headless.screen());
+  return testing::Cells(headless.Screen());
 }
 
 TEST_F(FillCharacterTest, FirstScreenAsksForTheFillKey) {
@@ -52,24 +52,24 @@ TEST_F(FillCharacterTest, FirstScreenAsksForTheFillKey) {
 
   EXPECT_EQ(Prompt({kEsc}), PromptOutcome::Aborted);
 
-  EXPECT_TRUE(TextAt(screen(), 1, 1, titleText, 15, 1));
-  EXPECT_TRUE(BlanksAt(screen(), 1, 78, 3, 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 2, 1, 80, 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 3, 1, 3, 7, 0));
-  EXPECT_TRUE(TextAt(screen(), 3, 4,
+  EXPECT_TRUE(TextAt(Screen(), 1, 1, titleText, 15, 1));
+  EXPECT_TRUE(BlanksAt(Screen(), 1, 78, 3, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 2, 1, 80, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 3, 1, 3, 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 3, 4,
                      "Enter the character to be used in printing the banner or press ", 7, 0));
-  EXPECT_TRUE(TextAt(screen(), 3, 67, "ENTER", 15, 0));
-  EXPECT_TRUE(TextAt(screen(), 3, 72, " to", 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 3, 75, 6, 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 4, 1, 3, 7, 0));
-  EXPECT_TRUE(TextAt(screen(), 4, 4, "use the entered characters:   ", 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 4, 34, 47, 7, 0));
-  EXPECT_TRUE(BlanksAt(screen(), 20, 1, 80, 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 3, 67, "ENTER", 15, 0));
+  EXPECT_TRUE(TextAt(Screen(), 3, 72, " to", 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 3, 75, 6, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 4, 1, 3, 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 4, 4, "use the entered characters:   ", 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 4, 34, 47, 7, 0));
+  EXPECT_TRUE(BlanksAt(Screen(), 20, 1, 80, 7, 0));
 
-  EXPECT_EQ(screen().CursorRow(), 4);
-  EXPECT_EQ(screen().CursorColumn(), 34);
-  EXPECT_TRUE(screen().CursorVisible());
-  EXPECT_EQ(screen().Shape(), (CursorShape{4, 5}));
+  EXPECT_EQ(Screen().CursorRow(), 4);
+  EXPECT_EQ(Screen().CursorColumn(), 34);
+  EXPECT_TRUE(Screen().CursorVisible());
+  EXPECT_EQ(Screen().Shape(), (CursorShape{4, 5}));
   EXPECT_EQ(run.currentStage, 90);
   EXPECT_EQ(Beeps(), 0u);
 }
@@ -91,22 +91,22 @@ TEST_P(AcceptedFillKey, IsStoredAsDeliveredAndEchoedBeforeTheQuestion) {
   EXPECT_EQ(Prompt(c.keys), PromptOutcome::Completed);
   EXPECT_EQ(run.settings.fillKey, c.fillKey);
 
-  EXPECT_TRUE(TextAt(screen(), 4, 34, c.echo, 15, 0));
-  EXPECT_EQ(screen().CursorRow(), 4);
+  EXPECT_TRUE(TextAt(Screen(), 4, 34, c.echo, 15, 0));
+  EXPECT_EQ(Screen().CursorRow(), 4);
   if (c.questionColumn == 0) {
-    EXPECT_TRUE(BlanksAt(screen(), 4, 34, 47, 7, 0));
-    EXPECT_EQ(screen().CursorColumn(), 34);
+    EXPECT_TRUE(BlanksAt(Screen(), 4, 34, 47, 7, 0));
+    EXPECT_EQ(Screen().CursorColumn(), 34);
     EXPECT_EQ(run.currentStage, 90);
   } else {
-    EXPECT_TRUE(TextAt(screen(), 4, c.questionColumn, kQuestion, 7, 0));
-    EXPECT_EQ(screen().CursorColumn(), c.questionColumn + static_cast<int>(kQuestion.size()));
+    EXPECT_TRUE(TextAt(Screen(), 4, c.questionColumn, kQuestion, 7, 0));
+    EXPECT_EQ(Screen().CursorColumn(), c.questionColumn + static_cast<int>(kQuestion.size()));
     EXPECT_EQ(run.currentStage, 95);
   }
   // What the scale prompt starts from.
-  EXPECT_EQ(screen().Foreground(), 7);
-  EXPECT_EQ(screen().Background(), 0);
-  EXPECT_TRUE(screen().CursorVisible());
-  EXPECT_EQ(screen().Shape(), (CursorShape{4, 5}));
+  EXPECT_EQ(Screen().Foreground(), 7);
+  EXPECT_EQ(Screen().Background(), 0);
+  EXPECT_TRUE(Screen().CursorVisible());
+  EXPECT_EQ(Screen().Shape(), (CursorShape{4, 5}));
   EXPECT_EQ(Beeps(), c.beeps);
 }
 
@@ -137,8 +137,8 @@ TEST(FillCharacterConfirmation, EveryAnswerButYRedrawsTheSameFirstScreen) {
     headless.backend.Type({"#", answer, kEsc});
     EXPECT_EQ(PromptFillCharacter(run), PromptOutcome::Aborted);
     EXPECT_TRUE(headless.backend.ScriptDone());
-    EXPECT_EQ(testing::Cells(headless.screen()), firstScreen);
-    EXPECT_EQ(headless.screen().CursorColumn(), 34);
+    EXPECT_EQ(testing::Cells(headless.Screen()), firstScreen);
+    EXPECT_EQ(headless.Screen().CursorColumn(), 34);
     EXPECT_EQ(run.currentStage, 90);
     EXPECT_TRUE(headless.SoundedTones().empty());
   }
@@ -148,7 +148,7 @@ TEST_F(FillCharacterTest, RefusingAgainAndAgainKeepsNothingOfEarlierPasses) {
   EXPECT_EQ(Prompt({"#", "N", kF1, kEsc, "y", "n", kTab, kEnter, "@", ScanKey(72), kEnter}),
             PromptOutcome::Completed);
   EXPECT_EQ(run.settings.fillKey, kEnter);
-  EXPECT_EQ(testing::Cells(screen()), FirstScreen());
+  EXPECT_EQ(testing::Cells(Screen()), FirstScreen());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct ScaleRun {
     EXPECT_TRUE(headless.backend.ScriptDone()) << "the phase ended before its last key";
     return outcome;
   }
-  const Screen& screen() const { return headless.screen(); }
+  const orivane::Screen& Screen() const { return headless.Screen(); }
 
   testing::HeadlessConsole headless;
   orivane::Run run{*headless.console};
@@ -52,7 +52,7 @@ TEST_P(FillSummary, ReplacesTheFillQuestionAndAsksForTheScale) {
   const FillCase& c = GetParam();
   ScaleRun scale(c.fillKeys);
   EXPECT_EQ(scale.Prompt({kEsc}), PromptOutcome::Aborted);
-  const Screen& screen = scale.screen();
+  const Screen& screen = scale.Screen();
 
   EXPECT_TRUE(TextAt(screen, 1, 1, " ORIVANE  v1.2", 15, 1));
   EXPECT_TRUE(BlanksAt(screen, 3, 2, 12, 7, 0));
@@ -92,7 +92,7 @@ TEST_P(AcceptedScale, ShowsTheWidthInTheSummary) {
   ScaleRun scale({kEnter});
   EXPECT_EQ(scale.Prompt({c.key}), PromptOutcome::Completed);
   EXPECT_EQ(scale.run.settings.scale, c.scale);
-  const Screen& screen = scale.screen();
+  const Screen& screen = scale.Screen();
 
   EXPECT_TRUE(TextAt(screen, 3, 41, "Characters as Entered!", 14, 0));
   EXPECT_TRUE(BlanksAt(screen, 4, 2, 12, 7, 0));
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AcceptedScale,
 TEST(RefusedScale, EveryOtherKeyBeepsOnceAndLeavesThePromptAsItWas) {
   ScaleRun reference({"#", "Y"});
   reference.Prompt({kEsc});
-  const auto promptScreen = testing::Cells(reference.screen());
+  const auto promptScreen = testing::Cells(reference.Screen());
 
   // Alt+N is 0 and 49: its second byte is the code of "1", and still it counts as 0.
   const std::vector<Bytes> refused = {"0",    "4",  "5",    "6", "7",         "8",        "9",
@@ -132,8 +132,8 @@ TEST(RefusedScale, EveryOtherKeyBeepsOnceAndLeavesThePromptAsItWas) {
     ScaleRun scale({"#", "Y"});
     EXPECT_EQ(scale.Prompt({key, key, kEsc}), PromptOutcome::Aborted);
     EXPECT_EQ(scale.headless.SoundedTones().size(), 2u);
-    EXPECT_EQ(testing::Cells(scale.screen()), promptScreen);
-    EXPECT_EQ(scale.screen().CursorColumn(), 76);
+    EXPECT_EQ(testing::Cells(scale.Screen()), promptScreen);
+    EXPECT_EQ(scale.Screen().CursorColumn(), 76);
   }
 }
 
@@ -142,7 +142,7 @@ TEST(RefusedScale, AValidKeyAfterRefusalsIsTaken) {
   EXPECT_EQ(scale.Prompt({"0", kF1, "4", "3"}), PromptOutcome::Completed);
   EXPECT_EQ(scale.run.settings.scale, 3);
   EXPECT_EQ(scale.headless.SoundedTones().size(), 3u);
-  EXPECT_TRUE(TextAt(scale.screen(), 4, 41, "72", 14, 0));
+  EXPECT_TRUE(TextAt(scale.Screen(), 4, 41, "72", 14, 0));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class WholeRunTest : public ::testing::Test {
     headless.backend.Type(std::move(keys));
     return RunBannerMaker(*headless.console);
   }
-  const Screen& screen() const { return headless.screen(); }
+  const orivane::Screen& Screen() const { return headless.Screen(); }
 
   testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
   testing::HeadlessConsole headless;
@@ -32,10 +32,10 @@ class WholeRunTest : public ::testing::Test {
 TEST_F(WholeRunTest, ThePromptsLeadToAFinishedBannerFile) {
   EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter, "X", kEnter, "N"}), 0);
 
-  EXPECT_TRUE(TextAt(screen(), 3, 14, "Banner Form Character:     ", 15, 0));
-  EXPECT_TRUE(TextAt(screen(), 3, 41, "#", 14, 0));
-  EXPECT_TRUE(TextAt(screen(), 4, 41, "24 Characters Wide", 14, 0));
-  EXPECT_TRUE(TextAt(screen(), 5, 41, "A.BAN", 14, 0));
+  EXPECT_TRUE(TextAt(Screen(), 3, 14, "Banner Form Character:     ", 15, 0));
+  EXPECT_TRUE(TextAt(Screen(), 3, 41, "#", 14, 0));
+  EXPECT_TRUE(TextAt(Screen(), 4, 41, "24 Characters Wide", 14, 0));
+  EXPECT_TRUE(TextAt(Screen(), 5, 41, "A.BAN", 14, 0));
 
   // One character at scale 1: 8 dot lines of 48 bytes and an empty line, each ending CR LF.
   const std::string banner = testing::ReadFile("A.BAN");
@@ -48,9 +48,9 @@ TEST_F(WholeRunTest, EscInTheTextEntryLeavesAnEmptyFileAndTheTextOnTheEntryLine)
   EXPECT_EQ(RunWith({kEnter, "3", "s", "i", "g", "n", kEnter, "H", "i", kEsc}), 0);
   EXPECT_TRUE(std::filesystem::exists("SIGN.BAN"));
   EXPECT_EQ(std::filesystem::file_size("SIGN.BAN"), 0u);
-  EXPECT_TRUE(TextAt(screen(), 9, 1, " Hi", 15, 3));
-  EXPECT_TRUE(TextAt(screen(), 3, 41, "Characters as Entered!", 14, 0));
-  EXPECT_TRUE(TextAt(screen(), 4, 41, "72", 14, 0));
+  EXPECT_TRUE(TextAt(Screen(), 9, 1, " Hi", 15, 3));
+  EXPECT_TRUE(TextAt(Screen(), 3, 41, "Characters as Entered!", 14, 0));
+  EXPECT_TRUE(TextAt(Screen(), 4, 41, "72", 14, 0));
 }
 
 TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
@@ -69,8 +69,8 @@ TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
 
 TEST_F(WholeRunTest, TheScalePromptWaitsForAConfirmedFillKey) {
   EXPECT_EQ(RunWith({"#", "N", "%", kEsc, kEsc}), 0);
-  EXPECT_TRUE(TextAt(screen(), 4, 4, "use the entered characters:   ", 7, 0));
-  EXPECT_TRUE(testing::BlanksAt(screen(), 4, 34, 47, 7, 0));
+  EXPECT_TRUE(TextAt(Screen(), 4, 4, "use the entered characters:   ", 7, 0));
+  EXPECT_TRUE(testing::BlanksAt(Screen(), 4, 34, 47, 7, 0));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ HeadlessConsole::HeadlessConsole(const CursorState& found) {
 }
 
 std::string HeadlessConsole::Text(int row, int column, int length) const {
-  return screen().RowBytes(row).substr(static_cast<std::size_t>(column - 1),
+  return Screen().RowBytes(row).substr(static_cast<std::size_t>(column - 1),
                                        static_cast<std::size_t>(length));
 }
 

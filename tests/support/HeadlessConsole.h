@@ -60,7 +60,7 @@ struct HeadlessConsole {
   RecordingSink* tones;  // owned by the console's speaker
   std::unique_ptr<Console> console;
 
-  const Screen& screen() const { return console->GetScreen(); }
+  const orivane::Screen& Screen() const { return console->GetScreen(); }
   // The bytes of row `row` from `column`, `length` of them.
   std::string Text(int row, int column, int length) const;
   // All tones sounded so far (waits for the queue first).

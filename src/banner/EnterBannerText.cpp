@@ -3,6 +3,7 @@
 #include <new>
 
 #include "banner/GlyphSource.h"
+#include "console/BlankLine.h"
 #include "console/ErrorNumbers.h"
 #include "console/KeyCodes.h"
 #include "console/RunError.h"
@@ -31,9 +32,7 @@ void ShowEntryScreen(Run& run) {
   console.NewLine();
 
   SetTextColors(console, kEntryLineText);
-  console.MoveCursor(9, 1);
-  console.WriteText(Blanks(77));
-  console.NewLine();
+  BlankLine(console, 9, 1, 77);
   SetTextColors(console, kEntryLineText);
   console.MoveCursor(9, 2);
   console.SetCursorVisible(1);
@@ -77,9 +76,7 @@ void Append(Bytes& text, const Bytes& key) {
 PromptOutcome EnterBannerText(Run& run) {
   Console& console = run.console;
   SetTextColors(console, kPlainText);
-  console.MoveCursor(6, 1);
-  console.WriteText(Blanks(79));
-  console.NewLine();
+  BlankLine(console, 6, 1, 79);
 
   // The file exists, empty, from here on, whichever way the entry ends.
   run.bannerFile.OpenBannerFile(run.settings.fileName);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "banner/GlyphSource.h"
+#include "console/BlankLine.h"
 
 namespace orivane {
 
@@ -12,12 +13,8 @@ namespace {
 void ShowProgressScreen(Run& run) {
   Console& console = run.console;
   console.SetColors(7, 0, 0);
-  console.MoveCursor(7, 1);
-  console.WriteText(Blanks(79));
-  console.NewLine();
-  console.MoveCursor(9, 1);
-  console.WriteText(Blanks(79));
-  console.NewLine();
+  BlankLine(console, 7, 1, 79);
+  BlankLine(console, 9, 1, 79);
   console.SetColors(7, 0, 0);
   console.MoveCursor(7, 20);
   console.WriteText("Writing characters to ");

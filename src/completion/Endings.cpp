@@ -2,6 +2,7 @@
 
 #include "app/MainSequence.h"
 #include "completion/NumberText.h"
+#include "console/BlankLine.h"
 #include "console/RunError.h"
 
 namespace orivane {
@@ -10,9 +11,7 @@ void AbortRun(Run& run) {
   Console& console = run.console;
   run.currentStage = 500;
   console.SetColors(7, 0, 0);
-  console.MoveCursor(12, 1);
-  console.WriteText(Blanks(79));
-  console.NewLine();
+  BlankLine(console, 12, 1, 79);
   run.bannerFile.CloseBannerFile();  // an empty banner file stays on disk
   console.Beep();
   console.MoveCursor(12, 1);
@@ -29,9 +28,7 @@ void AbortRun(Run& run) {
 void FinishRun(Run& run) {
   Console& console = run.console;
   run.currentStage = 550;
-  console.MoveCursor(12, 1);
-  console.WriteText(Blanks(79));
-  console.NewLine();
+  BlankLine(console, 12, 1, 79);
   run.bannerFile.CloseBannerFile();
   console.MoveCursor(12, 1);
   console.WriteText("Finished! ");

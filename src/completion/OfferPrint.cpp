@@ -3,6 +3,7 @@
 #include "app/MainSequence.h"
 #include "completion/Endings.h"
 #include "completion/RunSystemCommand.h"
+#include "console/BlankLine.h"
 
 namespace orivane {
 
@@ -14,9 +15,7 @@ void OfferPrint(Run& run) {
   console.WriteText(" ");
   console.NewLine();
   console.SetColors(7, 0, 0);
-  console.MoveCursor(7, 1);
-  console.WriteText(Blanks(79));
-  console.NewLine();
+  BlankLine(console, 7, 1, 79);
   console.SetColors(15, 0, 0);
   console.MoveCursor(12, 2);
   console.SetCursorVisible(1);

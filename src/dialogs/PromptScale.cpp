@@ -1,5 +1,6 @@
 #include "dialogs/PromptScale.h"
 
+#include "console/BlankLine.h"
 #include "console/KeyCodes.h"
 #include "console/TextColors.h"
 
@@ -33,12 +34,8 @@ const char* WidthLabel(std::int16_t scale) {
 // Replaces the fill question with the first summary line and asks for the scale.
 void ShowScaleQuestion(Run& run) {
   Console& console = run.console;
-  console.MoveCursor(3, 2);
-  console.WriteText(Blanks(76));
-  console.NewLine();
-  console.MoveCursor(4, 2);
-  console.WriteText(Blanks(76));
-  console.NewLine();
+  BlankLine(console, 3, 2, 76);
+  BlankLine(console, 4, 2, 76);
 
   console.MoveCursor(3, 14);
   const Bytes& fillKey = run.settings.fillKey;
@@ -56,9 +53,7 @@ void ShowScaleQuestion(Run& run) {
 
 void ShowScaleSummary(Run& run) {
   Console& console = run.console;
-  console.MoveCursor(5, 2);
-  console.WriteText(Blanks(76));
-  console.NewLine();
+  BlankLine(console, 5, 2, 76);
   console.MoveCursor(4, 14);
   WriteInColors(console, kBrightText, "Banner Character Scale:    ");
   WriteInColors(console, kValueText, WidthLabel(run.settings.scale));

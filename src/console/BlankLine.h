@@ -1,0 +1,15 @@
+#pragma once
+
+#include "console/Console.h"
+
+namespace orivane {
+
+// Blanks `count` cells from (row, column) in the current colours and goes on to the next row: how
+// every phase wipes what it or an earlier phase showed on a line.
+inline void BlankLine(Console& console, int row, int column, int count) {
+  console.MoveCursor(row, column);
+  console.WriteText(Blanks(count));
+  console.NewLine();
+}
+
+}  // namespace orivane

@@ -37,18 +37,41 @@ void BannerFile::OpenBannerFile(std::string_view name) {
     throw RunError(errors::kPathNotFound);
   }
   const Bytes upperName = ToUpper(name);
-  // A read-only file of that name is refused, not emptied. For most users open(2) refuses it
-  // anyway; root would otherwise wipe a file its owner protected.
-  struct stat existing {};
-  if (::stat(upperName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  // Only a plain file of that name is ours to empty. A link may lead out of the directory (or to
+  // someone else's file), a FIFO would block the open until a reader came, and a device or socket
+  // is not a banner: all are refused untouched. Looking first keeps us from even opening them.
+  struct stat found {};
+  if (::lstat(upperName.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
     throw RunError(errors::kAccessDenied);
   }
+  // The same rules again on the open itself, for a name that changed in between: no following a
+  // link, no waiting on a FIFO, no taking a tty as ours. Emptying waits until it is known to be a
+  // plain file.
   int fd;
   do {
-    fd = ::open(upperName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = ::open(upperName.c_str(),
+                O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw RunError(CreateErrorNumber(errno));
+  if (fd < 0) {
+    const int openError = errno;
+    // A FIFO without a reader says ENXIO, a link ELOOP: what is refused is the kind of file.
+    if (::lstat(upperName.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+      throw RunError(errors::kAccessDenied);
+    }
+    throw RunError(CreateErrorNumber(openError));
+  }
+  // A read-only file is refused, not emptied. For most users open(2) refuses it anyway; root
+  // would otherwise wipe a file its owner protected.
+  if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode) ||
+      (found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    ::close(fd);
+    throw RunError(errors::kAccessDenied);
+  }
+  if (::ftruncate(fd, 0) != 0) {
+    const int truncateError = errno;
+    ::close(fd);
+    throw RunError(CreateErrorNumber(truncateError));
+  }
   fd_ = fd;
 }
 

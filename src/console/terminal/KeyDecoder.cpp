@@ -340,12 +340,13 @@ Step Ss3(std::string_view bytes) {
 }
 
 // ESC followed by an ordinary byte: Alt with that key.
-Step AltKey(std::string_view bytes) {
+Step AltKey(std::string_view bytes, bool timedOut) {
   const auto b = static_cast<std::uint8_t>(bytes[1]);
   if (b >= 0x80) {  // Alt with a non-ASCII character: no PC form
     Step character = Utf8(bytes.substr(1));
-    if (character.kind == Step::kIncomplete) return character;
-    return Swallow(1 + character.consumed);
+    if (character.kind != Step::kIncomplete) return Swallow(1 + character.consumed);
+    // Cut short, it is refused like any character cut short; waiting on would wait forever.
+    return timedOut ? KeyStep(bytes.size(), {}) : character;
   }
   switch (b) {
     case 0x7F:
@@ -392,11 +393,11 @@ Step EscapeSequence(std::string_view bytes, bool timedOut) {
     case kEsc:
       return AltSequence(bytes, timedOut);
     default:
-      return AltKey(bytes);
+      return AltKey(bytes, timedOut);
   }
   if (step.kind == Step::kIncomplete && timedOut) {
     // ESC [ or ESC O and nothing more is Alt with that key; a longer fragment is noise.
-    if (bytes.size() == 2) return AltKey(bytes);
+    if (bytes.size() == 2) return AltKey(bytes, timedOut);
     return Swallow(bytes.size());
   }
   return step;
@@ -425,7 +426,9 @@ std::vector<Bytes> KeyDecoder::Feed(std::string_view bytes, Clock::time_point no
   if (bytes.empty()) return keys;
   pending_.append(bytes);
   lastArrival_ = now;
-  Decode(keys, false);
+  // With no delay at all the wait is over as soon as the bytes are in; a deadline of `now` would
+  // ask to be called back at a time that has already come.
+  Decode(keys, escDelay_.count() <= 0);
   return keys;
 }
 

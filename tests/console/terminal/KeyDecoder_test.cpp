@@ -169,6 +169,8 @@ const DecodeCase kTiming[] = {
     {"EscBracketAloneIsAltBracket", {{0, "\x1b["}}, 25, {Scan(26)}},
     {"EscOAloneIsAltO", {{0, "\x1bO"}}, 25, {Scan(24)}},
     {"KeysBeforeAPendingEscComeAtOnce", {{0, "ab\x1b"}}, -1, {"a", "b"}},
+    {"EscThenCharacterCutShortIsRefusedAtTheDelay", {{0, "\x1b\xc3"}}, 25, {kRefused}},
+    {"EscThenCharacterCutShortWaitsForItsRest", {{0, "\x1b\xe2\x82"}, {10, "\xac"}}, -1, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Timing, KeyDecoding, ::testing::ValuesIn(kTiming),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -199,6 +201,43 @@ TEST(KeyDecoderDeadline, IsSetOnlyWhileBytesArePending) {
   EXPECT_EQ(decoder.Advance(start + milliseconds(40)), std::vector<Bytes>{"\x1b"});
   EXPECT_FALSE(decoder.Deadline());
 }
+
+// The key wait sleeps until the deadline: one in the past would have it poll without sleeping.
+struct PendingCase {
+  const char* name;
+  std::string bytes;
+  int escDelayMs;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyDecoderPending : public ::testing::TestWithParam<PendingCase> {};
+
+TEST_P(KeyDecoderPending, IsResolvedByItsDeadlineWhichIsNeverPast) {
+  KeyDecoder decoder(milliseconds(GetParam().escDelayMs));
+  Clock::time_point now{};
+  decoder.Feed(GetParam().bytes, now);
+  for (int step = 0; step < 4 && decoder.Deadline(); ++step) {
+    ASSERT_GT(*decoder.Deadline(), now) << "after step " << step;
+    now = *decoder.Deadline();
+    decoder.Advance(now);
+  }
+  EXPECT_FALSE(decoder.Deadline()) << "bytes still pending after their deadline";
+}
+
+const PendingCase kPending[] = {
+    {"LoneEsc", "\x1b", 25},
+    {"EscThenTwoByteCharacterCutShort", "\x1b\xc3", 25},
+    {"EscThenThreeByteCharacterCutShort", "\x1b\xe2\x82", 25},
+    {"EscEscThenCharacterCutShort", "\x1b\x1b\xc3", 25},
+    {"CsiCutShort", "\x1b[1;", 25},
+    {"CharacterCutShort", "\xe2\x98", 25},
+    {"LoneEscWithNoDelay", "\x1b", 0},
+    {"EscThenCharacterCutShortWithNoDelay", "\x1b\xc3", 0},
+    {"CsiCutShortWithNoDelay", "\x1b[1;", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderPending, ::testing::ValuesIn(kPending),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoderTerminfo, AddedSequencesFillInWhatTheBuiltInFormsLack) {
   KeyDecoder decoder;

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,6 +99,38 @@ TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP),
                          [](const auto& info) { return info.param == SIGTERM ? "Term" : "Hup"; });
+
+struct ClosingCase {
+  const char* name;
+  const char* keys;  // typed before the terminal closes
+  int waitRow;       // the cursor's row at the key wait then
+  std::uintmax_t bannerBytes;
+};
+
+class TerminalCloses : public ::testing::TestWithParam<ClosingCase> {};
+
+// With no SIGHUP reaching the program, the closed terminal itself says so: poll() reports a
+// hang-up and reads give nothing. Taken for "nothing typed", every key wait would spin for good.
+TEST_P(TerminalCloses, WithoutAHangUpSignalEndsTheRunAsAHangUpKeepingTheFile) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path(), .leaderIgnoresHangUp = true});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send(GetParam().keys);
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return session.Screen().CursorRow() == GetParam().waitRow; }));
+  session.CloseTerminal();
+  ASSERT_TRUE(session.WaitForExit(std::chrono::seconds(2))) << "CPU " << session.CpuSeconds();
+  EXPECT_EQ(session.TermSignal(), SIGHUP);
+  if (GetParam().bannerBytes > 0) {
+    EXPECT_EQ(std::filesystem::file_size(dir / "A.BAN"), GetParam().bannerBytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TerminalCloses,
+                         ::testing::Values(ClosingCase{"AtTheFirstPrompt", "", 4, 0},
+                                           ClosingCase{"AtThePrintQuestion", "\r1A\rAB\r", 12,
+                                                       804}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
   TemporaryDirectory dir;

@@ -88,14 +88,17 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
   std::vector<char*> envPointers = Pointers(env);
   const std::string workDir = options.workDir;
 
-  const bool jobControl = options.jobControl;
+  const bool ignoreHangUp = options.leaderIgnoresHangUp;
+  const bool jobControl = options.jobControl || ignoreHangUp;
   int pidPipe[2] = {-1, -1};
   if (jobControl && ::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
 
   leader_ = ::fork();
   if (leader_ < 0) throw std::runtime_error("fork failed");
   if (leader_ == 0) {
-    // Only async-signal-safe calls from here to exec.
+    // Only async-signal-safe calls from here to exec. A session leader that stays (with job
+    // control) must not hold the master side: closing the terminal would not close it.
+    ::close(master_);
     ::setsid();
     const int tty = ::open(slaveName.c_str(), O_RDWR);
     if (tty < 0) ::_exit(126);
@@ -114,12 +117,13 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
       // The session leader keeps out of the way of the job's signals and passes its end on.
       ::signal(SIGTTOU, SIG_IGN);
       for (int s : {SIGINT, SIGTSTP, SIGQUIT}) ::signal(s, SIG_IGN);
+      if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
       const pid_t job = ::fork();
       if (job < 0) ::_exit(126);
       if (job == 0) {
         ::setpgid(0, 0);
         ::tcsetpgrp(0, ::getpid());
-        for (int s : {SIGINT, SIGTSTP, SIGQUIT, SIGTTOU}) ::signal(s, SIG_DFL);
+        for (int s : {SIGINT, SIGTSTP, SIGQUIT, SIGTTOU, SIGHUP}) ::signal(s, SIG_DFL);
         ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
         ::_exit(127);
       }
@@ -274,6 +278,11 @@ void PtySession::Resize(int rows, int columns) {
 
 void PtySession::Signal(int signal) {
   if (pid_ > 0 && !exited_) ::kill(pid_, signal);
+}
+
+void PtySession::CloseTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
 }
 
 int PtySession::ExitCode() const {

@@ -40,6 +40,9 @@ struct PtyOptions {
   // Run the program as a job of its own under a small session leader, as a shell with job
   // control does, so that Ctrl+Z can stop it (a stop is ignored in an orphaned process group).
   bool jobControl = false;
+  // The session leader ignores SIGHUP, as a shell started with nohup does: when the terminal
+  // closes, no hang-up signal reaches the program. Implies `jobControl`.
+  bool leaderIgnoresHangUp = false;
 };
 
 class PtySession {
@@ -74,6 +77,8 @@ class PtySession {
   // The window changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
   void Signal(int signal);
+  // The terminal goes away, as when its window is closed: the pty's master side is closed.
+  void CloseTerminal();
 
   PtyScreen& Screen() { return screen_; }
   pid_t Pid() const { return pid_; }  // the program's own process

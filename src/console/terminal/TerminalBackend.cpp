@@ -10,6 +10,12 @@
 
 namespace orivane {
 
+namespace {
+
+bool TerminalClosed(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+}  // namespace
+
 TerminalBackend::TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder)
     : terminal_(terminal), painter_(painter), decoder_(decoder), lastFrame_(Clock::now()) {}
 
@@ -45,11 +51,12 @@ void TerminalBackend::Deliver(Keyboard& keyboard, std::vector<Bytes> keys) {
   }
 }
 
-void TerminalBackend::ReadInput(Keyboard& keyboard) {
+void TerminalBackend::ReadInput(Keyboard& keyboard, bool pollSaidReadable) {
   char buffer[4096];
-  for (;;) {
+  for (bool first = true;; first = false) {
     const long got = terminal_.ReadAvailable(buffer, sizeof buffer);
-    if (got < 0) throw TerminationRequest{SIGHUP};  // the terminal is gone
+    // Readable yet nothing to read is the end of the terminal's input: it has closed.
+    if (got < 0 || (got == 0 && first && pollSaidReadable)) throw TerminationRequest{SIGHUP};
     if (got == 0) break;
     Deliver(keyboard,
             decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), Clock::now()));
@@ -60,7 +67,7 @@ void TerminalBackend::ReadInput(Keyboard& keyboard) {
 
 void TerminalBackend::PumpInput(Keyboard& keyboard) {
   HandleSignals();
-  ReadInput(keyboard);
+  ReadInput(keyboard, false);
 }
 
 void TerminalBackend::WaitForInput(Keyboard& keyboard) {
@@ -77,11 +84,10 @@ void TerminalBackend::WaitForInput(Keyboard& keyboard) {
   if (ready < 0 && errno != EINTR) throw TerminationRequest{SIGHUP};
   if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
   HandleSignals();
-  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-      (fds[0].revents & POLLIN) == 0) {
-    throw TerminationRequest{SIGHUP};
-  }
-  ReadInput(keyboard);
+  // A terminal that has gone away may leave the hang-up signal to someone else (a session leader
+  // that ignores it): it is the same ending. Keys it still held are for no one.
+  if (ready > 0 && TerminalClosed(fds[0].revents)) throw TerminationRequest{SIGHUP};
+  ReadInput(keyboard, ready > 0 && (fds[0].revents & POLLIN) != 0);
 }
 
 void TerminalBackend::DiscardInput() {

@@ -46,7 +46,8 @@ class TerminalBackend : public ConsoleBackend {
   void TakeTerminal();
   // True when it did something that needs a new frame.
   bool HandleSignals();
-  void ReadInput(Keyboard& keyboard);
+  // Reads what has arrived; `pollSaidReadable` when poll() has just said there is input.
+  void ReadInput(Keyboard& keyboard, bool pollSaidReadable);
   void Deliver(Keyboard& keyboard, std::vector<Bytes> keys);
 
   Terminal& terminal_;

@@ -98,7 +98,7 @@ PromptOutcome EnterBannerText(Run& run) {
     if (code == kEnterKey) return PromptOutcome::Completed;
     if (code == kBackspaceKey) {
       if (text.empty()) {
-        console.Beep();
+        console.RefuseKey();
       } else {
         EraseBeforeCursor(console);
         text.pop_back();

@@ -9,6 +9,7 @@ namespace orivane {
 
 void AbortRun(Run& run) {
   Console& console = run.console;
+  console.BeginEnding();
   run.currentStage = 500;
   console.SetColors(7, 0, 0);
   BlankLine(console, 12, 1, 79);
@@ -27,6 +28,7 @@ void AbortRun(Run& run) {
 
 void FinishRun(Run& run) {
   Console& console = run.console;
+  console.BeginEnding();
   run.currentStage = 550;
   BlankLine(console, 12, 1, 79);
   run.bannerFile.CloseBannerFile();
@@ -70,6 +72,7 @@ void WriteReport(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
 }  // namespace
 
 void ReportError(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
+  run.console.BeginEnding();
   // One report per run: a failure while it is being written ends the run as it stands.
   if (!run.inReport) {
     run.inReport = true;

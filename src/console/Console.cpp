@@ -16,8 +16,29 @@ struct EndsExternalCommand {
 }  // namespace
 
 Console::Console(ConsoleBackend& backend, std::unique_ptr<ToneSink> sink, const CursorState& found)
-    : backend_(backend), screen_(found), speaker_(std::move(sink)), found_(found) {
-  screen_.SetBellHandler([this] { speaker_.Beep(); });
+    : backend_(backend),
+      screen_(found),
+      speaker_(std::move(sink), [this] { backend_.ToneFinished(); }),
+      found_(found) {
+  screen_.SetBellHandler([this] { Beep(); });
+}
+
+void Console::AwaitSpeaker(bool (Speaker::*ready)() const) {
+  while (!(speaker_.*ready)()) backend_.WaitForTone();
+}
+
+void Console::Beep() {
+  AwaitSpeaker(&Speaker::HasRoom);
+  speaker_.Beep();
+}
+
+void Console::PlayTone(int frequency, double durationTicks) {
+  if (const auto tone = Speaker::ToneFor(frequency, durationTicks)) {
+    AwaitSpeaker(&Speaker::HasRoom);
+    speaker_.Play(*tone);
+  } else {
+    speaker_.Silence();
+  }
 }
 
 void Console::ClearScreen() {
@@ -75,22 +96,24 @@ Bytes Console::WaitKey() {
 }
 
 void Console::EndRun() {
+  BeginEnding();
   // What the ending wrote is on the screen while its tones sound, not only after them.
   backend_.Present(screen_);
-  speaker_.Drain();
+  AwaitSpeaker(&Speaker::Idle);
   if (fileCloser_) fileCloser_();
   screen_.RestoreCursorLook(found_.shape, found_.visible);
   backend_.Present(screen_);
   throw EndOfRun{0};
 }
 
-void Console::RunExternal(const std::function<void()>& command) {
+void Console::RunExternal(const std::function<pid_t()>& start) {
   backend_.Present(screen_);
-  speaker_.Drain();
+  AwaitSpeaker(&Speaker::Idle);
   backend_.BeginExternalCommand(screen_);
   // However the command ends, the terminal is taken back.
   const EndsExternalCommand end{backend_, screen_};
-  command();
+  const pid_t child = start();
+  if (child > 0) backend_.WaitForCommand(child);
 }
 
 Bytes Blanks(int n) {

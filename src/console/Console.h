@@ -33,10 +33,13 @@ class Console {
   // looks the same from here.
   Bytes WaitKey();
 
-  void Beep() { speaker_.Beep(); }
-  void PlayTone(int frequency, double durationTicks) {
-    speaker_.PlayTone(frequency, durationTicks);
-  }
+  // Both wait while the sound queue is full.
+  void Beep();
+  void PlayTone(int frequency, double durationTicks);
+  // The beep for a key a prompt does not take. It never waits: with the queue full it is left out.
+  void RefuseKey() { speaker_.RefusalBeep(); }
+  // An ending begins: refusal beeps not yet sounding are dropped, so its own tones follow at once.
+  void BeginEnding() { speaker_.DropRefusals(); }
 
   // Waits for the tones, closes open files, gives the cursor its start-up look back and leaves
   // the run by throwing EndOfRun to the program entry.
@@ -44,14 +47,19 @@ class Console {
   // EndRun calls this to close the files the run still holds.
   void SetFileCloser(std::function<void()> closer) { fileCloser_ = std::move(closer); }
 
-  // Runs a system command with the terminal handed over to it (tones drained first).
-  void RunExternal(const std::function<void()>& command);
+  // Runs a system command with the terminal handed over to it (tones drained first): `start`
+  // starts its process and returns it, or -1 when it could not be started; the console waits for
+  // it to end.
+  void RunExternal(const std::function<pid_t()>& start);
 
   const Screen& GetScreen() const { return screen_; }
   Keyboard& GetKeyboard() { return keyboard_; }
   Speaker& GetSpeaker() { return speaker_; }
 
  private:
+  // Waits, through the backend, until the speaker is `ready` (has room, or is idle).
+  void AwaitSpeaker(bool (Speaker::*ready)() const);
+
   ConsoleBackend& backend_;
   Screen screen_;
   Keyboard keyboard_;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <mutex>
+
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 
@@ -29,6 +34,20 @@ class ConsoleBackend {
   // then take it back without painting over what the command wrote.
   virtual void BeginExternalCommand(const Screen& /*screen*/) {}
   virtual void EndExternalCommand(const Screen& /*screen*/) {}
+  // Waits for the process a system command started to end, and reaps it. A backend that acts on
+  // signals does so here too: the run is not deaf while a command runs.
+  virtual void WaitForCommand(pid_t child);
+
+  // The speaker's thread calls this each time a tone has left the queue.
+  virtual void ToneFinished();
+  // Blocks until a tone has left the queue since the last return. A backend that acts on signals
+  // returns (or leaves the run) for them too: a full sound queue must not hold an ending back.
+  virtual void WaitForTone();
+
+ private:
+  std::mutex toneMutex_;
+  std::condition_variable toneChanged_;
+  bool toneFinished_ = false;
 };
 
 }  // namespace orivane

@@ -8,8 +8,8 @@
 
 namespace orivane {
 
-Speaker::Speaker(std::unique_ptr<ToneSink> sink)
-    : sink_(std::move(sink)), worker_([this] { Work(); }) {}
+Speaker::Speaker(std::unique_ptr<ToneSink> sink, std::function<void()> toneDone)
+    : sink_(std::move(sink)), toneDone_(std::move(toneDone)), worker_([this] { Work(); }) {}
 
 Speaker::~Speaker() {
   {
@@ -22,25 +22,63 @@ Speaker::~Speaker() {
   worker_.join();
 }
 
-void Speaker::Beep() { Enqueue(kBeep); }
-
-void Speaker::PlayTone(int frequency, double durationTicks) {
+std::optional<Tone> Speaker::ToneFor(int frequency, double durationTicks) {
   if (!(durationTicks >= 0 && durationTicks <= 67108864.0)) throw RunError(errors::kBadArgument);
-  if (durationTicks == 0) {
-    std::lock_guard lock(mutex_);
-    if (!queue_.empty()) interrupt_.Cancel();
-    return;
-  }
+  if (durationTicks == 0) return std::nullopt;
   if (frequency < 37 || frequency > 32767) throw RunError(errors::kBadArgument);
   // The timer counts in 1/32 ticks.
   const double thirtySeconds = std::max(1.0, std::round(durationTicks * 32.0));
-  Enqueue(Tone{static_cast<double>(frequency), thirtySeconds / 32.0 * kTickSeconds});
+  return Tone{static_cast<double>(frequency), thirtySeconds / 32.0 * kTickSeconds};
 }
 
-void Speaker::Enqueue(const Tone& tone) {
+void Speaker::Beep() { Play(kBeep); }
+
+void Speaker::PlayTone(int frequency, double durationTicks) {
+  if (const auto tone = ToneFor(frequency, durationTicks)) {
+    Play(*tone);
+  } else {
+    Silence();
+  }
+}
+
+void Speaker::Play(const Tone& tone) { Enqueue(Queued{tone, false}); }
+
+void Speaker::Silence() {
+  std::lock_guard lock(mutex_);
+  if (!queue_.empty()) interrupt_.Cancel();
+}
+
+void Speaker::RefusalBeep() {
+  std::lock_guard lock(mutex_);
+  if (queue_.size() >= kQueueLimit) return;
+  queue_.push_back(Queued{kBeep, true});
+  changed_.notify_all();
+}
+
+void Speaker::DropRefusals() {
+  std::lock_guard lock(mutex_);
+  if (queue_.size() < 2) return;
+  // The front one has started.
+  const auto kept = std::remove_if(std::next(queue_.begin()), queue_.end(),
+                                   [](const Queued& queued) { return queued.refusal; });
+  queue_.erase(kept, queue_.end());
+  changed_.notify_all();
+}
+
+bool Speaker::HasRoom() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() < kQueueLimit;
+}
+
+bool Speaker::Idle() const {
+  std::lock_guard lock(mutex_);
+  return queue_.empty();
+}
+
+void Speaker::Enqueue(const Queued& queued) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < kQueueLimit; });
-  queue_.push_back(tone);
+  queue_.push_back(queued);
   changed_.notify_all();
 }
 
@@ -54,7 +92,7 @@ void Speaker::Work() {
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     if (stopping_) break;
-    const Tone tone = queue_.front();
+    const Tone tone = queue_.front().tone;
     interrupt_.Reset();
     lock.unlock();
     sink_->Play(tone, interrupt_);
@@ -67,6 +105,11 @@ void Speaker::Work() {
     }
     if (!queue_.empty()) queue_.pop_front();
     changed_.notify_all();
+    if (toneDone_) {
+      lock.unlock();
+      toneDone_();
+      lock.lock();
+    }
   }
 }
 

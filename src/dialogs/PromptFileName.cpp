@@ -39,7 +39,7 @@ PromptOutcome PromptFileName(Run& run) {
     if (code == kEnterKey) {
       run.currentStage = 160;
       if (name.empty()) {
-        console.Beep();
+        console.RefuseKey();
         continue;
       }
       run.settings.fileName = name + ".BAN";
@@ -54,7 +54,7 @@ PromptOutcome PromptFileName(Run& run) {
       continue;
     }
     if (name.size() == kNameLimit || !IsNameCharacter(code)) {
-      console.Beep();
+      console.RefuseKey();
       continue;
     }
     name += key;

@@ -78,7 +78,7 @@ PromptOutcome PromptScale(Run& run) {
       break;
     }
     // The prompt stays as it is; the key is never shown.
-    run.console.Beep();
+    run.console.RefuseKey();
   }
   ShowScaleSummary(run);
   return PromptOutcome::Completed;

@@ -55,6 +55,35 @@ TEST_F(HeldSpeakerTest, ThirtyThirdToneWaitsForRoom) {
   EXPECT_EQ(tones.back().frequency, 4000);
 }
 
+// A paste of refused keys must not hold the run: their beeps never wait for room.
+TEST_F(HeldSpeakerTest, RefusalBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
+  auto refused = std::async(std::launch::async, [this] {
+    for (int i = 0; i < 40; ++i) console().RefuseKey();
+  });
+  ASSERT_EQ(refused.wait_for(5s), std::future_status::ready) << "a refusal beep waited";
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  EXPECT_FALSE(console().GetSpeaker().HasRoom());
+  headless.tones->Release(-1);
+  EXPECT_EQ(headless.SoundedTones().size(), Speaker::kQueueLimit);
+}
+
+// What an ending sounds follows at once: refusal beeps still waiting are dropped, the one
+// sounding and every other tone stay, in order.
+TEST_F(HeldSpeakerTest, AnEndingDropsTheRefusalBeepsNotYetSounding) {
+  for (int i = 0; i < 3; ++i) console().RefuseKey();
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  console().Beep();
+  console().RefuseKey();
+  console().BeginEnding();
+  console().PlayTone(4000, 1);
+  headless.tones->Release(-1);
+  const auto tones = headless.SoundedTones();
+  ASSERT_EQ(tones.size(), 3u);
+  EXPECT_EQ(tones[0], Speaker::kBeep);
+  EXPECT_EQ(tones[1], Speaker::kBeep);
+  EXPECT_EQ(tones[2].frequency, 4000);
+}
+
 TEST(PlayTone, LengthIsRoundedToThirtySecondTicks) {
   struct Case {
     double ticks;

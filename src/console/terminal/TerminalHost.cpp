@@ -92,7 +92,7 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
                                  entry.traits.linuxConsole),
                     found);
     speakerMask.Restore();
-    backend.SetRefusedKeyHandler([&console] { console.Beep(); });
+    backend.SetRefusedKeyHandler([&console] { console.RefuseKey(); });
     // The handlers go in before raw mode, so no signal finds the terminal raw and unguarded.
     terminal_signals::Install(console.GetKeyboard(), STDOUT_FILENO, terminal.SavedModes(),
                               crashRestore);

@@ -1,0 +1,29 @@
+#include "console/ConsoleBackend.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+
+namespace orivane {
+
+void ConsoleBackend::WaitForCommand(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void ConsoleBackend::ToneFinished() {
+  {
+    std::lock_guard lock(toneMutex_);
+    toneFinished_ = true;
+  }
+  toneChanged_.notify_all();
+}
+
+void ConsoleBackend::WaitForTone() {
+  std::unique_lock lock(toneMutex_);
+  toneChanged_.wait(lock, [this] { return toneFinished_; });
+  toneFinished_ = false;
+}
+
+}  // namespace orivane

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -42,22 +41,15 @@ class CleanSignals {
   posix_spawnattr_t attributes_;
 };
 
-// Starts the interpreter and waits for it. Returns 0, or the errno the start failed with.
-int SpawnAndWait(const std::string& program, const std::string& commandLine) {
+// Starts the interpreter. Returns 0 with `child` set, or the errno the start failed with.
+int Spawn(const std::string& program, const std::string& commandLine, pid_t& child) {
   std::string switchText = "/C";
   std::string line = commandLine;
   char* argv[] = {const_cast<char*>(program.c_str()), switchText.data(), line.data(), nullptr};
   CleanSignals attributes;
-  pid_t child = 0;
   // posix_spawn, not posix_spawnp, and never a shell: COMSPEC names the program itself, and the
   // command line reaches it as one argument, untouched.
-  const int error =
-      ::posix_spawn(&child, program.c_str(), nullptr, attributes.Get(), argv, environ);
-  if (error != 0) return error;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return 0;
+  return ::posix_spawn(&child, program.c_str(), nullptr, attributes.Get(), argv, environ);
 }
 
 }  // namespace
@@ -68,7 +60,11 @@ void RunSystemCommand(Console& console, std::string_view commandLine) {
   const std::string program(comspec);
   const std::string line(commandLine);
   int error = 0;
-  console.RunExternal([&] { error = SpawnAndWait(program, line); });
+  console.RunExternal([&]() -> pid_t {
+    pid_t child = -1;
+    error = Spawn(program, line, child);
+    return error == 0 ? child : -1;
+  });
   if (error != 0) throw RunError(SpawnErrorNumber(error, program));
 }
 

@@ -101,7 +101,7 @@ TEST_P(WaitForTonesTest, ShowsTheScreenWhileTheTonesStillSound) {
 INSTANTIATE_TEST_SUITE_P(Waits, WaitForTonesTest,
                          ::testing::Values(WaitCase{"EndRun", [](Console& c) { c.EndRun(); }},
                                            WaitCase{"RunExternal",
-                                                    [](Console& c) { c.RunExternal([] {}); }}),
+                                                    [](Console& c) { c.RunExternal([] { return pid_t{-1}; }); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "console/terminal/TerminalSignals.h"
 
@@ -13,6 +18,47 @@ namespace orivane {
 namespace {
 
 bool TerminalClosed(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+// Readable once the process has ended; -1 where the kernel has no process descriptors.
+class ProcessDescriptor {
+ public:
+  explicit ProcessDescriptor(pid_t process)
+      : fd_(static_cast<int>(::syscall(SYS_pidfd_open, process, 0))) {}
+  ~ProcessDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ProcessDescriptor(const ProcessDescriptor&) = delete;
+  ProcessDescriptor& operator=(const ProcessDescriptor&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool Reaped(pid_t child, int options) {
+  int status = 0;
+  pid_t got;
+  do {
+    got = ::waitpid(child, &status, options);
+  } while (got < 0 && errno == EINTR);
+  // Gone without a trace (ECHILD) counts as reaped: there is nothing left to wait for.
+  return got == child || got < 0;
+}
+
+// Milliseconds until `when` for poll(), never negative.
+int MillisecondsUntil(TerminalBackend::Clock::time_point when) {
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(when - TerminalBackend::Clock::now());
+  return static_cast<int>(std::max<long>(0, left.count()));
+}
+
+// Keeps the crash handler told which process to take along.
+struct CommandProcessScope {
+  explicit CommandProcessScope(pid_t child) { terminal_signals::SetCommandProcess(child); }
+  ~CommandProcessScope() { terminal_signals::SetCommandProcess(0); }
+  CommandProcessScope(const CommandProcessScope&) = delete;
+  CommandProcessScope& operator=(const CommandProcessScope&) = delete;
+};
 
 }  // namespace
 
@@ -73,12 +119,8 @@ void TerminalBackend::PumpInput(Keyboard& keyboard) {
 void TerminalBackend::WaitForInput(Keyboard& keyboard) {
   // After a resize or a resume the caller presents a fresh frame before waiting again.
   if (HandleSignals()) return;
-  int timeout = -1;
-  if (auto deadline = decoder_.Deadline()) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-    timeout = left > 0 ? static_cast<int>(left) : 0;
-  }
+  const auto deadline = decoder_.Deadline();
+  const int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
   pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
   const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
   if (ready < 0 && errno != EINTR) throw TerminationRequest{SIGHUP};
@@ -88,6 +130,52 @@ void TerminalBackend::WaitForInput(Keyboard& keyboard) {
   // that ignores it): it is the same ending. Keys it still held are for no one.
   if (ready > 0 && TerminalClosed(fds[0].revents)) throw TerminationRequest{SIGHUP};
   ReadInput(keyboard, ready > 0 && (fds[0].revents & POLLIN) != 0);
+}
+
+void TerminalBackend::ToneFinished() { terminal_signals::Wake(); }
+
+void TerminalBackend::WaitForTone() {
+  if (HandleSignals()) return;
+  // The terminal is looked at only for its going away; keys typed meanwhile wait in it.
+  pollfd fds[2] = {{terminal_signals::WakeFd(), POLLIN, 0}, {terminal_.InputFd(), 0, 0}};
+  const int ready = ::poll(fds, 2, fds[0].fd >= 0 ? -1 : 10);
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
+  HandleSignals();
+  if (ready > 0 && TerminalClosed(fds[1].revents)) throw TerminationRequest{SIGHUP};
+}
+
+void TerminalBackend::WaitForCommand(pid_t child) {
+  const CommandProcessScope scope(child);
+  const ProcessDescriptor process(child);
+  int ending = 0;
+  std::optional<Clock::time_point> killAt;
+  // Without a process descriptor the child is looked at every 100 ms.
+  pollfd fds[3] = {{process.Fd(), POLLIN, 0},
+                   {terminal_signals::WakeFd(), POLLIN, 0},
+                   {terminal_.InputFd(), 0, 0}};
+  while (!Reaped(child, WNOHANG)) {
+    int timeout = process.Fd() >= 0 ? -1 : 100;
+    if (killAt)
+      timeout =
+          timeout < 0 ? MillisecondsUntil(*killAt) : std::min(timeout, MillisecondsUntil(*killAt));
+    const int ready = ::poll(fds, 3, timeout);
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
+    if (ending == 0) {
+      ending = terminal_signals::TerminateRequested();
+      if (ending == 0 && ready > 0 && TerminalClosed(fds[2].revents)) ending = SIGHUP;
+      if (ending != 0) {
+        ::kill(child, ending);
+        killAt = Clock::now() + kCommandGrace;
+        fds[2].fd = -1;  // a closed terminal stays readable-for-hang-up: poll it no more
+      }
+    }
+    if (killAt && Clock::now() >= *killAt) {
+      ::kill(child, SIGKILL);
+      Reaped(child, 0);
+      break;
+    }
+  }
+  if (ending != 0) throw TerminationRequest{ending};
 }
 
 void TerminalBackend::DiscardInput() {

@@ -21,6 +21,8 @@ class TerminalBackend : public ConsoleBackend {
   using Clock = std::chrono::steady_clock;
   // Long output shows a frame at most this often.
   static constexpr std::chrono::milliseconds kFrameInterval{16};
+  // How long a system command has to end after SIGTERM or SIGHUP was passed on to it.
+  static constexpr std::chrono::milliseconds kCommandGrace{1000};
 
   TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder);
 
@@ -34,6 +36,11 @@ class TerminalBackend : public ConsoleBackend {
   void OutputWritten(const Screen& screen) override;
   void BeginExternalCommand(const Screen& screen) override;
   void EndExternalCommand(const Screen& screen) override;
+  // SIGTERM and SIGHUP, and the terminal closing, are passed on to the command; one that has not
+  // ended after the grace period is killed. The run then ends as it would for that signal.
+  void WaitForCommand(pid_t child) override;
+  void ToneFinished() override;
+  void WaitForTone() override;
 
   // Gives the terminal back as the shell expects it (used at the end and before a stop).
   // Without a screen yet, the cursor stays where it is.

@@ -23,6 +23,7 @@ std::atomic<bool> suspendRequested{false};
 std::atomic<bool> resumed{false};
 std::atomic<bool> resized{false};
 std::atomic<int> cursorRow{1};
+std::atomic<pid_t> commandProcess{0};
 int wakePipe[2] = {-1, -1};
 
 // What a crash handler needs, filled in before any handler is installed.
@@ -36,13 +37,6 @@ struct sigaction previousInt {
 struct sigaction previousCrash[std::size(kCrashSignals)]{};
 struct sigaction previousFlag[std::size(kFlagSignals)]{};
 bool installed = false;
-
-void Wake() {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t ignored = ::write(wakePipe[1], &byte, 1);
-  errno = saved;
-}
 
 void OnBreak(int) {
   if (Keyboard* keyboard = breakKeyboard.load()) keyboard->RaiseBreak();
@@ -69,8 +63,9 @@ void OnFlag(int signal) {
   Wake();
 }
 
-// Only async-signal-safe calls: write, tcsetattr, raise.
+// Only async-signal-safe calls: kill, write, tcsetattr, raise.
 void OnCrash(int signal) {
+  if (const pid_t command = commandProcess.load(); command > 0) ::kill(command, SIGKILL);
   if (crashTtyFd >= 0) {
     [[maybe_unused]] ssize_t ignored = ::write(crashTtyFd, crashRestore, crashRestoreLength);
     char move[16];
@@ -99,6 +94,13 @@ void SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* p
 }
 
 }  // namespace
+
+void Wake() {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t ignored = ::write(wakePipe[1], &byte, 1);
+  errno = saved;
+}
 
 void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_view restore) {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -171,6 +173,10 @@ bool AnyPending() {
          suspendRequested.load(std::memory_order_relaxed) ||
          resumed.load(std::memory_order_relaxed) || resized.load(std::memory_order_relaxed);
 }
+
+int TerminateRequested() { return terminateSignal.load(); }
+
+void SetCommandProcess(pid_t process) { commandProcess.store(process); }
 
 void StopProcess() {
   struct sigaction previous {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -46,6 +47,14 @@ Pending Take();
 void EmptyWakePipe();
 // Cheap check without emptying anything.
 bool AnyPending();
+// SIGTERM or SIGHUP once one has arrived, else 0; takes nothing.
+int TerminateRequested();
+// Makes the key wait (or any poll on WakeFd) return; safe from any thread.
+void Wake();
+
+// The process a system command runs in while the run waits for it, 0 when none: a crash signal
+// ends it too, so that a killed run leaves nothing running on the terminal.
+void SetCommandProcess(pid_t process);
 
 // Ctrl+Z: stops the process the way the default action would; returns after SIGCONT, whose own
 // flag it clears (the caller takes the terminal back itself).

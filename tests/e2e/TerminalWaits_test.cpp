@@ -1,0 +1,180 @@
+// No wait of the run can hold it: a backlog of beeps, a full sound queue, a print command that
+// hangs. Each still gives way at once to ESC where ESC is a key, to SIGTERM and SIGHUP, and to
+// the terminal going away.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/Files.h"
+#include "support/PtySession.h"
+#include "support/PtyWaits.h"
+#include "support/TemporaryDirectory.h"
+
+namespace orivane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Well beyond what the run needs, well below what a backlog of beeps used to cost (25 s and more).
+constexpr auto kPrompt = 3s;
+
+std::string Repeated(std::string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+struct BacklogCase {
+  const char* name;
+  std::string reachPrompt;  // typed at the first prompt to reach the one the backlog goes to
+  std::string refused;      // keys that prompt refuses, typed as one paste
+};
+
+void PrintTo(const BacklogCase& c, std::ostream* out) { *out << c.name; }
+
+const BacklogCase kBacklogs[] = {
+    {"LettersAtTheScalePrompt", "\r", Repeated("x", 100)},
+    // The euro sign has no code page 437 form: refused before any prompt sees it.
+    {"CharactersWithoutAPcFormAtTheFillPrompt", "", Repeated("\xe2\x82\xac", 200)},
+};
+
+class RefusedKeyBacklog : public ::testing::TestWithParam<BacklogCase> {};
+
+TEST_P(RefusedKeyBacklog, EscStillAbortsAtOnce) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send(GetParam().reachPrompt);
+  session.Send(GetParam().refused + "\x1b");
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); }, kPrompt));
+  ASSERT_TRUE(session.WaitForExit(kPrompt));
+  EXPECT_EQ(session.ExitCode(), 0);
+}
+
+TEST_P(RefusedKeyBacklog, SigtermStillEndsTheRunAtOnce) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send(GetParam().reachPrompt);
+  session.Send(GetParam().refused);
+  ASSERT_FALSE(session.WaitForExit(300ms));  // the keys are in
+  session.Signal(SIGTERM);
+  ASSERT_TRUE(session.WaitForExit(kPrompt));
+  EXPECT_EQ(session.TermSignal(), SIGTERM);
+  EXPECT_TRUE(session.ModesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, RefusedKeyBacklog, ::testing::ValuesIn(kBacklogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl+G in the banner text is taken, and its echo beeps: 32 of them fill the sound queue, and
+// the abort ending waits for them all to sound (eight seconds). That wait, too, gives way to
+// SIGTERM.
+TEST(FullSoundQueue, SigtermCutsTheEndingsWaitShortKeepingTheFile) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\r1A\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 9; }));
+  session.Send(Repeated("\x07", 32) + "\x1b");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); }));
+  session.Signal(SIGTERM);
+  ASSERT_TRUE(session.WaitForExit(kPrompt));
+  EXPECT_EQ(session.TermSignal(), SIGTERM);
+  EXPECT_TRUE(std::filesystem::exists(dir / "A.BAN"));
+  EXPECT_TRUE(session.ModesRestored());
+}
+
+// Gone, or a zombie no one has reaped yet (the test's container may not reap orphans).
+bool ProcessGone(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() &&
+         (line[close + 2] == 'Z' || line[close + 2] == 'X');
+}
+
+enum class Ending { kSigterm, kSighup, kTerminalCloses, kCtrlBackslash };
+
+struct HungCommandCase {
+  const char* name;
+  const char* script;  // after the line that notes its pid
+  Ending ending;
+  int deathSignal;  // what the run dies of
+};
+
+void PrintTo(const HungCommandCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* kSleeps = "exec sleep 30\n";
+constexpr const char* kIgnoresEverything =
+    "trap '' TERM HUP INT QUIT TSTP\nwhile :; do sleep 0.05; done\n";
+
+const HungCommandCase kHungCommands[] = {
+    {"SleepingGetsSigterm", kSleeps, Ending::kSigterm, SIGTERM},
+    {"SleepingGetsSighup", kSleeps, Ending::kSighup, SIGHUP},
+    {"DeafToSignalsIsKilledAfterSigterm", kIgnoresEverything, Ending::kSigterm, SIGTERM},
+    {"DeafToSignalsIsKilledAfterSighup", kIgnoresEverything, Ending::kSighup, SIGHUP},
+    {"SleepingWhenTheTerminalClosesUnannounced", kSleeps, Ending::kTerminalCloses, SIGHUP},
+    {"DeafWhenTheTerminalClosesUnannounced", kIgnoresEverything, Ending::kTerminalCloses, SIGHUP},
+    {"DeafIsTakenAlongByCtrlBackslash", kIgnoresEverything, Ending::kCtrlBackslash, SIGQUIT},
+};
+
+class HungPrintCommand : public ::testing::TestWithParam<HungCommandCase> {};
+
+// The answer Y hands the (empty) banner to COMSPEC, a script that never ends by itself.
+TEST_P(HungPrintCommand, EndsWithTheRunAndTheRunEndsAsForItsSignal) {
+  const rlimit noCore{0, 0};
+  rlimit savedCore{};
+  ::getrlimit(RLIMIT_CORE, &savedCore);
+  ::setrlimit(RLIMIT_CORE, &noCore);  // Ctrl+\ would leave a core file
+
+  TemporaryDirectory dir;
+  const std::string comspec = dir / "comspec";
+  WriteFile(comspec, std::string("#!/bin/sh\necho $$ > command.pid\n") + GetParam().script, 0755);
+  const bool unannounced = GetParam().ending == Ending::kTerminalCloses;
+  PtySession session(
+      {.env = {"COMSPEC=" + comspec}, .workDir = dir.Path(), .leaderIgnoresHangUp = unannounced});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\r1A\r\rY");
+  pid_t command = 0;
+  ASSERT_TRUE(session.WaitUntil([&] {
+    std::ifstream(dir / "command.pid") >> command;
+    return command > 0;
+  }));
+  switch (GetParam().ending) {
+    case Ending::kSigterm:
+      session.Signal(SIGTERM);
+      break;
+    case Ending::kSighup:
+      session.Signal(SIGHUP);
+      break;
+    case Ending::kTerminalCloses:
+      session.CloseTerminal();
+      break;
+    case Ending::kCtrlBackslash:
+      session.Send("\x1c");
+      break;
+  }
+  ASSERT_TRUE(session.WaitForExit(kPrompt));
+  EXPECT_EQ(session.TermSignal(), GetParam().deathSignal);
+  EXPECT_TRUE(session.WaitUntil([&] { return ProcessGone(command); }, 1s))
+      << "the command outlived the run";
+  if (!unannounced) {
+    EXPECT_TRUE(session.ModesRestored());
+  }
+  ::setrlimit(RLIMIT_CORE, &savedCore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HungPrintCommand, ::testing::ValuesIn(kHungCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orivane::testing

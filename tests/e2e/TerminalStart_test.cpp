@@ -66,5 +66,20 @@ TEST_P(EscFirst, EndsAtRow16WithStatus0AndTheTerminalGivenBack) {
 INSTANTIATE_TEST_SUITE_P(WindowRows, EscFirst, ::testing::Values(25, 24),
                          [](const auto& info) { return "Rows" + std::to_string(info.param); });
 
+// Keys typed while the program starts reach the line discipline of the terminal's normal mode
+// first, which turns ENTER into a line feed: as the fill key that would be a character of its
+// own, not the as-entered choice.
+TEST(TypedBeforeStart, EnterStillChoosesCharactersAsEntered) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path(), .typedBeforeStart = "\r"});
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Screen().Contains("Characters as Entered!");
+  })) << "the fill prompt took the key as "
+      << session.Screen().Text(4, 34, 1);
+  session.Send("\x1b");
+  ASSERT_TRUE(session.WaitForExit());
+  ExpectTerminalGivenBack(session);
+}
+
 }  // namespace
 }  // namespace orivane::testing

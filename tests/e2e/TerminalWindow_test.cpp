@@ -72,31 +72,24 @@ class ThreadCounter {
   int fd_;
 };
 
-// A resize while the program starts, before its signal handlers are in (its SIGWINCH is then
-// ignored), is not lost. The program is stopped as soon as its speaker's thread exists (the
-// console that starts it is built just before the handlers go in), resized while stopped, and let
-// go. A stop that comes too late, with the handlers in, is tried again.
+// A resize while the program starts is not lost, whether it comes before the window's size is
+// read or after. The program is stopped as soon as its speaker's thread exists (it is started
+// between the signal handlers going in and the size being read), resized while stopped, and let
+// go.
 TEST(Window, AResizeWhileStartingIsNotLost) {
-  int inTime = 0;
-  for (int attempt = 0; attempt < 30 && inTime == 0; ++attempt) {
-    TemporaryDirectory dir;
-    PtySession session({.rows = 20, .columns = 60, .workDir = dir.Path()});
-    const ThreadCounter threads(session.Pid());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    // No sleeping here: the handlers go in microseconds after the thread is there.
-    while (threads.Count() == 1 && std::chrono::steady_clock::now() < deadline) {
-    }
-    session.Signal(SIGSTOP);
-    ASSERT_TRUE(session.WaitForStop());
-    const auto status = std::filesystem::path("/proc") / std::to_string(session.Pid()) / "status";
-    if (InSet(SignalSet(status, "SigCgt"), SIGWINCH)) continue;
-    ++inTime;
-    session.Resize(25, 80);
-    session.Signal(SIGCONT);
-    EXPECT_TRUE(AtFirstKeyWait(session)) << "drawn for 80x25";
-    EXPECT_FALSE(session.Screen().Contains("at least 80 columns"));
+  TemporaryDirectory dir;
+  PtySession session({.rows = 20, .columns = 60, .workDir = dir.Path()});
+  const ThreadCounter threads(session.Pid());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // No sleeping here: the size is read microseconds after the thread is there.
+  while (threads.Count() == 1 && std::chrono::steady_clock::now() < deadline) {
   }
-  if (inTime == 0) GTEST_SKIP() << "the program was never stopped before its handlers were in";
+  session.Signal(SIGSTOP);
+  ASSERT_TRUE(session.WaitForStop());
+  session.Resize(25, 80);
+  session.Signal(SIGCONT);
+  EXPECT_TRUE(AtFirstKeyWait(session)) << "drawn for 80x25";
+  EXPECT_FALSE(session.Screen().Contains("at least 80 columns"));
 }
 
 TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {

@@ -79,6 +79,12 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
   size.ws_col = static_cast<unsigned short>(options.columns);
   ::ioctl(master_, TIOCSWINSZ, &size);
   ::tcgetattr(slave_, &initialModes_);
+  if (!options.typedBeforeStart.empty()) {
+    Send(options.typedBeforeStart);
+    // The line discipline takes the bytes in a moment later; a whole line can then be counted.
+    const int typed = static_cast<int>(options.typedBeforeStart.size());
+    for (int tries = 0; tries < 1000 && UnreadInput() < typed; ++tries) ::usleep(1000);
+  }
 
   std::string program = options.program.empty() ? DefaultProgram() : options.program;
   std::vector<std::string> argv{program};

@@ -37,6 +37,9 @@ struct PtyOptions {
   std::string workDir = {};  // empty: the test's own working directory
   std::string program = {};  // empty: the built orivane (next to tests/ and bench/)
   std::vector<std::string> args = {};
+  // Typed before the program starts, so the line discipline of the terminal's normal mode takes
+  // them in first (an ENTER turned into a line feed).
+  std::string typedBeforeStart = {};
   // Run the program as a job of its own under a small session leader, as a shell with job
   // control does, so that Ctrl+Z can stop it (a stop is ignored in an orphaned process group).
   bool jobControl = false;

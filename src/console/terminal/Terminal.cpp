@@ -4,9 +4,22 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace orivane {
+
+void UndoCookedInput(char* bytes, std::size_t count, const termios& modes) {
+  const bool crBecameNl = (modes.c_iflag & ICRNL) != 0 && (modes.c_iflag & IGNCR) == 0;
+  const bool nlBecameCr = (modes.c_iflag & INLCR) != 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\n' && crBecameNl) {
+      bytes[i] = '\r';
+    } else if (bytes[i] == '\r' && nlBecameCr) {
+      bytes[i] = '\n';
+    }
+  }
+}
 
 Terminal::Terminal(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
   haveSaved_ = ::tcgetattr(inputFd_, &saved_) == 0;
@@ -31,6 +44,13 @@ bool Terminal::EnterRawMode() {
     if (errno != EINTR) return false;
   }
   raw_ = true;
+  if (!tookRawMode_) {
+    tookRawMode_ = true;
+    int waiting = 0;
+    if (::ioctl(inputFd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+      cookedLeft_ = static_cast<std::size_t>(waiting);
+    }
+  }
   return true;
 }
 
@@ -57,14 +77,24 @@ void Terminal::Write(std::string_view bytes) const {
   }
 }
 
-long Terminal::ReadAvailable(char* buffer, unsigned long size) const {
+long Terminal::ReadAvailable(char* buffer, unsigned long size) {
   for (;;) {
     const ssize_t got = ::read(inputFd_, buffer, size);
+    if (got > 0 && cookedLeft_ > 0) {
+      const std::size_t cooked = std::min(cookedLeft_, static_cast<std::size_t>(got));
+      UndoCookedInput(buffer, cooked, saved_);
+      cookedLeft_ -= cooked;
+    }
     if (got >= 0) return got;
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return 0;
     return -1;
   }
+}
+
+void Terminal::DiscardInput() {
+  ::tcflush(inputFd_, TCIFLUSH);
+  cookedLeft_ = 0;
 }
 
 WindowSize Terminal::Size() const {

@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace orivane {
@@ -10,6 +11,11 @@ struct WindowSize {
   int rows = 25;
   int columns = 80;
 };
+
+// Bytes that reached the tty before raw mode went through the line discipline of the modes
+// found at start (`modes`): puts back what it turned into something else and can be told apart,
+// the CR that ICRNL made a NL (ENTER) and the NL that INLCR made a CR.
+void UndoCookedInput(char* bytes, std::size_t count, const termios& modes);
 
 // The tty itself: its modes, its size and the raw bytes in and out. The modes found at start are
 // kept and given back by LeaveRawMode and by the destructor.
@@ -29,8 +35,10 @@ class Terminal {
   // Writes everything, retrying after interruptions; a terminal that has gone away is ignored.
   void Write(std::string_view bytes) const;
   // Reads what is there without waiting: the byte count, 0 for nothing, -1 once the terminal has
-  // hung up.
-  long ReadAvailable(char* buffer, unsigned long size) const;
+  // hung up. What was typed before raw mode comes back as it was typed, where that can be told.
+  long ReadAvailable(char* buffer, unsigned long size);
+  // Throws away what has been typed and not read.
+  void DiscardInput();
 
   WindowSize Size() const;
   int InputFd() const { return inputFd_; }
@@ -42,6 +50,8 @@ class Terminal {
   termios saved_{};
   bool haveSaved_ = false;
   bool raw_ = false;
+  bool tookRawMode_ = false;
+  std::size_t cookedLeft_ = 0;  // bytes still to read that arrived before raw mode
 };
 
 }  // namespace orivane

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,7 +179,7 @@ void TerminalBackend::WaitForCommand(pid_t child) {
 
 void TerminalBackend::DiscardInput() {
   // Keys typed since the last read would otherwise be left to the shell.
-  ::tcflush(terminal_.InputFd(), TCIFLUSH);
+  terminal_.DiscardInput();
 }
 
 void TerminalBackend::Present(const Screen& screen) {

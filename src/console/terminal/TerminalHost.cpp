@@ -73,12 +73,19 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   const CursorState found = FoundCursor();
   Painter painter(entry.traits, found.shape);
+  std::string crashRestore = painter.RestoreWithoutCursor();
+  if (entry.traits.linuxConsole) crashRestore += BellSink::kLinuxBellReset;
+
+  // Raw mode as soon as a crash can no longer leave it behind: until then the line discipline
+  // still cooks what is typed (an ENTER becomes a line feed, a DEL erases).
+  terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(), crashRestore);
+  if (!terminal.EnterRawMode()) {
+    terminal_signals::Uninstall();
+    return Refuse("cannot set the terminal up");
+  }
 
   KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")));
   for (const auto& [sequence, key] : entry.keys) decoder.AddSequence(sequence, key);
-
-  std::string crashRestore = painter.RestoreWithoutCursor();
-  if (entry.traits.linuxConsole) crashRestore += BellSink::kLinuxBellReset;
 
   TerminalBackend backend(terminal, painter, decoder);
   int status = 0;
@@ -93,16 +100,10 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
                     found);
     speakerMask.Restore();
     backend.SetRefusedKeyHandler([&console] { console.RefuseKey(); });
-    // The handlers go in before raw mode, so no signal finds the terminal raw and unguarded.
-    terminal_signals::Install(console.GetKeyboard(), STDOUT_FILENO, terminal.SavedModes(),
-                              crashRestore);
+    terminal_signals::AttachKeyboard(console.GetKeyboard());
     // Only now: a resize before the handlers were in would have gone unseen.
     const WindowSize size = terminal.Size();
     painter.SetWindowSize(size.rows, size.columns);
-    if (!terminal.EnterRawMode()) {
-      terminal_signals::Uninstall();
-      return Refuse("cannot set the terminal up");
-    }
     terminal.Write(Painter::StartSequence());
     try {
       status = run(console);

@@ -102,7 +102,7 @@ void Wake() {
   errno = saved;
 }
 
-void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_view restore) {
+void Install(int ttyFd, const termios& modes, std::string_view restore) {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
   }
@@ -110,7 +110,7 @@ void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_vi
   suspendRequested.store(false);
   resumed.store(false);
   resized.store(false);
-  breakKeyboard.store(&keyboard);
+  breakKeyboard.store(nullptr);
 
   crashTtyFd = ttyFd;
   crashModes = modes;
@@ -128,6 +128,8 @@ void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_vi
   SetHandler(SIGPIPE, SIG_IGN, 0, &previousPipe);
   installed = true;
 }
+
+void AttachKeyboard(Keyboard& keyboard) { breakKeyboard.store(&keyboard); }
 
 void DetachKeyboard() { breakKeyboard.store(nullptr); }
 

@@ -28,10 +28,12 @@ struct Pending {
   bool resized = false;
 };
 
-// Installs the handlers. SIGINT raises the keyboard's break flag. Crash signals write `restore`
-// and put `modes` back on `ttyFd` before they are raised again.
-void Install(Keyboard& keyboard, int ttyFd, const termios& modes, std::string_view restore);
-// The keyboard given to Install is going away: from now on SIGINT raises nothing.
+// Installs the handlers. Crash signals write `restore` and put `modes` back on `ttyFd` before
+// they are raised again.
+void Install(int ttyFd, const termios& modes, std::string_view restore);
+// From now on SIGINT raises this keyboard's break flag.
+void AttachKeyboard(Keyboard& keyboard);
+// The keyboard is going away: from now on SIGINT raises nothing.
 void DetachKeyboard();
 // Puts the dispositions found at Install back.
 void Uninstall();

@@ -1,9 +1,11 @@
 # Orivane: `make run` to start it, `make test` to run every test. Both install what is missing.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan deps bench font-sheet clean
+.PHONY: all build run test asan fuzz deps bench font-sheet clean
 
 all: build
 
@@ -32,6 +34,18 @@ asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# libFuzzer on the key decoder (clang++, with ASan and UBSan) for a minute. What it finds new goes
+# to a scratch corpus in the build directory; the committed seeds are only read.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DORIVANE_FUZZ=ON -DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orivane_key_decoder_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus/key_decoder
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		$(FUZZ_BUILD)/tests/fuzz/orivane_key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) \
+		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
+		$(FUZZ_BUILD)/corpus/key_decoder tests/fuzz/corpus/key_decoder
+
 bench: deps
 	@$(MAKE) --no-print-directory build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
@@ -42,4 +56,4 @@ font-sheet: deps
 	$(BUILD)/orivane-font-sheet
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

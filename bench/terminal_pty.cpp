@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ProcessCpu.h"
 #include "support/PtySession.h"
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
@@ -22,6 +23,7 @@ namespace {
 
 using orivane::testing::AtFirstKeyWait;
 using orivane::testing::PtySession;
+using orivane::testing::SchedulerCpuSeconds;
 using orivane::testing::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
@@ -31,27 +33,6 @@ bool AtTextEntry(PtySession& session) {
   session.Send("\r1A\r");
   return session.WaitUntil(
       [&] { return session.Screen().CursorRow() == 9 && session.Screen().CursorColumn() == 2; });
-}
-
-// CPU time of every thread of a process, from the scheduler's nanosecond counters (per thread
-// where the kernel has them, else the process's own).
-double CpuSeconds(pid_t pid) {
-  const std::filesystem::path process = "/proc/" + std::to_string(pid);
-  auto onCpu = [](const std::filesystem::path& file, double& seconds) {
-    std::ifstream schedstat(file);
-    long long nanoseconds = 0;
-    if (!(schedstat >> nanoseconds)) return false;
-    seconds += static_cast<double>(nanoseconds) / 1e9;
-    return true;
-  };
-  double total = 0;
-  bool perThread = false;
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(process / "task", error)) {
-    perThread = onCpu(task.path() / "schedstat", total) || perThread;
-  }
-  if (!perThread) onCpu(process / "schedstat", total);
-  return total;
 }
 
 void BM_StartToFirstScreen(benchmark::State& state) {
@@ -124,10 +105,10 @@ void BM_IdleAtKeyWait(benchmark::State& state) {
       state.SkipWithError("no first screen");
       return;
     }
-    const double before = CpuSeconds(session.Pid());
+    const double before = SchedulerCpuSeconds(session.Pid());
     const double statBefore = session.CpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    state.counters["cpu_seconds_in_5s"] = CpuSeconds(session.Pid()) - before;
+    state.counters["cpu_seconds_in_5s"] = SchedulerCpuSeconds(session.Pid()) - before;
     // The same from the user and system times of /proc/PID/stat, which count whole clock ticks.
     state.counters["cpu_ticks_seconds_in_5s"] = session.CpuSeconds() - statBefore;
     state.counters["cpu_seconds_to_first_screen"] = before;

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "app/Run.h"
-#include "banner/Font.h"
 #include "banner/GlyphSource.h"
 #include "banner/RenderBanner.h"
 #include "console/Console.h"
+#include "engine/Font.h"
+#include "run/Run.h"
 
 namespace {
 

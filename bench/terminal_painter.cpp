@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/Screen.h"
-#include "console/terminal/Painter.h"
+#include "terminal/Painter.h"
 
 namespace {
 

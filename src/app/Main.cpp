@@ -1,4 +1,4 @@
 #include "app/MainSequence.h"
-#include "console/terminal/TerminalHost.h"
+#include "app/TerminalHost.h"
 
 int main() { return orivane::HostOnTerminal(orivane::RunBannerMaker); }

@@ -4,29 +4,13 @@
 #include "banner/RenderBanner.h"
 #include "completion/Endings.h"
 #include "completion/OfferPrint.h"
-#include "console/RunError.h"
 #include "dialogs/PromptFileName.h"
 #include "dialogs/PromptFillCharacter.h"
 #include "dialogs/PromptScale.h"
+#include "errors/RunError.h"
+#include "run/Run.h"
 
 namespace orivane {
-
-const Bytes titleText = Bytes(" ORIVANE  v1.2") + Bytes(63, ' ');
-
-void ShowTitleScreen(Run& run) {
-  Console& console = run.console;
-  console.ClearScreen();
-  console.SetColors(15, 1, 0);
-  console.WriteText(titleText);
-  console.NewLine();
-}
-
-void CommonExit(Run& run) {
-  run.currentStage = 600;
-  run.console.NewLine();
-  run.console.PlayTone(4000, 1);
-  run.console.EndRun();
-}
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <new>
 
 #include "banner/GlyphSource.h"
-#include "console/BlankLine.h"
-#include "console/ErrorNumbers.h"
 #include "console/KeyCodes.h"
-#include "console/RunError.h"
-#include "console/TextColors.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
+#include "run/BlankLine.h"
+#include "run/TextColors.h"
 
 namespace orivane {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "banner/GlyphSource.h"
-#include "console/BlankLine.h"
+#include "run/BlankLine.h"
 
 namespace orivane {
 

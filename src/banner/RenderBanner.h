@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Run.h"
+#include "run/Run.h"
 
 namespace orivane {
 

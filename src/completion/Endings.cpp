@@ -1,9 +1,9 @@
 #include "completion/Endings.h"
 
-#include "app/MainSequence.h"
 #include "completion/NumberText.h"
-#include "console/BlankLine.h"
-#include "console/RunError.h"
+#include "errors/RunError.h"
+#include "run/BlankLine.h"
+#include "run/CommonExit.h"
 
 namespace orivane {
 

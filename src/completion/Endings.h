@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/Run.h"
+#include "run/Run.h"
 
 namespace orivane {
 

@@ -1,9 +1,9 @@
 #include "completion/OfferPrint.h"
 
-#include "app/MainSequence.h"
 #include "completion/Endings.h"
 #include "completion/RunSystemCommand.h"
-#include "console/BlankLine.h"
+#include "run/BlankLine.h"
+#include "run/TitleScreen.h"
 
 namespace orivane {
 

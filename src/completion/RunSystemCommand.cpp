@@ -8,8 +8,8 @@
 #include <string>
 
 #include "completion/SpawnErrorNumber.h"
-#include "console/ErrorNumbers.h"
-#include "console/RunError.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "console/ErrorNumbers.h"
+#include "errors/ErrorNumbers.h"
 
 namespace orivane {
 

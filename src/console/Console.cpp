@@ -1,7 +1,7 @@
 #include "console/Console.h"
 
-#include "console/ErrorNumbers.h"
-#include "console/RunError.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
 
 namespace orivane {
 

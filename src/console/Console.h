@@ -7,6 +7,7 @@
 
 #include "console/Bytes.h"
 #include "console/ConsoleBackend.h"
+#include "console/EndOfRun.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 #include "console/Speaker.h"

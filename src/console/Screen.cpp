@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/ErrorNumbers.h"
-#include "console/RunError.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
 
 namespace orivane {
 

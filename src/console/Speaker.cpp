@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/ErrorNumbers.h"
-#include "console/RunError.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
 
 namespace orivane {
 

@@ -4,7 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
-#include "console/TextColors.h"
+#include "run/TextColors.h"
 
 namespace orivane {
 

@@ -1,9 +1,9 @@
 #include "dialogs/PromptFillCharacter.h"
 
-#include "app/MainSequence.h"
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
-#include "console/TextColors.h"
+#include "run/TextColors.h"
+#include "run/TitleScreen.h"
 
 namespace orivane {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/Run.h"
+#include "run/PromptOutcome.h"
+#include "run/Run.h"
 
 namespace orivane {
 

@@ -1,8 +1,8 @@
 #include "dialogs/PromptScale.h"
 
-#include "console/BlankLine.h"
 #include "console/KeyCodes.h"
-#include "console/TextColors.h"
+#include "run/BlankLine.h"
+#include "run/TextColors.h"
 
 namespace orivane {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "console/ErrorNumbers.h"
-#include "console/RunError.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
 #include "support/HeadlessConsole.h"
 #include "support/ScreenChecks.h"
 #include "support/TemporaryDirectory.h"

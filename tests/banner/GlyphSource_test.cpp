@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "banner/BannerTestSupport.h"
+#include "support/BannerTestSupport.h"
 #include "support/HeadlessConsole.h"
 
 namespace orivane {

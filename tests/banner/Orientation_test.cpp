@@ -5,9 +5,9 @@
 #include <numeric>
 #include <vector>
 
-#include "banner/BannerTestSupport.h"
 #include "banner/GlyphSource.h"
 #include "banner/RenderBanner.h"
+#include "support/BannerTestSupport.h"
 #include "support/HeadlessConsole.h"
 #include "support/TemporaryDirectory.h"
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "banner/BannerTestSupport.h"
 #include "banner/GlyphSource.h"
-#include "console/ErrorNumbers.h"
-#include "console/RunError.h"
+#include "errors/ErrorNumbers.h"
+#include "errors/RunError.h"
+#include "support/BannerTestSupport.h"
 #include "support/HeadlessConsole.h"
 #include "support/TemporaryDirectory.h"
 

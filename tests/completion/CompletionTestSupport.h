@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Run.h"
-#include "console/RunError.h"
+#include "errors/RunError.h"
+#include "run/Run.h"
 #include "support/Files.h"
 #include "support/HeadlessConsole.h"
 #include "support/TemporaryDirectory.h"

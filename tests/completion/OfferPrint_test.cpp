@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MainSequence.h"
 #include "completion/CompletionTestSupport.h"
 #include "completion/Endings.h"
+#include "run/TitleScreen.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/RunError.h"
+#include "errors/RunError.h"
 #include "support/HeadlessConsole.h"
 #include "support/RecordingSink.h"
 
@@ -101,7 +101,9 @@ TEST_P(WaitForTonesTest, ShowsTheScreenWhileTheTonesStillSound) {
 INSTANTIATE_TEST_SUITE_P(Waits, WaitForTonesTest,
                          ::testing::Values(WaitCase{"EndRun", [](Console& c) { c.EndRun(); }},
                                            WaitCase{"RunExternal",
-                                                    [](Console& c) { c.RunExternal([] { return pid_t{-1}; }); }}),
+                                                    [](Console& c) {
+                                                      c.RunExternal([] { return pid_t{-1}; });
+                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

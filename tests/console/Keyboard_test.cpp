@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/RunError.h"
+#include "errors/RunError.h"
 #include "support/HeadlessConsole.h"
 
 namespace orivane {

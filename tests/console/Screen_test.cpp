@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/RunError.h"
+#include "errors/RunError.h"
 #include "support/HeadlessConsole.h"
 
 namespace orivane {
@@ -44,13 +44,13 @@ TEST_P(FitRuleTest, ShortTextsThatDoNotFitStartOnTheNextRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitRuleTest,
-    ::testing::Values(FitCase{19, 62, 5, 19},   // ends exactly in column 80
-                      FitCase{20, 62, 6, 1},    // one too many: next row
-                      FitCase{80, 1, 5, 80},    // one byte in the last column fits
-                      FitCase{80, 2, 6, 1},     //
-                      FitCase{1, 80, 5, 1},     // a full row fits from column 1
-                      FitCase{2, 80, 6, 1},     //
-                      FitCase{2, 81, 5, 2}));   // longer than a row: starts at the cursor
+    ::testing::Values(FitCase{19, 62, 5, 19},  // ends exactly in column 80
+                      FitCase{20, 62, 6, 1},   // one too many: next row
+                      FitCase{80, 1, 5, 80},   // one byte in the last column fits
+                      FitCase{80, 2, 6, 1},    //
+                      FitCase{1, 80, 5, 1},    // a full row fits from column 1
+                      FitCase{2, 80, 6, 1},    //
+                      FitCase{2, 81, 5, 2}));  // longer than a row: starts at the cursor
 
 TEST_F(ScreenTest, AbortEndingBlanksLandOnTheNextRow) {
   console().ClearScreen();
@@ -92,7 +92,7 @@ TEST_P(DeferredWrapTest, ScrollWaitsForTheNextByte) {
   console().MoveCursor(row, 80);
   console().WriteText("A");
   EXPECT_TRUE(Screen().WrapPending());
-  EXPECT_EQ(Screen().CursorColumn(), 1);  // counts as column 1 while the wrap waits
+  EXPECT_EQ(Screen().CursorColumn(), 1);   // counts as column 1 while the wrap waits
   EXPECT_EQ(Screen().At(1, 1).byte, 'T');  // nothing scrolled yet
 
   console().WriteText("B");
@@ -174,7 +174,7 @@ TEST_F(ScreenTest, CellsTakeColoursModuloAndBlinkFromHighForegrounds) {
 
 struct ControlCase {
   const char* name;
-  int row, column;     // cursor before
+  int row, column;  // cursor before
   std::string text;
   int endRow, endColumn;
 };
@@ -189,25 +189,24 @@ TEST_P(ControlByteTest, MovesTheCursorAndPlacesNothing) {
   EXPECT_EQ(Screen().At(c.row, c.column).byte, ' ');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, ControlByteTest,
-    ::testing::Values(ControlCase{"LineFeed", 5, 10, "\n", 6, 1},
-                      ControlCase{"CarriageReturn", 5, 10, "\r", 6, 1},
-                      ControlCase{"Home", 5, 10, "\v", 1, 1},
-                      ControlCase{"Right", 5, 10, "\x1c", 5, 11},
-                      ControlCase{"RightWraps", 5, 80, "\x1c", 6, 1},
-                      ControlCase{"RightStaysOnRow24", 24, 80, "\x1c", 24, 80},
-                      ControlCase{"RightStaysOnRow25", 25, 80, "\x1c", 25, 80},
-                      ControlCase{"Left", 5, 10, "\x1d", 5, 9},
-                      ControlCase{"LeftWraps", 5, 1, "\x1d", 4, 80},
-                      ControlCase{"LeftAtHome", 1, 1, "\x1d", 1, 1},
-                      ControlCase{"Up", 5, 10, "\x1e", 4, 10},
-                      ControlCase{"UpOnRow1", 1, 10, "\x1e", 1, 10},
-                      ControlCase{"Down", 5, 10, "\x1f", 6, 10},
-                      ControlCase{"DownOnRow24", 24, 10, "\x1f", 24, 10},
-                      ControlCase{"DownOnRow25", 25, 10, "\x1f", 25, 10},
-                      ControlCase{"Bell", 5, 10, "\a", 5, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, ControlByteTest,
+                         ::testing::Values(ControlCase{"LineFeed", 5, 10, "\n", 6, 1},
+                                           ControlCase{"CarriageReturn", 5, 10, "\r", 6, 1},
+                                           ControlCase{"Home", 5, 10, "\v", 1, 1},
+                                           ControlCase{"Right", 5, 10, "\x1c", 5, 11},
+                                           ControlCase{"RightWraps", 5, 80, "\x1c", 6, 1},
+                                           ControlCase{"RightStaysOnRow24", 24, 80, "\x1c", 24, 80},
+                                           ControlCase{"RightStaysOnRow25", 25, 80, "\x1c", 25, 80},
+                                           ControlCase{"Left", 5, 10, "\x1d", 5, 9},
+                                           ControlCase{"LeftWraps", 5, 1, "\x1d", 4, 80},
+                                           ControlCase{"LeftAtHome", 1, 1, "\x1d", 1, 1},
+                                           ControlCase{"Up", 5, 10, "\x1e", 4, 10},
+                                           ControlCase{"UpOnRow1", 1, 10, "\x1e", 1, 10},
+                                           ControlCase{"Down", 5, 10, "\x1f", 6, 10},
+                                           ControlCase{"DownOnRow24", 24, 10, "\x1f", 24, 10},
+                                           ControlCase{"DownOnRow25", 25, 10, "\x1f", 25, 10},
+                                           ControlCase{"Bell", 5, 10, "\a", 5, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TabCase {
   int column;

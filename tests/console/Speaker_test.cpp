@@ -6,7 +6,7 @@
 #include <future>
 #include <memory>
 
-#include "console/RunError.h"
+#include "errors/RunError.h"
 #include "support/HeadlessConsole.h"
 #include "support/RecordingSink.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/MainSequence.h"
+#include "run/TitleScreen.h"
 #include "support/HeadlessConsole.h"
 #include "support/ScreenChecks.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/terminal/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace orivane {
 

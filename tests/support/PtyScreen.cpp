@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "console/terminal/Cp437.h"
+#include "cp437/Cp437.h"
 
 namespace orivane::testing {
 

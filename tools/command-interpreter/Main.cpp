@@ -7,15 +7,28 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandLine.h"
-#include "PrintCommand.h"
+#include "spooler/Spooler.h"
 
 namespace {
 
 int Usage() {
   std::fputs("usage: orivane-comspec /C PRINT file\n", stderr);
   return 2;
+}
+
+// PRINT: queues each file with the spooler. The interpreter's exit status is 0 when it took them.
+int Print(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    std::fputs("PRINT: no file named\n", stderr);
+    return 1;
+  }
+  const orivane::SpoolOutcome outcome = orivane::SendToSpooler(files);
+  if (outcome.accepted) return 0;
+  std::fprintf(stderr, "PRINT: %s\n", outcome.problem.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -32,7 +45,7 @@ int main(int argc, char** argv) {
   }
   const orivane::comspec::Command command = orivane::comspec::ParseCommandLine(line);
   if (command.name.empty()) return 0;
-  if (command.name == "PRINT") return orivane::comspec::Print(command.arguments);
+  if (command.name == "PRINT") return Print(command.arguments);
   std::fprintf(stderr, "orivane-comspec: unknown command: %s\n", command.name.c_str());
   return 1;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "banner/Font.h"
+#include "engine/Font.h"
 
 namespace orivane {
 namespace {

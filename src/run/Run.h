@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/Bytes.h"
+#include "console/Console.h"
+#include "engine/BannerFile.h"
+#include "engine/FontWindow.h"
+#include "engine/GlyphBits.h"
+#include "run/BannerSettings.h"
+
+namespace orivane {
+
+// Everything one run holds. The phases are plain functions over it, called in order.
+struct Run {
+  explicit Run(Console& runConsole) : console(runConsole) {
+    console.SetFileCloser([this] { bannerFile.CloseBannerFile(); });
+  }
+  ~Run() { console.SetFileCloser(nullptr); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Console& console;
+  BannerSettings settings;
+  Bytes bannerText;
+  std::int16_t currentStage = 0;
+  GlyphBits glyphBits;
+  BannerFile bannerFile;
+  bool inReport = false;  // the error report runs at most once
+  // The machine's font, which SelectFont maps into the font window; tests may give their own.
+  const FontBytes* fontTable = &FontTable();
+  // What FontByte reads: nothing until SelectFont.
+  std::optional<FontWindow> fontWindow;
+};
+
+}  // namespace orivane

@@ -1,0 +1,32 @@
+#include "sound/SoundChoice.h"
+
+#include <string_view>
+
+#include "sound/AlsaSink.h"
+#include "sound/BellSink.h"
+
+namespace orivane {
+
+SoundChoice SoundChoiceFrom(const char* value) {
+  const std::string_view text = value != nullptr ? value : "";
+  if (text == "alsa") return SoundChoice::kAlsa;
+  if (text == "bell") return SoundChoice::kBell;
+  if (text == "off") return SoundChoice::kOff;
+  return SoundChoice::kAuto;
+}
+
+std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole) {
+  switch (choice) {
+    case SoundChoice::kAlsa:
+      return std::make_unique<AlsaSink>(std::make_unique<SilentSink>());
+    case SoundChoice::kBell:
+      return std::make_unique<BellSink>(ttyFd, linuxConsole);
+    case SoundChoice::kOff:
+      return std::make_unique<SilentSink>();
+    case SoundChoice::kAuto:
+      break;
+  }
+  return std::make_unique<AlsaSink>(std::make_unique<BellSink>(ttyFd, linuxConsole));
+}
+
+}  // namespace orivane

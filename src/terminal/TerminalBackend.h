@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "console/ConsoleBackend.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Painter.h"
+#include "terminal/Terminal.h"
+
+namespace orivane {
+
+// The console backend for a real terminal: keys from the tty through the decoder, frames from the
+// painter in one write() each. Key waits sleep in poll() on the tty and the signal self-pipe, so a
+// waiting run uses no CPU. Signals are acted on here, on the main thread: a resize or a resume
+// repaints in full, Ctrl+Z gives the terminal back and stops, SIGTERM and SIGHUP leave the run by
+// throwing TerminationRequest.
+class TerminalBackend : public ConsoleBackend {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Long output shows a frame at most this often.
+  static constexpr std::chrono::milliseconds kFrameInterval{16};
+  // How long a system command has to end after SIGTERM or SIGHUP was passed on to it.
+  static constexpr std::chrono::milliseconds kCommandGrace{1000};
+
+  TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder);
+
+  // Called for a typed character code page 437 has no glyph for (the console beeps).
+  void SetRefusedKeyHandler(std::function<void()> handler) { refused_ = std::move(handler); }
+
+  void PumpInput(Keyboard& keyboard) override;
+  void WaitForInput(Keyboard& keyboard) override;
+  void DiscardInput() override;
+  void Present(const Screen& screen) override;
+  void OutputWritten(const Screen& screen) override;
+  void BeginExternalCommand(const Screen& screen) override;
+  void EndExternalCommand(const Screen& screen) override;
+  // SIGTERM and SIGHUP, and the terminal closing, are passed on to the command; one that has not
+  // ended after the grace period is killed. The run then ends as it would for that signal.
+  void WaitForCommand(pid_t child) override;
+  void ToneFinished() override;
+  void WaitForTone() override;
+
+  // Gives the terminal back as the shell expects it (used at the end and before a stop).
+  // Without a screen yet, the cursor stays where it is.
+  void Release(const Screen* screen);
+  // Takes it again after Release.
+  void Reacquire();
+
+ private:
+  // Raw mode and the start sequence again; the next frame goes out whatever the model holds.
+  void TakeTerminal();
+  // True when it did something that needs a new frame.
+  bool HandleSignals();
+  // Reads what has arrived; `pollSaidReadable` when poll() has just said there is input.
+  void ReadInput(Keyboard& keyboard, bool pollSaidReadable);
+  void Deliver(Keyboard& keyboard, std::vector<Bytes> keys);
+
+  Terminal& terminal_;
+  Painter& painter_;
+  KeyDecoder& decoder_;
+  std::function<void()> refused_;
+  const Screen* lastScreen_ = nullptr;
+  std::uint64_t paintedRevision_ = 0;
+  bool painted_ = false;
+  Clock::time_point lastFrame_;
+};
+
+}  // namespace orivane

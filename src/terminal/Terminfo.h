@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/Bytes.h"
+#include "terminal/TerminalTraits.h"
+
+namespace orivane {
+
+// What the terminfo entry of a terminal type says, as far as the run needs it.
+struct TerminfoEntry {
+  bool usable = false;
+  std::string problem;  // why not, for the user
+  TerminalTraits traits;
+  // Key sequences of this terminal and the PC keys they stand for.
+  std::vector<std::pair<std::string, Bytes>> keys;
+};
+
+// Reads the entry of `term`, the value of TERM. Without a type (null or empty), without an entry
+// or without cursor addressing (dumb, a printing terminal) the terminal is not usable.
+TerminfoEntry ReadTerminfo(const char* term, int fd);
+
+}  // namespace orivane

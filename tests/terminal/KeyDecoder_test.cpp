@@ -1,0 +1,264 @@
+#include "terminal/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orivane {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = KeyDecoder::Clock;
+
+Bytes Scan(int code) { return Bytes{'\0', static_cast<char>(code)}; }
+Bytes Byte(int value) { return Bytes(1, static_cast<char>(value)); }
+const Bytes kRefused;  // a character without a code page 437 glyph
+
+struct Chunk {
+  int atMs;
+  std::string bytes;
+};
+
+struct DecodeCase {
+  const char* name;
+  std::vector<Chunk> chunks;
+  int advanceToMs;  // -1: no time passes after the last chunk
+  std::vector<Bytes> keys;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<Bytes> Decode(const DecodeCase& c) {
+  KeyDecoder decoder;
+  const Clock::time_point start{};
+  std::vector<Bytes> keys;
+  for (const Chunk& chunk : c.chunks) {
+    for (Bytes& key : decoder.Feed(chunk.bytes, start + milliseconds(chunk.atMs))) {
+      keys.push_back(std::move(key));
+    }
+  }
+  if (c.advanceToMs >= 0) {
+    for (Bytes& key : decoder.Advance(start + milliseconds(c.advanceToMs))) {
+      keys.push_back(std::move(key));
+    }
+  }
+  return keys;
+}
+
+class KeyDecoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(KeyDecoding, GivesPcKeys) { EXPECT_EQ(Decode(GetParam()), GetParam().keys); }
+
+const DecodeCase kCharacters[] = {
+    {"PrintableAscii", {{0, "aZ1 ~"}}, -1, {"a", "Z", "1", " ", "~"}},
+    {"EnterTabLineFeed", {{0, "\r\t\n"}}, -1, {"\r", "\t", "\n"}},
+    {"DelAndBsAreBackspace", {{0, "\x7f\b"}}, -1, {"\b", "\b"}},
+    {"CtrlLetters", {{0, "\x01\x1a"}}, -1, {Byte(1), Byte(26)}},
+    {"CtrlSpaceIsPcNulKey", {{0, std::string(1, '\0')}}, -1, {Scan(3)}},
+    {"Utf8Latin", {{0, "\xc3\xa9\xc3\x84"}}, -1, {Byte(130), Byte(142)}},
+    {"Utf8SymbolsOfTheControlRange", {{0, "\xe2\x98\xba\xe2\x8c\x82"}}, -1, {Byte(1), Byte(127)}},
+    {"Utf8BoxDrawing", {{0, "\xe2\x96\x91\xe2\x96\x88"}}, -1, {Byte(176), Byte(219)}},
+    {"Utf8WithoutCp437FormIsRefused",
+     {{0,
+       "\xe2\x82\xac"
+       "a"}},
+     -1,
+     {kRefused, "a"}},
+    {"InvalidUtf8ByteIsRefused",
+     {{0,
+       "\xff"
+       "a"}},
+     -1,
+     {kRefused, "a"}},
+    {"Utf8SplitAcrossReads", {{0, "\xc3"}, {5, "\xa9"}}, -1, {Byte(130)}},
+    {"Utf8CutShortIsRefused", {{0, "\xe2\x98"}}, 30, {kRefused}},
+};
+INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoding, ::testing::ValuesIn(kCharacters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DecodeCase kFunctionKeys[] = {
+    {"F1Xterm", {{0, "\x1bOP"}}, -1, {Scan(59)}},
+    {"F1RxvtPutty", {{0, "\x1b[11~"}}, -1, {Scan(59)}},
+    {"F1LinuxConsole", {{0, "\x1b[[A"}}, -1, {Scan(59)}},
+    {"F5LinuxConsole", {{0, "\x1b[[E"}}, -1, {Scan(63)}},
+    {"F4Xterm", {{0, "\x1bOS"}}, -1, {Scan(62)}},
+    {"F5ToF10", {{0, "\x1b[15~\x1b[17~\x1b[21~"}}, -1, {Scan(63), Scan(64), Scan(68)}},
+    {"F11F12", {{0, "\x1b[23~\x1b[24~"}}, -1, {Scan(133), Scan(134)}},
+    {"ShiftF1Xterm", {{0, "\x1b[1;2P"}}, -1, {Scan(84)}},
+    {"CtrlF1Xterm", {{0, "\x1b[1;5P"}}, -1, {Scan(94)}},
+    {"AltF1Xterm", {{0, "\x1b[1;3P"}}, -1, {Scan(104)}},
+    {"ShiftF1OldXterm", {{0, "\x1bO2P"}}, -1, {Scan(84)}},
+    {"CtrlF3Kitty", {{0, "\x1b[13;5~"}}, -1, {Scan(96)}},
+    {"ShiftF5", {{0, "\x1b[15;2~"}}, -1, {Scan(88)}},
+    {"CtrlF12", {{0, "\x1b[24;5~"}}, -1, {Scan(138)}},
+    {"AltF12", {{0, "\x1b[24;3~"}}, -1, {Scan(140)}},
+    {"CtrlAltF1IsAlt", {{0, "\x1b[1;7P"}}, -1, {Scan(104)}},
+    {"CtrlF1Rxvt", {{0, "\x1b[11^"}}, -1, {Scan(94)}},
+    {"ShiftF11Rxvt", {{0, "\x1b[23$"}}, -1, {Scan(135)}},
+    {"ShiftF3RxvtAsF13", {{0, "\x1b[25~"}}, -1, {Scan(86)}},
+    {"ShiftF10RxvtAsF20", {{0, "\x1b[34~"}}, -1, {Scan(93)}},
+};
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeyDecoding, ::testing::ValuesIn(kFunctionKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DecodeCase kGreyKeys[] = {
+    {"ArrowsCsi", {{0, "\x1b[A\x1b[B\x1b[C\x1b[D"}}, -1, {Scan(72), Scan(80), Scan(77), Scan(75)}},
+    {"ArrowsSs3", {{0, "\x1bOA\x1bOD"}}, -1, {Scan(72), Scan(75)}},
+    {"CtrlArrowsXterm",
+     {{0, "\x1b[1;5D\x1b[1;5C\x1b[1;5A\x1b[1;5B"}},
+     -1,
+     {Scan(115), Scan(116), Scan(141), Scan(145)}},
+    {"CtrlArrowsRxvt", {{0, "\x1bOd\x1bOc"}}, -1, {Scan(115), Scan(116)}},
+    {"ShiftArrowsArePlain", {{0, "\x1b[1;2A\x1b[a"}}, -1, {Scan(72), Scan(72)}},
+    {"AltArrowsXterm", {{0, "\x1b[1;3A\x1b[1;3B"}}, -1, {Scan(152), Scan(160)}},
+    {"AltArrowsRxvtPutty", {{0, "\x1b\x1b[A\x1b\x1bOD"}}, -1, {Scan(152), Scan(155)}},
+    {"HomeForms",
+     {{0, "\x1b[H\x1bOH\x1b[1~\x1b[7~"}},
+     -1,
+     {Scan(71), Scan(71), Scan(71), Scan(71)}},
+    {"EndForms", {{0, "\x1b[F\x1bOF\x1b[4~\x1b[8~"}}, -1, {Scan(79), Scan(79), Scan(79), Scan(79)}},
+    {"PageKeys", {{0, "\x1b[5~\x1b[6~"}}, -1, {Scan(73), Scan(81)}},
+    {"InsertDelete", {{0, "\x1b[2~\x1b[3~"}}, -1, {Scan(82), Scan(83)}},
+    {"CtrlGreyKeys",
+     {{0, "\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~\x1b[2;5~\x1b[3;5~"}},
+     -1,
+     {Scan(119), Scan(117), Scan(132), Scan(118), Scan(146), Scan(147)}},
+    {"CtrlDeleteRxvt", {{0, "\x1b[3^"}}, -1, {Scan(147)}},
+    {"ShiftTab", {{0, "\x1b[Z"}}, -1, {Scan(15)}},
+    {"KeypadEnterApplicationMode", {{0, "\x1bOM"}}, -1, {"\r"}},
+};
+INSTANTIATE_TEST_SUITE_P(GreyKeys, KeyDecoding, ::testing::ValuesIn(kGreyKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DecodeCase kAltAndKitty[] = {
+    {"AltLetters",
+     {{0,
+       "\x1b"
+       "a\x1b"
+       "Q\x1bm"}},
+     -1,
+     {Scan(30), Scan(16), Scan(50)}},
+    {"AltDigits",
+     {{0,
+       "\x1b"
+       "1\x1b"
+       "9\x1b"
+       "0"}},
+     -1,
+     {Scan(120), Scan(128), Scan(129)}},
+    {"AltMinusEquals", {{0, "\x1b-\x1b="}}, -1, {Scan(130), Scan(131)}},
+    {"AltBackspaceEnter", {{0, "\x1b\x7f\x1b\r"}}, -1, {Scan(14), Scan(28)}},
+    {"AltShiftedSymbolIsItsKey", {{0, "\x1b!"}}, -1, {Scan(120)}},
+    {"KittyAltLetter", {{0, "\x1b[97;3u"}}, -1, {Scan(30)}},
+    {"KittyCtrlLetter", {{0, "\x1b[97;5u"}}, -1, {Byte(1)}},
+    {"KittyEscapeEnter", {{0, "\x1b[27u\x1b[13u"}}, -1, {"\x1b", "\r"}},
+    {"KittyShiftTab", {{0, "\x1b[9;2u"}}, -1, {Scan(15)}},
+};
+INSTANTIATE_TEST_SUITE_P(AltAndKitty, KeyDecoding, ::testing::ValuesIn(kAltAndKitty),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DecodeCase kTiming[] = {
+    {"LoneEscWaitsJustUnderTheDelay", {{0, "\x1b"}}, 24, {}},
+    {"LoneEscIsAKeyAtTheDelay", {{0, "\x1b"}}, 25, {"\x1b"}},
+    {"EscThenLetterWithinTheDelayIsAlt", {{0, "\x1b"}, {20, "x"}}, -1, {Scan(45)}},
+    {"EscThenLetterAfterTheDelayIsTwoKeys", {{0, "\x1b"}, {30, "x"}}, -1, {"\x1b", "x"}},
+    {"SequenceSplitAfterEsc", {{0, "\x1b"}, {10, "[A"}}, -1, {Scan(72)}},
+    {"SequenceSplitInItsParameters", {{0, "\x1b[1;"}, {3, "5D"}}, -1, {Scan(115)}},
+    {"SequenceSplitOverThreeReads", {{0, "\x1b["}, {5, "2"}, {10, "4~"}}, -1, {Scan(134)}},
+    {"TwoEscsInOneReadAreTwoKeys", {{0, "\x1b\x1b"}}, 25, {"\x1b", "\x1b"}},
+    {"EscBracketAloneIsAltBracket", {{0, "\x1b["}}, 25, {Scan(26)}},
+    {"EscOAloneIsAltO", {{0, "\x1bO"}}, 25, {Scan(24)}},
+    {"KeysBeforeAPendingEscComeAtOnce", {{0, "ab\x1b"}}, -1, {"a", "b"}},
+    {"EscThenCharacterCutShortIsRefusedAtTheDelay", {{0, "\x1b\xc3"}}, 25, {kRefused}},
+    {"EscThenCharacterCutShortWaitsForItsRest", {{0, "\x1b\xe2\x82"}, {10, "\xac"}}, -1, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Timing, KeyDecoding, ::testing::ValuesIn(kTiming),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DecodeCase kGarbage[] = {
+    {"UnknownTildeSequence", {{0, "\x1b[99~x"}}, -1, {"x"}},
+    {"DeviceAttributesReply", {{0, "\x1b[?1;2cy"}}, -1, {"y"}},
+    {"BracketedPasteMarkers", {{0, "\x1b[200~hi\x1b[201~"}}, -1, {"h", "i"}},
+    {"FocusReport", {{0, "\x1b[Iz"}}, -1, {"z"}},
+    {"FragmentCutShortIsDropped", {{0, "\x1b[1;5"}}, 25, {}},
+    {"SequenceBrokenByControlByte", {{0, "\x1b[12\r"}}, -1, {"\r"}},
+    {"OverlongSequenceIsDropped", {{0, "\x1b[" + std::string(40, '1') + "~q"}}, -1, {"q"}},
+    {"UnknownSs3", {{0, "\x1bOzq"}}, -1, {"q"}},
+    {"AltWithNonAsciiCharacter", {{0, "\x1b\xc3\xa9q"}}, -1, {"q"}},
+    {"LinuxConsoleUnknownLetter", {{0, "\x1b[[Zq"}}, -1, {"q"}},
+};
+INSTANTIATE_TEST_SUITE_P(Garbage, KeyDecoding, ::testing::ValuesIn(kGarbage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoderDeadline, IsSetOnlyWhileBytesArePending) {
+  KeyDecoder decoder(milliseconds(40));
+  const Clock::time_point start{};
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("\x1b", start);
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_EQ(*decoder.Deadline(), start + milliseconds(40));
+  EXPECT_TRUE(decoder.Advance(start + milliseconds(39)).empty());
+  EXPECT_EQ(decoder.Advance(start + milliseconds(40)), std::vector<Bytes>{"\x1b"});
+  EXPECT_FALSE(decoder.Deadline());
+}
+
+// The key wait sleeps until the deadline: one in the past would have it poll without sleeping.
+struct PendingCase {
+  const char* name;
+  std::string bytes;
+  int escDelayMs;
+};
+
+void PrintTo(const PendingCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyDecoderPending : public ::testing::TestWithParam<PendingCase> {};
+
+TEST_P(KeyDecoderPending, IsResolvedByItsDeadlineWhichIsNeverPast) {
+  KeyDecoder decoder(milliseconds(GetParam().escDelayMs));
+  Clock::time_point now{};
+  decoder.Feed(GetParam().bytes, now);
+  for (int step = 0; step < 4 && decoder.Deadline(); ++step) {
+    ASSERT_GT(*decoder.Deadline(), now) << "after step " << step;
+    now = *decoder.Deadline();
+    decoder.Advance(now);
+  }
+  EXPECT_FALSE(decoder.Deadline()) << "bytes still pending after their deadline";
+}
+
+const PendingCase kPending[] = {
+    {"LoneEsc", "\x1b", 25},
+    {"EscThenTwoByteCharacterCutShort", "\x1b\xc3", 25},
+    {"EscThenThreeByteCharacterCutShort", "\x1b\xe2\x82", 25},
+    {"EscEscThenCharacterCutShort", "\x1b\x1b\xc3", 25},
+    {"CsiCutShort", "\x1b[1;", 25},
+    {"CharacterCutShort", "\xe2\x98", 25},
+    {"LoneEscWithNoDelay", "\x1b", 0},
+    {"EscThenCharacterCutShortWithNoDelay", "\x1b\xc3", 0},
+    {"CsiCutShortWithNoDelay", "\x1b[1;", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderPending, ::testing::ValuesIn(kPending),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoderTerminfo, AddedSequencesFillInWhatTheBuiltInFormsLack) {
+  KeyDecoder decoder;
+  const Clock::time_point start{};
+  decoder.AddSequence("\x1b[99z", Scan(63));
+  decoder.AddSequence("\x1bOw", Scan(71));  // the built-in SS3 w means nothing
+  decoder.AddSequence("\x1b[A", Scan(80));  // the built-in Up wins
+  EXPECT_EQ(decoder.Feed("\x1b[99z\x1bOw\x1b[A", start),
+            (std::vector<Bytes>{Scan(63), Scan(71), Scan(72)}));
+  // Split across reads it is still put together.
+  EXPECT_TRUE(decoder.Feed("\x1b[9", start).empty());
+  EXPECT_EQ(decoder.Feed("9z", start + milliseconds(5)), std::vector<Bytes>{Scan(63)});
+}
+
+TEST(EscDelay, ComesFromTheEnvironmentWhenItIsANumber) {
+  EXPECT_EQ(EscDelayFromEnvironment(nullptr), milliseconds(25));
+  EXPECT_EQ(EscDelayFromEnvironment("100"), milliseconds(100));
+  EXPECT_EQ(EscDelayFromEnvironment("0"), milliseconds(0));
+  EXPECT_EQ(EscDelayFromEnvironment("fast"), milliseconds(25));
+  EXPECT_EQ(EscDelayFromEnvironment("-5"), milliseconds(25));
+}
+
+}  // namespace
+}  // namespace orivane

@@ -36,6 +36,8 @@ int RunBannerMaker(Console& console) {
       ReportError(run, error.Number(), run.currentStage);
     }
   } catch (const EndOfRun& end) {
+    // A signal ends the process, once the terminal is given back: the program entry's business.
+    if (end.signal != 0) throw;
     return end.status;
   }
 }

@@ -4,17 +4,23 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "console/EndOfRun.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/Painter.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalBackend.h"
+#include "terminal/TerminalSession.h"
 #include "terminal/TerminalSignals.h"
 #include "terminal/Terminfo.h"
 
@@ -27,103 +33,197 @@ int Refuse(const std::string& why) {
   return 1;
 }
 
-// Blocks the signals the run acts on while the threads the console starts (the speaker's) are
-// created, so that they inherit the block and every such signal comes to the main thread, which
-// reads the keys: a Ctrl+C must raise the break before the key typed after it is read.
-class SpeakerSignalMask {
- public:
-  SpeakerSignalMask() {
-    sigset_t run;
-    sigemptyset(&run);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT}) {
-      sigaddset(&run, signal);
-    }
-    ::pthread_sigmask(SIG_BLOCK, &run, &main_);
-  }
-  ~SpeakerSignalMask() { Restore(); }
-  SpeakerSignalMask(const SpeakerSignalMask&) = delete;
-  SpeakerSignalMask& operator=(const SpeakerSignalMask&) = delete;
+std::string Failed(const char* what, int error) {
+  return std::string(what) + ": " + std::strerror(error);
+}
 
-  // Gives the main thread its own mask back.
-  void Restore() {
-    if (restored_) return;
-    restored_ = true;
-    ::pthread_sigmask(SIG_SETMASK, &main_, nullptr);
+// The terminal's description, or nothing when the run cannot draw on it (said on standard
+// error). Everything is checked before the terminal is touched.
+std::optional<TerminfoEntry> UsableTerminal() {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    Refuse("needs a terminal: standard input and standard output must both be one");
+    return std::nullopt;
   }
-
- private:
-  sigset_t main_{};
-  bool restored_ = false;
-};
+  TerminfoEntry entry = ReadTerminfo(std::getenv("TERM"), STDOUT_FILENO);
+  if (!entry.usable) {
+    Refuse("cannot draw its screen here: " + entry.problem);
+    return std::nullopt;
+  }
+  return entry;
+}
 
 // The cursor the run takes over. The program clears the screen before it shows anything, so the
 // terminal's contents are not read back; the shape is the terminal's own, given back at the end.
 CursorState FoundCursor() { return CursorState{1, 1, CursorShape{6, 7}, true}; }
 
-}  // namespace
-
-int HostOnTerminal(const std::function<int(Console&)>& run) {
-  // Everything is checked before the terminal is touched.
-  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
-    return Refuse("needs a terminal: standard input and standard output must both be one");
-  }
-  const TerminfoEntry entry = ReadTerminfo(std::getenv("TERM"), STDOUT_FILENO);
-  if (!entry.usable) return Refuse("cannot draw its screen here: " + entry.problem);
-
-  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  const CursorState found = FoundCursor();
-  Painter painter(entry.traits, found.shape);
+// The handlers go in first, so that no signal finds the terminal raw and unguarded. A crash
+// cannot run the session's undos; it writes these bytes and puts the saved modes back itself.
+void GuardSignals(TerminalSession& session, const Terminal& terminal, const Painter& painter,
+                  bool linuxConsole) {
   std::string crashRestore = painter.RestoreWithoutCursor();
-  if (entry.traits.linuxConsole) crashRestore += BellSink::kLinuxBellReset;
+  if (linuxConsole) crashRestore += BellSink::kLinuxBellReset;
+  for (std::string& problem :
+       terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(), crashRestore)) {
+    session.NoteProblem(std::move(problem));
+  }
+  session.Changed([] { terminal_signals::Uninstall(); });
+}
 
-  // Raw mode as soon as a crash can no longer leave it behind: until then the line discipline
-  // still cooks what is typed (an ENTER becomes a line feed, a DEL erases).
-  terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(), crashRestore);
-  if (!terminal.EnterRawMode()) {
-    terminal_signals::Uninstall();
-    return Refuse("cannot set the terminal up");
+// As soon as the handlers are in: until then the line discipline cooks what is typed.
+bool TakeRawMode(TerminalSession& session, Terminal& terminal) {
+  if (!terminal.EnterRawMode()) return false;
+  session.Changed([&terminal] { terminal.LeaveRawMode(); },
+                  [&terminal] { terminal.EnterRawMode(); });
+  return true;
+}
+
+// A file-size limit must show up as a short write of the banner file (error 61), not kill the
+// process.
+void IgnoreFileSizeSignal(TerminalSession& session) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  auto previous = std::make_shared<struct sigaction>();
+  if (::sigaction(SIGXFSZ, &ignore, previous.get()) != 0) {
+    session.NoteProblem(Failed("the file-size signal could not be ignored", errno));
+    return;
+  }
+  session.Changed([previous] { ::sigaction(SIGXFSZ, previous.get(), nullptr); });
+}
+
+// The start sequence (autowrap off, the PC cursor), undone by the bytes that give the shell its
+// terminal back with the cursor where the run left it. On the Linux console the bell, whose pitch
+// the run may have changed, gets its own back at the very end.
+void ShowStartSequence(TerminalSession& session, Terminal& terminal, const Painter& painter,
+                       const std::optional<Console>& console, bool linuxConsole) {
+  if (linuxConsole) {
+    session.Changed([&terminal] { terminal.Write(BellSink::kLinuxBellReset); });
+  }
+  terminal.Write(Painter::StartSequence());
+  session.Changed(
+      [&terminal, &painter, &console] {
+        terminal.Write(console ? painter.Restore(console->GetScreen())
+                               : painter.RestoreWithoutCursor());
+      },
+      [&terminal] { terminal.Write(Painter::StartSequence()); });
+}
+
+// Blocks the signals the run acts on while the speaker's thread is created, so that it inherits
+// the block and every such signal comes to the main thread, which reads the keys: a Ctrl+C must
+// raise the break before the key typed after it is read.
+class SpeakerSignalMask {
+ public:
+  explicit SpeakerSignalMask(TerminalSession& session) : session_(session) {
+    sigset_t run;
+    sigemptyset(&run);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT}) {
+      sigaddset(&run, signal);
+    }
+    blocked_ = Check(::pthread_sigmask(SIG_BLOCK, &run, &main_));
+  }
+  ~SpeakerSignalMask() {
+    if (blocked_) Check(::pthread_sigmask(SIG_SETMASK, &main_, nullptr));
+  }
+  SpeakerSignalMask(const SpeakerSignalMask&) = delete;
+  SpeakerSignalMask& operator=(const SpeakerSignalMask&) = delete;
+
+ private:
+  bool Check(int error) {
+    if (error != 0)
+      session_.NoteProblem(Failed("the speaker's signal mask could not be set", error));
+    return error == 0;
   }
 
-  KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")));
-  for (const auto& [sequence, key] : entry.keys) decoder.AddSequence(sequence, key);
+  TerminalSession& session_;
+  sigset_t main_{};
+  bool blocked_ = false;
+};
 
-  TerminalBackend backend(terminal, painter, decoder);
+// The console, with its speaker's thread: stopped before the terminal is given back, so that no
+// tone sounds (or rings the bell) after it.
+void StartConsole(TerminalSession& session, std::optional<Console>& console,
+                  TerminalBackend& backend, const CursorState& found, bool linuxConsole) {
+  {
+    const SpeakerSignalMask mask(session);
+    console.emplace(
+        backend,
+        MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO, linuxConsole),
+        found);
+  }
+  session.Changed([&console] { console->GetSpeaker().Stop(); });
+  backend.SetRefusedKeyHandler([&console] { console->RefuseKey(); });
+  terminal_signals::AttachKeyboard(console->GetKeyboard());
+  session.Changed([] { terminal_signals::DetachKeyboard(); });
+}
+
+// How the run ended; whatever it was, the terminal is given back before anything comes of it.
+struct Outcome {
   int status = 0;
   int signal = 0;
   std::exception_ptr failure;
-  std::string goodbye;
-  {
-    SpeakerSignalMask speakerMask;
-    Console console(backend,
-                    MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
-                                 entry.traits.linuxConsole),
-                    found);
-    speakerMask.Restore();
-    backend.SetRefusedKeyHandler([&console] { console.RefuseKey(); });
-    terminal_signals::AttachKeyboard(console.GetKeyboard());
-    // Only now: a resize before the handlers were in would have gone unseen.
-    const WindowSize size = terminal.Size();
-    painter.SetWindowSize(size.rows, size.columns);
-    terminal.Write(Painter::StartSequence());
-    try {
-      status = run(console);
-    } catch (const TerminationRequest& request) {
-      // The run has unwound: its banner file is closed with what it held.
-      signal = request.signal;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    goodbye = painter.Restore(console.GetScreen());
-    if (entry.traits.linuxConsole) goodbye += BellSink::kLinuxBellReset;
-    terminal_signals::DetachKeyboard();
-  }  // the speaker stops here, before the terminal is given back
-  // The same on every way out.
-  terminal.Write(goodbye);
-  terminal.LeaveRawMode();
-  terminal_signals::Uninstall();
-  if (failure) std::rethrow_exception(failure);
-  if (signal != 0) terminal_signals::RaiseAgain(signal);
-  return status;
+};
+
+Outcome RunGuarded(const std::function<int(Console&)>& run, Console& console) {
+  Outcome outcome;
+  try {
+    outcome.status = run(console);
+  } catch (const EndOfRun& end) {
+    // The run has unwound: its banner file is closed with what it held.
+    outcome.status = end.status;
+    outcome.signal = end.signal;
+  } catch (...) {
+    outcome.failure = std::current_exception();
+  }
+  return outcome;
+}
+
+void SayProblems(const TerminalSession& session, const Terminal& terminal) {
+  for (const std::string& problem : session.Problems()) {
+    std::fprintf(stderr, "orivane: %s\n", problem.c_str());
+  }
+  // A terminal that went away cannot read this; one that refused some bytes can.
+  if (terminal.WriteError() != 0 && terminal.WriteError() != EIO) {
+    std::fprintf(stderr, "orivane: %s\n",
+                 Failed("writing to the terminal failed", terminal.WriteError()).c_str());
+  }
+}
+
+}  // namespace
+
+int HostOnTerminal(const std::function<int(Console&)>& run) {
+  const std::optional<TerminfoEntry> entry = UsableTerminal();
+  if (!entry) return 1;
+  const bool linuxConsole = entry->traits.linuxConsole;
+
+  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  const CursorState found = FoundCursor();
+  Painter painter(entry->traits, found.shape);
+  KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")));
+  for (const auto& [sequence, key] : entry->keys) decoder.AddSequence(sequence, key);
+
+  // Ended explicitly below, while everything its undos refer to is still there.
+  TerminalSession session;
+  TerminalBackend backend(terminal, painter, decoder, session);
+  std::optional<Console> console;
+
+  GuardSignals(session, terminal, painter, linuxConsole);
+  if (!TakeRawMode(session, terminal)) {
+    session.End();
+    return Refuse("cannot set the terminal up");
+  }
+  IgnoreFileSizeSignal(session);
+  ShowStartSequence(session, terminal, painter, console, linuxConsole);
+  StartConsole(session, console, backend, found, linuxConsole);
+  // Only now: a resize before the handlers were in would have gone unseen.
+  const WindowSize size = terminal.Size();
+  painter.SetWindowSize(size.rows, size.columns);
+
+  const Outcome outcome = RunGuarded(run, *console);
+  session.End();
+  SayProblems(session, terminal);
+  if (outcome.failure) std::rethrow_exception(outcome.failure);
+  if (outcome.signal != 0) terminal_signals::RaiseAgain(outcome.signal);
+  return outcome.status;
 }
 
 }  // namespace orivane

@@ -11,7 +11,9 @@ namespace orivane {
 Speaker::Speaker(std::unique_ptr<ToneSink> sink, std::function<void()> toneDone)
     : sink_(std::move(sink)), toneDone_(std::move(toneDone)), worker_([this] { Work(); }) {}
 
-Speaker::~Speaker() {
+Speaker::~Speaker() { Stop(); }
+
+void Speaker::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -19,7 +21,7 @@ Speaker::~Speaker() {
   }
   interrupt_.Cancel();
   changed_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::optional<Tone> Speaker::ToneFor(int frequency, double durationTicks) {

@@ -45,6 +45,8 @@ class Speaker {
 
   bool HasRoom() const;
   bool Idle() const;
+  // Silences the speaker for good and ends its thread; tones still queued are dropped.
+  void Stop();
   // Returns once every queued tone has sounded.
   void Drain();
 

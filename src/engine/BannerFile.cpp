@@ -1,7 +1,6 @@
 #include "engine/BannerFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,23 +13,10 @@
 
 namespace orivane {
 
-namespace {
-
-// A file-size limit must show up as a short write (error 61), not kill the process.
-void IgnoreFileSizeSignal() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-}  // namespace
-
 BannerFile::~BannerFile() { CloseBannerFile(); }
 
 void BannerFile::OpenBannerFile(std::string_view name) {
   CloseBannerFile();
-  IgnoreFileSizeSignal();
   // The file belongs in the current directory: a slash would lead elsewhere, and a zero byte would
   // silently cut the name short.
   if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {

@@ -61,7 +61,7 @@ void Terminal::LeaveRawMode() {
   raw_ = false;
 }
 
-void Terminal::Write(std::string_view bytes) const {
+void Terminal::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
     if (written < 0) {
@@ -71,6 +71,7 @@ void Terminal::Write(std::string_view bytes) const {
         ::poll(&out, 1, 100);
         continue;
       }
+      if (writeError_ == 0) writeError_ = errno;
       return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));

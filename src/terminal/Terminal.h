@@ -32,8 +32,11 @@ class Terminal {
   void LeaveRawMode();
   const termios& SavedModes() const { return saved_; }
 
-  // Writes everything, retrying after interruptions; a terminal that has gone away is ignored.
-  void Write(std::string_view bytes) const;
+  // Writes everything, retrying after interruptions. A terminal that has gone away is not an
+  // error of the run; the first failure is kept for a word at the end.
+  void Write(std::string_view bytes);
+  // The errno of the first write that failed, 0 when none has.
+  int WriteError() const { return writeError_; }
   // Reads what is there without waiting: the byte count, 0 for nothing, -1 once the terminal has
   // hung up. What was typed before raw mode comes back as it was typed, where that can be told.
   long ReadAvailable(char* buffer, unsigned long size);
@@ -51,6 +54,7 @@ class Terminal {
   bool haveSaved_ = false;
   bool raw_ = false;
   bool tookRawMode_ = false;
+  int writeError_ = 0;
   std::size_t cookedLeft_ = 0;  // bytes still to read that arrived before raw mode
 };
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "console/EndOfRun.h"
 #include "terminal/TerminalSignals.h"
 
 namespace orivane {
@@ -61,20 +62,25 @@ struct CommandProcessScope {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder)
-    : terminal_(terminal), painter_(painter), decoder_(decoder), lastFrame_(Clock::now()) {}
+TerminalBackend::TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder,
+                                 TerminalSession& session)
+    : terminal_(terminal),
+      painter_(painter),
+      decoder_(decoder),
+      session_(session),
+      lastFrame_(Clock::now()) {}
 
 bool TerminalBackend::HandleSignals() {
   if (!terminal_signals::AnyPending()) return false;
   const terminal_signals::Pending pending = terminal_signals::Take();
-  if (pending.terminate != 0) throw TerminationRequest{pending.terminate};
+  if (pending.terminate != 0) throw EndOfRun{0, pending.terminate};
   if (pending.suspend) {
-    Release(lastScreen_);
+    session_.LendOut();
     terminal_signals::StopProcess();
-    Reacquire();
+    Retake();
   } else if (pending.resumed) {
     // Stopped from outside (SIGSTOP): the terminal may have been used meanwhile.
-    Reacquire();
+    Retake();
   }
   if (pending.resized) {
     const WindowSize size = terminal_.Size();
@@ -101,7 +107,7 @@ void TerminalBackend::ReadInput(Keyboard& keyboard, bool pollSaidReadable) {
   for (bool first = true;; first = false) {
     const long got = terminal_.ReadAvailable(buffer, sizeof buffer);
     // Readable yet nothing to read is the end of the terminal's input: it has closed.
-    if (got < 0 || (got == 0 && first && pollSaidReadable)) throw TerminationRequest{SIGHUP};
+    if (got < 0 || (got == 0 && first && pollSaidReadable)) throw EndOfRun{0, SIGHUP};
     if (got == 0) break;
     Deliver(keyboard,
             decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), Clock::now()));
@@ -122,12 +128,12 @@ void TerminalBackend::WaitForInput(Keyboard& keyboard) {
   const int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
   pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
   const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-  if (ready < 0 && errno != EINTR) throw TerminationRequest{SIGHUP};
+  if (ready < 0 && errno != EINTR) throw EndOfRun{0, SIGHUP};
   if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
   HandleSignals();
   // A terminal that has gone away may leave the hang-up signal to someone else (a session leader
   // that ignores it): it is the same ending. Keys it still held are for no one.
-  if (ready > 0 && TerminalClosed(fds[0].revents)) throw TerminationRequest{SIGHUP};
+  if (ready > 0 && TerminalClosed(fds[0].revents)) throw EndOfRun{0, SIGHUP};
   ReadInput(keyboard, ready > 0 && (fds[0].revents & POLLIN) != 0);
 }
 
@@ -140,7 +146,7 @@ void TerminalBackend::WaitForTone() {
   const int ready = ::poll(fds, 2, fds[0].fd >= 0 ? -1 : 10);
   if (ready > 0 && (fds[0].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
   HandleSignals();
-  if (ready > 0 && TerminalClosed(fds[1].revents)) throw TerminationRequest{SIGHUP};
+  if (ready > 0 && TerminalClosed(fds[1].revents)) throw EndOfRun{0, SIGHUP};
 }
 
 void TerminalBackend::WaitForCommand(pid_t child) {
@@ -174,7 +180,7 @@ void TerminalBackend::WaitForCommand(pid_t child) {
       break;
     }
   }
-  if (ending != 0) throw TerminationRequest{ending};
+  if (ending != 0) throw EndOfRun{0, ending};
 }
 
 void TerminalBackend::DiscardInput() {
@@ -200,31 +206,22 @@ void TerminalBackend::OutputWritten(const Screen& screen) {
   if (Clock::now() - lastFrame_ >= kFrameInterval) Present(screen);
 }
 
-void TerminalBackend::Release(const Screen* screen) {
-  terminal_.Write(screen != nullptr ? painter_.Restore(*screen) : painter_.RestoreWithoutCursor());
-  terminal_.LeaveRawMode();
-}
-
-void TerminalBackend::TakeTerminal() {
-  terminal_.EnterRawMode();
-  terminal_.Write(Painter::StartSequence());
+void TerminalBackend::Retake() {
+  session_.TakeBack();
   painted_ = false;
-}
-
-void TerminalBackend::Reacquire() {
-  TakeTerminal();
   painter_.Invalidate();
 }
 
-void TerminalBackend::BeginExternalCommand(const Screen& screen) {
-  // The console has just presented the screen.
-  Release(&screen);
+void TerminalBackend::BeginExternalCommand(const Screen& /*screen*/) {
+  // The console has just presented the screen; the cursor is handed over where it stands.
+  session_.LendOut();
   terminal_signals::SetSuspendByDefault(true);
 }
 
 void TerminalBackend::EndExternalCommand(const Screen& screen) {
   terminal_signals::SetSuspendByDefault(false);
-  TakeTerminal();
+  session_.TakeBack();
+  painted_ = false;
   // What the command wrote stays until the program writes those cells again.
   painter_.CommandWroteOver(screen.Revision());
 }

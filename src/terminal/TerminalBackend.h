@@ -8,14 +8,15 @@
 #include "terminal/KeyDecoder.h"
 #include "terminal/Painter.h"
 #include "terminal/Terminal.h"
+#include "terminal/TerminalSession.h"
 
 namespace orivane {
 
 // The console backend for a real terminal: keys from the tty through the decoder, frames from the
 // painter in one write() each. Key waits sleep in poll() on the tty and the signal self-pipe, so a
 // waiting run uses no CPU. Signals are acted on here, on the main thread: a resize or a resume
-// repaints in full, Ctrl+Z gives the terminal back and stops, SIGTERM and SIGHUP leave the run by
-// throwing TerminationRequest.
+// repaints in full, Ctrl+Z lends the terminal out (the session undoes what the run changed) and
+// stops, SIGTERM and SIGHUP leave the run by throwing EndOfRun with the signal.
 class TerminalBackend : public ConsoleBackend {
  public:
   using Clock = std::chrono::steady_clock;
@@ -24,7 +25,8 @@ class TerminalBackend : public ConsoleBackend {
   // How long a system command has to end after SIGTERM or SIGHUP was passed on to it.
   static constexpr std::chrono::milliseconds kCommandGrace{1000};
 
-  TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder);
+  TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder,
+                  TerminalSession& session);
 
   // Called for a typed character code page 437 has no glyph for (the console beeps).
   void SetRefusedKeyHandler(std::function<void()> handler) { refused_ = std::move(handler); }
@@ -42,15 +44,10 @@ class TerminalBackend : public ConsoleBackend {
   void ToneFinished() override;
   void WaitForTone() override;
 
-  // Gives the terminal back as the shell expects it (used at the end and before a stop).
-  // Without a screen yet, the cursor stays where it is.
-  void Release(const Screen* screen);
-  // Takes it again after Release.
-  void Reacquire();
-
  private:
-  // Raw mode and the start sequence again; the next frame goes out whatever the model holds.
-  void TakeTerminal();
+  // Raw mode and the start sequence again after the terminal was lent out, or used by someone
+  // else while the process was stopped: the next frame goes out in full.
+  void Retake();
   // True when it did something that needs a new frame.
   bool HandleSignals();
   // Reads what has arrived; `pollSaidReadable` when poll() has just said there is input.
@@ -60,6 +57,7 @@ class TerminalBackend : public ConsoleBackend {
   Terminal& terminal_;
   Painter& painter_;
   KeyDecoder& decoder_;
+  TerminalSession& session_;
   std::function<void()> refused_;
   const Screen* lastScreen_ = nullptr;
   std::uint64_t paintedRevision_ = 0;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace orivane::terminal_signals {
 
@@ -85,13 +87,16 @@ void OnCrash(int signal) {
   ::raise(signal);
 }
 
-void SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+// False when the system refused; sigaction only fails for a signal it does not know.
+bool SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(signal, &action, previous);
+  return ::sigaction(signal, &action, previous) == 0;
 }
+
+std::string Refused(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
 
@@ -102,8 +107,11 @@ void Wake() {
   errno = saved;
 }
 
-void Install(int ttyFd, const termios& modes, std::string_view restore) {
+std::vector<std::string> Install(int ttyFd, const termios& modes, std::string_view restore) {
+  std::vector<std::string> problems;
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    // Signals still cut every wait short; only one that lands just before a wait waits with it.
+    problems.push_back(Refused("no wake-up pipe for signals"));
     wakePipe[0] = wakePipe[1] = -1;
   }
   terminateSignal.store(0);
@@ -117,16 +125,19 @@ void Install(int ttyFd, const termios& modes, std::string_view restore) {
   crashRestoreLength = std::min(restore.size(), sizeof crashRestore);
   std::memcpy(crashRestore, restore.data(), crashRestoreLength);
 
-  SetHandler(SIGINT, OnBreak, SA_RESTART, &previousInt);
+  bool allSet = SetHandler(SIGINT, OnBreak, SA_RESTART, &previousInt);
   for (std::size_t i = 0; i < std::size(kFlagSignals); ++i) {
-    SetHandler(kFlagSignals[i], OnFlag, SA_RESTART, &previousFlag[i]);
+    allSet = SetHandler(kFlagSignals[i], OnFlag, SA_RESTART, &previousFlag[i]) && allSet;
   }
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    SetHandler(kCrashSignals[i], OnCrash, SA_RESETHAND | SA_NODEFER, &previousCrash[i]);
+    allSet = SetHandler(kCrashSignals[i], OnCrash, SA_RESETHAND | SA_NODEFER, &previousCrash[i]) &&
+             allSet;
   }
   // A closed terminal shows up as a hang-up; writing to it must not end the process by itself.
-  SetHandler(SIGPIPE, SIG_IGN, 0, &previousPipe);
+  allSet = SetHandler(SIGPIPE, SIG_IGN, 0, &previousPipe) && allSet;
+  if (!allSet) problems.push_back(Refused("a signal handler could not be set"));
   installed = true;
+  return problems;
 }
 
 void AttachKeyboard(Keyboard& keyboard) { breakKeyboard.store(&keyboard); }

@@ -3,19 +3,13 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Keyboard.h"
 
 namespace orivane {
-
-// Leaving the run because the terminal went away or the process was told to end (SIGTERM,
-// SIGHUP). Thrown from the backend's waits and caught by the terminal host, so that unwinding
-// closes the banner file before the terminal is given back and the signal raised again. Not a
-// std::exception and not a RunError: no handler of the run may take it for a failure.
-struct TerminationRequest {
-  int signal = 0;
-};
 
 // The signals a run on a terminal cares about. Handlers only set flags and write to a self-pipe
 // that the key wait polls; everything else happens on the main thread.
@@ -29,8 +23,8 @@ struct Pending {
 };
 
 // Installs the handlers. Crash signals write `restore` and put `modes` back on `ttyFd` before
-// they are raised again.
-void Install(int ttyFd, const termios& modes, std::string_view restore);
+// they are raised again. Returns what the system refused, in words (nothing, normally).
+std::vector<std::string> Install(int ttyFd, const termios& modes, std::string_view restore);
 // From now on SIGINT raises this keyboard's break flag.
 void AttachKeyboard(Keyboard& keyboard);
 // The keyboard is going away: from now on SIGINT raises nothing.

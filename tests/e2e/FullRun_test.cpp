@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "support/Files.h"
 #include "support/PtySession.h"
+#include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -85,6 +87,26 @@ TEST(FullRun, TypedFromTheFirstKeyToThePrintQuestion) {
   session.Send("n");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);
+}
+
+// A file-size limit (ulimit -f) cuts the banner file short: the run reports error 61 at stage 202
+// and keeps what the kernel took, rather than dying of SIGXFSZ.
+TEST(FullRun, AFileSizeLimitEndsInTheErrorReportNotInDeath) {
+  TemporaryDirectory dir;
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lowered = saved;
+  lowered.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &lowered);
+  PtySession session({.workDir = dir.Path()});  // the program inherits the limit
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ASSERT_TRUE(testing::AtFirstKeyWait(session));
+  session.Send("\r1A\rabc\r");  // three characters at scale 1: 1206 bytes
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_TRUE(session.Screen().Contains("Error Number:  61"));
+  EXPECT_TRUE(session.Screen().Contains("Errot Line:    202"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "A.BAN"), 1000u);
 }
 
 }  // namespace

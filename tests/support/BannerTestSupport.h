@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <array>
@@ -13,7 +14,8 @@
 
 namespace orivane::testing {
 
-// Lowers the soft file-size limit and puts it back afterwards.
+// Lowers the soft file-size limit and puts it back afterwards. SIGXFSZ is ignored meanwhile, as
+// the program does for its whole run, so the limit shows as a short write.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
@@ -21,13 +23,21 @@ class FileSizeLimit {
     rlimit lowered = saved_;
     lowered.rlim_cur = bytes;
     ::setrlimit(RLIMIT_FSIZE, &lowered);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &savedSignal_);
   }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &savedSignal_, nullptr);
+  }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit saved_{};
+  struct sigaction savedSignal_ {};
 };
 
 // A font table with the given eight row bytes (top row first) at one code, every other code blank.

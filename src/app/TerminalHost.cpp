@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/EscDelay.h"
 #include "console/EndOfRun.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "cp437/Utf8.h"
+
 namespace orivane {
 
 namespace {
@@ -53,21 +55,6 @@ constexpr std::pair<char32_t, std::uint8_t> kLookAlikes[] = {
     {U'\u220A', 238},  // small element of
     {U'\u03D5', 237},  // phi symbol
 };
-
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 struct Utf8Table {
   std::array<std::string, 256> glyphs;

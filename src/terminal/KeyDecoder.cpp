@@ -1,11 +1,12 @@
 #include "terminal/KeyDecoder.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
+#include <type_traits>
 
 #include "cp437/Cp437.h"
+#include "cp437/Utf8.h"
 #include "terminal/PcKeys.h"
 
 namespace orivane {
@@ -29,148 +30,120 @@ Step Named(std::size_t n, NamedKey key, Modifiers modifiers) {
   return Step{Step::kKey, n, {}, key, modifiers};
 }
 
-// CSI n ~ (xterm, VTE, PuTTY, the Linux console, rxvt with $ ^ @ instead of ~).
-std::optional<NamedKey> TildeKey(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return NamedKey::kHome;
-    case 2:
-      return NamedKey::kInsert;
-    case 3:
-      return NamedKey::kDelete;
-    case 4:
-    case 8:
-      return NamedKey::kEnd;
-    case 5:
-      return NamedKey::kPageUp;
-    case 6:
-      return NamedKey::kPageDown;
-    case 11:
-      return NamedKey::kF1;
-    case 12:
-      return NamedKey::kF2;
-    case 13:
-      return NamedKey::kF3;
-    case 14:
-      return NamedKey::kF4;
-    case 15:
-      return NamedKey::kF5;
-    case 17:
-      return NamedKey::kF6;
-    case 18:
-      return NamedKey::kF7;
-    case 19:
-      return NamedKey::kF8;
-    case 20:
-      return NamedKey::kF9;
-    case 21:
-      return NamedKey::kF10;
-    case 23:
-      return NamedKey::kF11;
-    case 24:
-      return NamedKey::kF12;
-    default:
-      return std::nullopt;
+// A table of the forms a terminal sends: one row each, what it sends and what that means.
+template <typename From, typename To>
+struct Form {
+  From from;
+  To to;
+};
+
+template <typename From, typename To, std::size_t N>
+constexpr std::optional<To> Lookup(const Form<From, To> (&forms)[N],
+                                   std::type_identity_t<From> from) {
+  for (const Form<From, To>& form : forms) {
+    if (form.from == from) return form.to;
   }
+  return std::nullopt;
 }
+
+using NumberForm = Form<int, NamedKey>;
+using LetterForm = Form<char, NamedKey>;
+using enum NamedKey;
+
+// CSI n ~: xterm, VTE, kitty, PuTTY and the Linux console; rxvt ends the same numbers with $ ^ @
+// for its modifiers. Home and End are 1 and 4 on PuTTY and the Linux console (a VT220's Find and
+// Select), 7 and 8 on rxvt; F1 to F4 are 11 to 14 on rxvt and PuTTY, and kitty sends F3 as 13.
+constexpr NumberForm kTildeForms[] = {
+    {1, kHome},     {7, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd},  {8, kEnd},  {5, kPageUp},
+    {6, kPageDown}, {11, kF1},  {12, kF2},    {13, kF3},    {14, kF4},  {15, kF5},  {17, kF6},
+    {18, kF7},      {19, kF8},  {20, kF9},    {21, kF10},   {23, kF11}, {24, kF12},
+};
 
 // rxvt and the Linux console send Shift+F3 to Shift+F10 as F13 to F20.
-std::optional<NamedKey> ShiftedTildeKey(int n) {
-  switch (n) {
-    case 25:
-      return NamedKey::kF3;
-    case 26:
-      return NamedKey::kF4;
-    case 28:
-      return NamedKey::kF5;
-    case 29:
-      return NamedKey::kF6;
-    case 31:
-      return NamedKey::kF7;
-    case 32:
-      return NamedKey::kF8;
-    case 33:
-      return NamedKey::kF9;
-    case 34:
-      return NamedKey::kF10;
-    default:
-      return std::nullopt;
-  }
-}
+constexpr NumberForm kShiftedTildeForms[] = {
+    {25, kF3}, {26, kF4}, {28, kF5}, {29, kF6}, {31, kF7}, {32, kF8}, {33, kF9}, {34, kF10},
+};
 
-// The final letter of CSI and SS3 forms.
-std::optional<NamedKey> LetterKey(char c) {
-  switch (c) {
-    case 'A':
-      return NamedKey::kUp;
-    case 'B':
-      return NamedKey::kDown;
-    case 'C':
-      return NamedKey::kRight;
-    case 'D':
-      return NamedKey::kLeft;
-    case 'E':
-    case 'G':
-      return NamedKey::kCenter;
-    case 'H':
-      return NamedKey::kHome;
-    case 'F':
-      return NamedKey::kEnd;
-    case 'P':
-      return NamedKey::kF1;
-    case 'Q':
-      return NamedKey::kF2;
-    case 'R':
-      return NamedKey::kF3;
-    case 'S':
-      return NamedKey::kF4;
-    case 'Z':
-      return NamedKey::kBackTab;
-    default:
-      return std::nullopt;
-  }
-}
+// rxvt's endings of the tilde numbers, which stand for its modifiers.
+constexpr Form<char, Modifiers> kRxvtEndings[] = {
+    {'$', {.shift = true}},
+    {'^', {.ctrl = true}},
+    {'@', {.shift = true, .ctrl = true}},
+};
 
-// rxvt: lower-case arrow letters, Shift after CSI and Ctrl after SS3.
-std::optional<NamedKey> RxvtArrow(char c) {
-  switch (c) {
-    case 'a':
-      return NamedKey::kUp;
-    case 'b':
-      return NamedKey::kDown;
-    case 'c':
-      return NamedKey::kRight;
-    case 'd':
-      return NamedKey::kLeft;
-    default:
-      return std::nullopt;
-  }
-}
+// The final letter of CSI and SS3 forms: ESC [ A, ESC O A, ESC [ 1 ; 5 A.
+constexpr LetterForm kLetterForms[] = {
+    {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'E', kCenter}, {'G', kCenter},
+    {'H', kHome}, {'F', kEnd},  {'P', kF1},    {'Q', kF2},   {'R', kF3},     {'S', kF4},
+};
+
+// Final letters only after CSI: SS3 Z is no key.
+constexpr LetterForm kCsiOnlyLetterForms[] = {
+    {'Z', kBackTab},
+};
+
+// rxvt's arrows in lower case: Shift after CSI (ESC [ a), Ctrl after SS3 (ESC O a).
+constexpr LetterForm kRxvtArrows[] = {
+    {'a', kUp},
+    {'b', kDown},
+    {'c', kRight},
+    {'d', kLeft},
+};
+
+// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+constexpr LetterForm kLinuxConsoleForms[] = {
+    {'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5},
+};
 
 // The numeric keypad in application mode (SS3 forms), as the characters its keys carry.
-std::optional<char> KeypadCharacter(char c) {
-  if (c >= 'p' && c <= 'y') return static_cast<char>('0' + (c - 'p'));
-  switch (c) {
-    case 'M':
-      return '\r';
-    case 'j':
-      return '*';
-    case 'k':
-      return '+';
-    case 'l':
-      return ',';
-    case 'm':
-      return '-';
-    case 'n':
-      return '.';
-    case 'o':
-      return '/';
-    case 'X':
-      return '=';
-    default:
-      return std::nullopt;
+constexpr Form<char, char> kKeypadForms[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},  {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'M', '\r'}, {'j', '*'},
+    {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},  {'X', '='},
+};
+
+// Forms that give the key as its code point, with xterm's modifier parameter beside it.
+struct CodedForm {
+  char final;
+  int lead;  // the first parameter, which marks the form; kAnyLead where it is the code itself
+  std::size_t codeAt, modifiersAt;
+};
+constexpr int kAnyLead = -1;
+
+constexpr CodedForm kCodedForms[] = {
+    // kitty, and xterm with formatOtherKeys set: CSI code ; modifiers u
+    {'u', kAnyLead, 0, 1},
+    // xterm with modifyOtherKeys set (at level 2 for Ctrl or Alt with any character key, so
+    // ESC [ 27 ; 5 ; 97 ~ is Ctrl+a): CSI 27 ; modifiers ; code ~
+    {'~', 27, 2, 1},
+};
+
+// The codes of the coded forms that are keys, not characters.
+constexpr NumberForm kCodedKeys[] = {
+    {27, kEscape}, {13, kEnter}, {9, kTab}, {127, kBackspace}, {8, kBackspace},
+};
+
+// ESC and a control byte: Alt with the key that sends it.
+constexpr LetterForm kAltControlForms[] = {
+    {'\x7f', kBackspace},
+    {'\b', kBackspace},
+    {'\r', kEnter},
+    {'\t', kTab},
+};
+
+std::optional<NamedKey> CsiLetter(char c) {
+  if (auto key = Lookup(kLetterForms, c)) return key;
+  return Lookup(kCsiOnlyLetterForms, c);
+}
+
+const CodedForm* FindCodedForm(char final, const std::vector<int>& params) {
+  for (const CodedForm& form : kCodedForms) {
+    if (form.final == final && params.size() > form.codeAt &&
+        (form.lead == kAnyLead || params[0] == form.lead)) {
+      return &form;
+    }
   }
+  return nullptr;
 }
 
 std::vector<int> Parameters(std::string_view text) {
@@ -189,50 +162,20 @@ std::vector<int> Parameters(std::string_view text) {
   return values;
 }
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
-// A UTF-8 character at the front; an invalid byte is refused on its own.
-Step Utf8(std::string_view bytes) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return KeyStep(1, {});
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return Incomplete();
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    if (!IsContinuation(b)) return KeyStep(i, {});
-    value = (value << 6) | (b & 0x3F);
-  }
-  const auto byte = value >= 0x80 ? CodePointToCp437(value) : std::nullopt;
-  return KeyStep(length, byte ? Bytes(1, static_cast<char>(*byte)) : Bytes{});
+// A UTF-8 character at the front as its code page 437 byte; an invalid byte is refused on its own.
+Step Character(std::string_view bytes) {
+  const Utf8Character character = DecodeUtf8(bytes);
+  if (character.kind == Utf8Character::kIncomplete) return Incomplete();
+  if (character.kind == Utf8Character::kInvalid) return KeyStep(character.length, {});
+  // Below 0x80 it is a longer form of an ASCII byte, which no terminal types that way.
+  const auto byte =
+      character.codePoint >= 0x80 ? CodePointToCp437(character.codePoint) : std::nullopt;
+  return KeyStep(character.length, byte ? Bytes(1, static_cast<char>(*byte)) : Bytes{});
 }
 
-// kitty's CSI code ; modifiers u, for the keys it reports that way.
-Step KittyKey(std::size_t n, int code, Modifiers modifiers) {
-  switch (code) {
-    case 27:
-      return Named(n, NamedKey::kEscape, modifiers);
-    case 13:
-      return Named(n, NamedKey::kEnter, modifiers);
-    case 9:
-      return Named(n, NamedKey::kTab, modifiers);
-    case 127:
-    case 8:
-      return Named(n, NamedKey::kBackspace, modifiers);
-    default:
-      break;
-  }
+// A key given as its code point (kitty, xterm's other keys).
+Step CodedKey(std::size_t n, int code, Modifiers modifiers) {
+  if (auto key = Lookup(kCodedKeys, code)) return Named(n, *key, modifiers);
   if (code >= 32 && code < 127) {
     const char c = static_cast<char>(code);
     if (modifiers.alt) {
@@ -254,15 +197,22 @@ Step KittyKey(std::size_t n, int code, Modifiers modifiers) {
   return Swallow(n);
 }
 
+// CSI n ~ and rxvt's CSI n $ ^ @: the number names the key.
+Step TildeKey(std::size_t n, int number, Modifiers modifiers) {
+  if (auto key = Lookup(kTildeForms, number)) return Named(n, *key, modifiers);
+  if (auto key = Lookup(kShiftedTildeForms, number)) {
+    modifiers.shift = true;
+    return Named(n, *key, modifiers);
+  }
+  return Swallow(n);
+}
+
 // ESC [ ... : parameters, intermediates, one final byte.
 Step Csi(std::string_view bytes) {
   if (bytes.size() < 3) return Incomplete();
-  if (bytes[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A ... ESC [ [ E
+  if (bytes[2] == '[') {
     if (bytes.size() < 4) return Incomplete();
-    const char c = bytes[3];
-    if (c >= 'A' && c <= 'E') {
-      return Named(4, static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + (c - 'A')), {});
-    }
+    if (auto key = Lookup(kLinuxConsoleForms, bytes[3])) return Named(4, *key, {});
     return Swallow(4);
   }
   std::size_t i = 2;
@@ -281,38 +231,22 @@ Step Csi(std::string_view bytes) {
   if (!body.empty() && (body[0] < '0' || body[0] > ';')) return Swallow(n);  // private or odd
   if (body.find_first_not_of("0123456789;:") != std::string_view::npos) return Swallow(n);
   const std::vector<int> params = Parameters(body);
-  const Modifiers modifiers = params.size() >= 2 ? ModifiersFromParameter(params[1]) : Modifiers{};
-  switch (final) {
-    case '~':
-      if (auto key = TildeKey(params[0])) return Named(n, *key, modifiers);
-      if (auto key = ShiftedTildeKey(params[0])) {
-        Modifiers shifted = modifiers;
-        shifted.shift = true;
-        return Named(n, *key, shifted);
-      }
-      return Swallow(n);
-    case '$':
-    case '^':
-    case '@': {
-      Modifiers rxvt{final != '^', false, final != '$'};
-      if (body.empty()) return Swallow(n);
-      if (auto key = TildeKey(params[0])) return Named(n, *key, rxvt);
-      if (auto key = ShiftedTildeKey(params[0])) {
-        rxvt.shift = true;
-        return Named(n, *key, rxvt);
-      }
-      return Swallow(n);
-    }
-    case 'u':
-      if (body.empty()) return Swallow(n);
-      return KittyKey(n, params[0], modifiers);
-    default:
-      break;
+  const auto modifiersAt = [&](std::size_t at) {
+    return at < params.size() ? ModifiersFromParameter(params[at]) : Modifiers{};
+  };
+  if (const CodedForm* form = body.empty() ? nullptr : FindCodedForm(final, params)) {
+    return CodedKey(n, params[form->codeAt], modifiersAt(form->modifiersAt));
   }
-  if (auto key = RxvtArrow(final); key && body.empty()) return Named(n, *key, {true, false, false});
-  if (auto key = LetterKey(final)) {
+  if (final == '~') return TildeKey(n, params[0], modifiersAt(1));
+  if (auto rxvt = Lookup(kRxvtEndings, final)) {
+    return body.empty() ? Swallow(n) : TildeKey(n, params[0], *rxvt);
+  }
+  if (auto key = Lookup(kRxvtArrows, final); key && body.empty()) {
+    return Named(n, *key, {.shift = true});
+  }
+  if (auto key = CsiLetter(final)) {
     // F1-F4 and the grey keys take their modifiers as CSI 1 ; m letter.
-    if (params.size() >= 2 || body.empty()) return Named(n, *key, modifiers);
+    if (params.size() >= 2 || body.empty()) return Named(n, *key, modifiersAt(1));
     if (params.size() == 1 && params[0] <= 1) return Named(n, *key, {});
   }
   return Swallow(n);
@@ -333,9 +267,9 @@ Step Ss3(std::string_view bytes) {
     std::from_chars(bytes.data() + 2, bytes.data() + i, value);
     modifiers = ModifiersFromParameter(value);
   }
-  if (auto key = RxvtArrow(final)) return Named(n, *key, {false, false, true});
-  if (auto key = LetterKey(final); key && final != 'Z') return Named(n, *key, modifiers);
-  if (auto c = KeypadCharacter(final)) return KeyStep(n, Bytes(1, *c));
+  if (auto key = Lookup(kRxvtArrows, final)) return Named(n, *key, {.ctrl = true});
+  if (auto key = Lookup(kLetterForms, final)) return Named(n, *key, modifiers);
+  if (auto c = Lookup(kKeypadForms, final)) return KeyStep(n, Bytes(1, *c));
   return Swallow(n);
 }
 
@@ -343,22 +277,12 @@ Step Ss3(std::string_view bytes) {
 Step AltKey(std::string_view bytes, bool timedOut) {
   const auto b = static_cast<std::uint8_t>(bytes[1]);
   if (b >= 0x80) {  // Alt with a non-ASCII character: no PC form
-    Step character = Utf8(bytes.substr(1));
+    Step character = Character(bytes.substr(1));
     if (character.kind != Step::kIncomplete) return Swallow(1 + character.consumed);
     // Cut short, it is refused like any character cut short; waiting on would wait forever.
     return timedOut ? KeyStep(bytes.size(), {}) : character;
   }
-  switch (b) {
-    case 0x7F:
-    case 0x08:
-      return Named(2, NamedKey::kBackspace, {false, true, false});
-    case 0x0D:
-      return Named(2, NamedKey::kEnter, {false, true, false});
-    case 0x09:
-      return Named(2, NamedKey::kTab, {false, true, false});
-    default:
-      break;
-  }
+  if (auto key = Lookup(kAltControlForms, bytes[1])) return Named(2, *key, {.alt = true});
   if (b >= 0x20 && b < 0x7F) {
     auto key = PcAltKeyFor(static_cast<char>(b));
     return key ? KeyStep(2, *key) : Swallow(2);
@@ -409,7 +333,7 @@ Step Plain(std::string_view bytes, bool timedOut) {
   if (b == 0x7F || b == 0x08) return KeyStep(1, "\b");
   if (b == 0x00) return KeyStep(1, Bytes{'\0', '\x03'});  // Ctrl+2 on the PC: 0 3
   if (b < 0x80) return KeyStep(1, Bytes(1, static_cast<char>(b)));
-  Step step = Utf8(bytes);
+  Step step = Character(bytes);
   if (step.kind == Step::kIncomplete && timedOut) return KeyStep(bytes.size(), {});
   return step;
 }
@@ -476,17 +400,6 @@ void KeyDecoder::Decode(std::vector<Bytes>& keys, bool timedOut) {
     }
   }
   pending_.erase(0, at);
-}
-
-std::chrono::milliseconds EscDelayFromEnvironment(const char* value) {
-  if (value == nullptr || *value == '\0') return KeyDecoder::kDefaultEscDelay;
-  int ms = 0;
-  const char* end = value + std::char_traits<char>::length(value);
-  auto [ptr, error] = std::from_chars(value, end, ms);
-  if (error != std::errc{} || ptr != end || ms < 0 || ms > 10000) {
-    return KeyDecoder::kDefaultEscDelay;
-  }
-  return std::chrono::milliseconds(ms);
 }
 
 }  // namespace orivane

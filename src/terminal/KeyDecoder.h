@@ -48,7 +48,4 @@ class KeyDecoder {
   std::vector<std::pair<std::string, Bytes>> extra_;
 };
 
-// ESCDELAY in milliseconds when it is set to a sensible number, else the default.
-std::chrono::milliseconds EscDelayFromEnvironment(const char* value);
-
 }  // namespace orivane

@@ -37,6 +37,7 @@ enum class NamedKey : std::uint8_t {
   kEnter,
   kEscape,
   kBackspace,
+  kCount,  // not a key: how many there are
 };
 
 struct Modifiers {

@@ -153,6 +153,11 @@ const DecodeCase kAltAndKitty[] = {
     {"KittyCtrlLetter", {{0, "\x1b[97;5u"}}, -1, {Byte(1)}},
     {"KittyEscapeEnter", {{0, "\x1b[27u\x1b[13u"}}, -1, {"\x1b", "\r"}},
     {"KittyShiftTab", {{0, "\x1b[9;2u"}}, -1, {Scan(15)}},
+    {"ModifyOtherKeysCtrlLetter", {{0, "\x1b[27;5;97~"}}, -1, {Byte(1)}},
+    {"ModifyOtherKeysAltLetter", {{0, "\x1b[27;3;113~"}}, -1, {Scan(16)}},
+    {"ModifyOtherKeysShiftLetter", {{0, "\x1b[27;2;65~"}}, -1, {"A"}},
+    {"ModifyOtherKeysShiftTab", {{0, "\x1b[27;2;9~"}}, -1, {Scan(15)}},
+    {"ModifyOtherKeysCutShortIsNoKey", {{0, "\x1b[27;5~q"}}, -1, {"q"}},
 };
 INSTANTIATE_TEST_SUITE_P(AltAndKitty, KeyDecoding, ::testing::ValuesIn(kAltAndKitty),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -250,14 +255,6 @@ TEST(KeyDecoderTerminfo, AddedSequencesFillInWhatTheBuiltInFormsLack) {
   // Split across reads it is still put together.
   EXPECT_TRUE(decoder.Feed("\x1b[9", start).empty());
   EXPECT_EQ(decoder.Feed("9z", start + milliseconds(5)), std::vector<Bytes>{Scan(63)});
-}
-
-TEST(EscDelay, ComesFromTheEnvironmentWhenItIsANumber) {
-  EXPECT_EQ(EscDelayFromEnvironment(nullptr), milliseconds(25));
-  EXPECT_EQ(EscDelayFromEnvironment("100"), milliseconds(100));
-  EXPECT_EQ(EscDelayFromEnvironment("0"), milliseconds(0));
-  EXPECT_EQ(EscDelayFromEnvironment("fast"), milliseconds(25));
-  EXPECT_EQ(EscDelayFromEnvironment("-5"), milliseconds(25));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orivane {
+
+// One character read from the front of UTF-8 bytes.
+struct Utf8Character {
+  enum Kind { kIncomplete, kValid, kInvalid } kind = kIncomplete;
+  std::size_t length = 0;  // the bytes it takes up; for kInvalid, the bytes refused together
+  char32_t codePoint = 0;  // for kValid
+};
+
+// The character at the front of `bytes`. A byte that cannot lead a character is invalid on its
+// own; a character broken off by a byte that does not continue it is invalid up to that byte, so
+// the byte is read again as the start of the next one. Bytes that end before the character does
+// are incomplete: the rest may still come. Only the lead byte is checked, not the value: an
+// overlong three- or four-byte form reads as the code point it carries.
+Utf8Character DecodeUtf8(std::string_view bytes);
+
+// A code point up to U+10FFFF as UTF-8; anything beyond is the replacement character.
+std::string EncodeUtf8(char32_t codePoint);
+
+}  // namespace orivane

@@ -1,0 +1,45 @@
+#include "terminal/TerminalSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orivane {
+namespace {
+
+// Three changes as the start makes them: handlers (for good), raw mode and the start sequence
+// (both lent out with the terminal). The log shows what ran, in order.
+class TerminalSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.Changed([this] { log += "-handlers "; });
+    session.Changed([this] { log += "-raw "; }, [this] { log += "+raw "; });
+    session.Changed([this] { log += "-start "; }, [this] { log += "+start "; });
+  }
+  std::string log;
+  TerminalSession session;
+};
+
+TEST_F(TerminalSessionTest, EndUndoesEverythingInReverseOnce) {
+  session.End();
+  EXPECT_EQ(log, "-start -raw -handlers ");
+  session.End();
+  EXPECT_EQ(log, "-start -raw -handlers ");
+}
+
+TEST_F(TerminalSessionTest, LendingOutUndoesWhatCanBeRedoneAndTakingBackRedoesIt) {
+  session.LendOut();
+  EXPECT_EQ(log, "-start -raw ");
+  session.TakeBack();
+  EXPECT_EQ(log, "-start -raw +raw +start ");
+}
+
+TEST_F(TerminalSessionTest, EndingWhileLentOutDoesNotUndoTwice) {
+  session.LendOut();
+  log.clear();
+  session.End();
+  EXPECT_EQ(log, "-handlers ");
+}
+
+}  // namespace
+}  // namespace orivane

@@ -9,6 +9,7 @@
 #include "dialogs/PromptScale.h"
 #include "errors/RunError.h"
 #include "run/Run.h"
+#include "run/Stages.h"
 
 namespace orivane {
 
@@ -28,7 +29,7 @@ namespace {
 int RunBannerMaker(Console& console) {
   Run run(console);
   try {
-    run.currentStage = 0;
+    run.currentStage = stage::kStart;
     try {
       // The error trap: armed before anything else, for the whole run.
       Phases(run);

@@ -7,6 +7,7 @@
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 #include "run/BlankLine.h"
+#include "run/Stages.h"
 #include "run/TextColors.h"
 
 namespace orivane {
@@ -85,7 +86,7 @@ PromptOutcome EnterBannerText(Run& run) {
   ShowEntryScreen(run);
   SelectFont(run);
 
-  run.currentStage = 200;
+  run.currentStage = stage::kTextKey;
   Bytes& text = run.bannerText;
   text.clear();
   for (;;) {

@@ -5,6 +5,8 @@
 
 #include "banner/GlyphSource.h"
 #include "run/BlankLine.h"
+#include "run/Stages.h"
+#include "run/TextColors.h"
 
 namespace orivane {
 
@@ -12,17 +14,17 @@ namespace {
 
 void ShowProgressScreen(Run& run) {
   Console& console = run.console;
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   BlankLine(console, 7, 1, 79);
   BlankLine(console, 9, 1, 79);
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   console.MoveCursor(7, 20);
   console.WriteText("Writing characters to ");
-  console.SetColors(15, 0, 0);
+  SetTextColors(console, kBrightText);
   console.WriteText(run.settings.fileName);
   console.NewLine();
   // The red blank in column 1; the characters follow it from column 2 as they are rendered.
-  console.SetColors(15, 4, 0);
+  SetTextColors(console, kProgressText);
   console.MoveCursor(9, 1);
   console.WriteText(" ");
 }
@@ -37,7 +39,7 @@ Bytes Repeated(std::string_view pattern, int copies) {
 }  // namespace
 
 void RenderBanner(Run& run) {
-  run.currentStage = 202;
+  run.currentStage = stage::kRendering;
   ShowProgressScreen(run);
 
   const BannerSettings& settings = run.settings;

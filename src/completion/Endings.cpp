@@ -4,21 +4,23 @@
 #include "errors/RunError.h"
 #include "run/BlankLine.h"
 #include "run/CommonExit.h"
+#include "run/Stages.h"
+#include "run/TextColors.h"
 
 namespace orivane {
 
 void AbortRun(Run& run) {
   Console& console = run.console;
   console.BeginEnding();
-  run.currentStage = 500;
-  console.SetColors(7, 0, 0);
+  run.currentStage = stage::kAbort;
+  SetTextColors(console, kPlainText);
   BlankLine(console, 12, 1, 79);
   run.bannerFile.CloseBannerFile();  // an empty banner file stays on disk
   console.Beep();
   console.MoveCursor(12, 1);
-  console.SetColors(15, 4, 0);
+  SetTextColors(console, kAlarmText);
   console.WriteText(" Operator Aborted! ");
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   // 62 blanks do not fit behind the 19 columns of the message, so they land on row 13.
   console.WriteText(Blanks(62));
   console.NewLine();
@@ -29,14 +31,14 @@ void AbortRun(Run& run) {
 void FinishRun(Run& run) {
   Console& console = run.console;
   console.BeginEnding();
-  run.currentStage = 550;
+  run.currentStage = stage::kFinish;
   BlankLine(console, 12, 1, 79);
   run.bannerFile.CloseBannerFile();
   console.MoveCursor(12, 1);
   console.WriteText("Finished! ");
   console.NewLine();
   console.NewLine();
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   CommonExit(run);
 }
 
@@ -45,14 +47,14 @@ namespace {
 // The report proper; written from wherever the failure left the cursor, on no fixed rows.
 void WriteReport(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
   Console& console = run.console;
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   console.NewLine();
   console.NewLine();
   console.Beep();
-  console.SetColors(15, 4, 0);
+  SetTextColors(console, kAlarmText);
   console.WriteText(" **** ERROR Abort **** ");
   console.NewLine();
-  console.SetColors(15, 0, 0);
+  SetTextColors(console, kBrightText);
   console.NewLine();
   console.WriteText("Error Number: ");
   console.WriteText(NumberText(errorNumber));
@@ -65,7 +67,7 @@ void WriteReport(Run& run, std::int16_t errorNumber, std::int16_t stageNumber) {
   console.NewLine();
   console.NewLine();
   run.bannerFile.CloseBannerFile();  // what was written so far stays in it
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   console.Beep();
 }
 

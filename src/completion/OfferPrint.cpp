@@ -3,6 +3,8 @@
 #include "completion/Endings.h"
 #include "completion/RunSystemCommand.h"
 #include "run/BlankLine.h"
+#include "run/Stages.h"
+#include "run/TextColors.h"
 #include "run/TitleScreen.h"
 
 namespace orivane {
@@ -14,22 +16,22 @@ void OfferPrint(Run& run) {
   // One more red blank closes the progress line.
   console.WriteText(" ");
   console.NewLine();
-  console.SetColors(7, 0, 0);
+  SetTextColors(console, kPlainText);
   BlankLine(console, 7, 1, 79);
-  console.SetColors(15, 0, 0);
+  SetTextColors(console, kBrightText);
   console.MoveCursor(12, 2);
   console.SetCursorVisible(1);
   console.SetCursorShape(11, 12);
   console.WriteText("Print ");
   console.WriteText(fileName);
   console.WriteText(" now?  (Y/N)  ");
-  run.currentStage = 470;
+  run.currentStage = stage::kPrintAnswer;
   // A key typed while the banner was being written answers at once. Only the one-byte "Y" is yes:
   // ESC is a plain no here, and a two-byte key never upper-cases into it.
   const Bytes answer = ToUpper(console.WaitKey());
   if (answer == "Y") {
     ShowTitleScreen(run);
-    console.SetColors(15, 0, 0);
+    SetTextColors(console, kBrightText);
     console.NewLine();
     console.WriteText("  ");
     console.WriteText(fileName);

@@ -4,6 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
+#include "run/Stages.h"
 #include "run/TextColors.h"
 
 namespace orivane {
@@ -31,13 +32,13 @@ PromptOutcome PromptFileName(Run& run) {
   // While the wait runs the cursor stands at column 48 + name length; the erase relies on it.
   Bytes name;
   for (;;) {
-    run.currentStage = 150;
+    run.currentStage = stage::kFileNameKey;
     const Bytes key = ToUpper(console.WaitKey());
     const auto code = static_cast<std::uint8_t>(key[0]);
 
     if (code == kEscKey) return PromptOutcome::Aborted;
     if (code == kEnterKey) {
-      run.currentStage = 160;
+      run.currentStage = stage::kFileName;
       if (name.empty()) {
         console.RefuseKey();
         continue;

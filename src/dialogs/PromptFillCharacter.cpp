@@ -2,6 +2,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
+#include "run/Stages.h"
 #include "run/TextColors.h"
 #include "run/TitleScreen.h"
 
@@ -31,10 +32,10 @@ PromptOutcome PromptFillCharacter(Run& run) {
   Console& console = run.console;
   // A refused confirmation starts over on a freshly cleared screen; nothing of the pass survives.
   for (;;) {
-    run.currentStage = 50;
+    run.currentStage = stage::kFillQuestion;
     ShowFillQuestion(run);
 
-    run.currentStage = 90;
+    run.currentStage = stage::kFillKey;
     const Bytes candidate = console.WaitKey();
     if (candidate[0] == kEscKey) return PromptOutcome::Aborted;
     if (candidate[0] == kEnterKey) {
@@ -47,7 +48,7 @@ PromptOutcome PromptFillCharacter(Run& run) {
     WriteInColors(console, kBrightText, candidate);
     WriteInColors(console, kPlainText, "   Correct? (Y/N) ");
 
-    run.currentStage = 95;
+    run.currentStage = stage::kFillConfirm;
     // Only the whole one-byte answer counts, so Alt+Y (0, 21) does not confirm, and ESC is a No.
     if (ToUpper(console.WaitKey()) == "Y") {
       run.settings.fillKey = candidate;

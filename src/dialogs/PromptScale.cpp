@@ -2,6 +2,7 @@
 
 #include "console/KeyCodes.h"
 #include "run/BlankLine.h"
+#include "run/Stages.h"
 #include "run/TextColors.h"
 
 namespace orivane {
@@ -65,10 +66,10 @@ void ShowScaleSummary(Run& run) {
 }  // namespace
 
 PromptOutcome PromptScale(Run& run) {
-  run.currentStage = 100;
+  run.currentStage = stage::kScaleQuestion;
   ShowScaleQuestion(run);
 
-  run.currentStage = 110;
+  run.currentStage = stage::kScaleKey;
   for (;;) {
     const Bytes key = run.console.WaitKey();
     if (key[0] == kEscKey) return PromptOutcome::Aborted;

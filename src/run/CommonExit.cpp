@@ -1,9 +1,11 @@
 #include "run/CommonExit.h"
 
+#include "run/Stages.h"
+
 namespace orivane {
 
 void CommonExit(Run& run) {
-  run.currentStage = 600;
+  run.currentStage = stage::kCommonExit;
   run.console.NewLine();
   run.console.PlayTone(4000, 1);
   run.console.EndRun();

@@ -9,6 +9,7 @@
 #include "engine/FontWindow.h"
 #include "engine/GlyphBits.h"
 #include "run/BannerSettings.h"
+#include "run/Stages.h"
 
 namespace orivane {
 
@@ -24,7 +25,7 @@ struct Run {
   Console& console;
   BannerSettings settings;
   Bytes bannerText;
-  std::int16_t currentStage = 0;
+  std::int16_t currentStage = stage::kStart;
   GlyphBits glyphBits;
   BannerFile bannerFile;
   bool inReport = false;  // the error report runs at most once

@@ -17,6 +17,9 @@ inline constexpr TextColors kBrightText{15, 0};
 inline constexpr TextColors kValueText{14, 0};      // the values of the settings summary
 inline constexpr TextColors kNameFieldText{15, 4};  // the file-name field
 inline constexpr TextColors kEntryLineText{15, 3};  // the banner text entry line
+inline constexpr TextColors kTitleBarText{15, 1};   // the title bar
+inline constexpr TextColors kProgressText{15, 4};   // the line of characters written so far
+inline constexpr TextColors kAlarmText{15, 4};      // the abort and error messages
 
 inline void SetTextColors(Console& console, TextColors colors) {
   console.SetColors(colors.foreground, colors.background, 0);

@@ -1,13 +1,27 @@
 #include "run/TitleScreen.h"
 
+#include <string_view>
+
+#include "run/TextColors.h"
+
 namespace orivane {
 
-const Bytes titleText = Bytes(" ORIVANE  v1.2") + Bytes(63, ' ');
+namespace {
+
+// The title as the program has always shown it, blanks and all; the program's version for
+// everything else is the build's, which may move on without the title.
+constexpr std::string_view kTitleBar =
+    " ORIVANE  v1.2                                                               ";
+static_assert(kTitleBar.size() == 77, "the title bar spans columns 1 to 77");
+
+}  // namespace
+
+const Bytes titleText(kTitleBar);
 
 void ShowTitleScreen(Run& run) {
   Console& console = run.console;
   console.ClearScreen();
-  console.SetColors(15, 1, 0);
+  SetTextColors(console, kTitleBarText);
   console.WriteText(titleText);
   console.NewLine();
 }

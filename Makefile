@@ -12,10 +12,12 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Extra cmake settings, e.g. CMAKE_ARGS=-DORIVANE_WERROR=ON as CI builds.
+CMAKE_ARGS ?=
 
-build: $(BUILD)/CMakeCache.txt
+# The programs alone; test and bench add what they need to the same build directory.
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Dependencies first, then the build, even under make -j.
@@ -24,12 +26,13 @@ run: deps
 	$(BUILD)/orivane
 
 test: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_TESTS=ON $(CMAKE_ARGS)"
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORIVANE_SANITIZE=ON -DORIVANE_BUILD_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORIVANE_SANITIZE=ON \
+		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -47,7 +50,7 @@ fuzz: deps
 		$(FUZZ_BUILD)/corpus/key_decoder tests/fuzz/corpus/key_decoder
 
 bench: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_BENCH=ON $(CMAKE_ARGS)"
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 # Every glyph of our font as text, to review its looks.

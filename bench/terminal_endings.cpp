@@ -51,7 +51,9 @@ void BM_EscAfterRefusedPaste(benchmark::State& state) {
     PtySession session({.workDir = dir.Path()});
     if (!AtFirstKeyWait(session)) return state.SkipWithError("no first screen");
     session.Send("\r");
-    session.Send(std::string(100, 'x') + "\x1b");
+    std::string paste(100, 'x');
+    paste += '\x1b';
+    session.Send(paste);
     const auto start = Clock::now();
     if (!session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); }, 60s)) {
       return state.SkipWithError("no abort message");
@@ -72,7 +74,9 @@ void BM_SigtermWithAFullSoundQueue(benchmark::State& state) {
     session.Send("\r1A\r");
     session.WaitUntil([&] { return session.Screen().CursorRow() == 9; });
     // 32 echoed Ctrl+G fill the queue; the abort ending then waits for eight seconds of beeps.
-    session.Send(std::string(32, '\x07') + "\x1b");
+    std::string bells(32, '\x07');
+    bells += '\x1b';
+    session.Send(bells);
     if (!session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); })) {
       return state.SkipWithError("no abort message");
     }

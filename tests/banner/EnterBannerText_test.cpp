@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         TypingCase{"EscDropsTheTextAndKeepsTheEcho", Keys("AB") + std::vector<Bytes>{kEsc},
                    PromptOutcome::Aborted, "", "AB", 4, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EnterBannerTextTest, TheEchoGoesOnInColumn1OfRow10AfterColumn80) {
   EXPECT_EQ(Enter(Repeat("x", 79) + Keys("y") + std::vector<Bytes>{kEnter}),
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Cursor-left bytes bring the cursor to column 1 of row 9 itself.
         LeftRowCase{"InColumn1OfRow9", Keys("x\x1d\x1d") + std::vector<Bytes>{kBackspace}, 2, 8, 80,
                     0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EnterBannerTextTest, BackspaceWithAWrapPendingInColumn80OfRow24BlanksThatCell) {
   // Line feeds take the echo down to row 24; the 80th x fills its last column and leaves the

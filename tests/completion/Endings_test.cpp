@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Row 25 is outside the scroll region; the first line end comes back to row 24.
         ReportCase{"FromRowTwentyFive", 25, 5, 470, 18, 24, "Error Number:  5    ",
                    "Errot Line:    470  "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EndingsTest, ReportScrollingMovesTheOldRowsUpByTheSameAmount) {
   FillScreen();

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintFailure{"MissingFile", "@/command.com", "Error Number:  53   "},
                       PrintFailure{"MissingDirectory", "@/dos/command.com", "Error Number:  76   "},
                       PrintFailure{"NotExecutable", "@/plain.txt", "Error Number:  75   "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartFailure{"NotExecutable", "@/plain.txt", 75},
                       StartFailure{"NotAProgram", "@/garbage", 75},
                       StartFailure{"Directory", "@", 75}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SpawnErrorNumber, FailuresThatCannotBeStagedMapByTable) {
   const struct {

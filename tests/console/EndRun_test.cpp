@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitForTonesTest,
                                                     [](Console& c) {
                                                       c.RunExternal([] { return pid_t{-1}; });
                                                     }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ControlByteTest,
                                            ControlCase{"DownOnRow24", 24, 10, "\x1f", 24, 10},
                                            ControlCase{"DownOnRow25", 25, 10, "\x1f", 25, 10},
                                            ControlCase{"Bell", 5, 10, "\a", 5, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 struct TabCase {
   int column;
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{"ToneTooHigh", [](Console& c) { c.PlayTone(32768, 1); }},
         BadArgumentCase{"NegativeDuration", [](Console& c) { c.PlayTone(4000, -0.5); }},
         BadArgumentCase{"DurationTooLong", [](Console& c) { c.PlayTone(4000, 67108865); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ScreenTest, SetColorsKeepsTheColoursBeforeTheBadOne) {
   console().SetColors(7, 0, 0);

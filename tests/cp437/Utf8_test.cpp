@@ -42,7 +42,7 @@ const DecodeCase kDecodeCases[] = {
     {"BrokenOffBeforeItsEnd", "\xe2\x96z", Utf8Character::kInvalid, 2, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Utf8, EncodingReadsBackAsTheSameCodePoint) {
   for (const char32_t codePoint : {U'\0', U'~', U'\u0080', U'\u07FF', U'\u0800', U'\u2302',

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"EscWithAPartName", Keys("XY") + std::vector<Bytes>{kEsc}, kAborted, "", "XY", 0},
         NameCase{"EscWithAFullName", Keys("ABCDEFGH") + std::vector<Bytes>{kEsc}, kAborted, "",
                  "ABCDEFGH", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // Keys refused in every state of the name: one beep each, and nothing else happens.
 TEST(NameEditingRefusals, RefusedKeysOnlyBeepWhateverTheLength) {

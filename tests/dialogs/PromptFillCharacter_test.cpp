@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // From column 34 to the tab stop at 41.
                       AcceptedCase{"TabEchoesBlanks", {kTab, "Y"}, kTab, "       ", 41, 0},
                       AcceptedCase{"CtrlGBeepsInsteadOfShowing", {"\a", "Y"}, "\a", "", 34, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(FillCharacterConfirmation, EveryAnswerButYRedrawsTheSameFirstScreen) {
   const auto firstScreen = FirstScreen();

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FillCase{"AsEntered", {kEnter}, "Characters as Entered!"},
                       FillCase{"Character", {"#", "Y"}, "#"}, FillCase{"Y", {"Y", "y"}, "Y"},
                       FillCase{"FunctionKeyBothBytes", {kF1, "Y"}, kF1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct ScaleCase {
   Bytes key;
@@ -116,7 +116,7 @@ TEST_P(AcceptedScale, ShowsTheWidthInTheSummary) {
 INSTANTIATE_TEST_SUITE_P(Keys, AcceptedScale,
                          ::testing::Values(ScaleCase{"1", 1, "24"}, ScaleCase{"2", 2, "48"},
                                            ScaleCase{"3", 3, "72"}),
-                         [](const auto& info) { return "Key" + info.param.key; });
+                         [](const auto& instance) { return "Key" + instance.param.key; });
 
 TEST(RefusedScale, EveryOtherKeyBeepsOnceAndLeavesThePromptAsItWas) {
   ScaleRun reference({"#", "Y"});

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, FunctionKeyEcho,
                                            KeyCase{"F1LinuxConsole", "linux", "\x1b[[A", " ;"},
                                            KeyCase{"CtrlLeftXterm", "xterm", "\x1b[1;5D", " s"},
                                            KeyCase{"AltXTmux", "tmux-256color", "\x1bx", " -"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A lone ESC is the Escape key once ESCDELAY has passed without more bytes: the run is aborted.
 TEST(EscapeKey, LoneEscEndsTheRunWithEscDelayZero) {

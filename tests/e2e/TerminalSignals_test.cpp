@@ -98,7 +98,9 @@ TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP),
-                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Hup"; });
+                         [](const auto& instance) {
+                           return instance.param == SIGTERM ? "Term" : "Hup";
+                         });
 
 struct ClosingCase {
   const char* name;
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, TerminalCloses,
                          ::testing::Values(ClosingCase{"AtTheFirstPrompt", "", 4, 0},
                                            ClosingCase{"AtThePrintQuestion", "\r1A\rAB\r", 12,
                                                        804}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
   TemporaryDirectory dir;
@@ -183,7 +185,7 @@ TEST_P(IdleAfterSignals, TheKeyWaitUsesNoCpu) {
 INSTANTIATE_TEST_SUITE_P(Signals, IdleAfterSignals,
                          ::testing::Values(IdleCase{"ResizeBursts", false, ResizeBursts},
                                            IdleCase{"SuspendAndResume", true, SuspendAndResume}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
   TemporaryDirectory dir;

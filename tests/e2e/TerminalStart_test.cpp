@@ -43,7 +43,9 @@ TEST_P(FirstScreen, ShowsTitleQuestionAndCursorInTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowRows, FirstScreen, ::testing::Values(25, 24),
-                         [](const auto& info) { return "Rows" + std::to_string(info.param); });
+                         [](const auto& instance) {
+                           return "Rows" + std::to_string(instance.param);
+                         });
 
 class EscFirst : public ::testing::TestWithParam<int> {};
 
@@ -63,8 +65,9 @@ TEST_P(EscFirst, EndsAtRow16WithStatus0AndTheTerminalGivenBack) {
   ExpectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowRows, EscFirst, ::testing::Values(25, 24),
-                         [](const auto& info) { return "Rows" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(WindowRows, EscFirst, ::testing::Values(25, 24), [](const auto& instance) {
+  return "Rows" + std::to_string(instance.param);
+});
 
 // Keys typed while the program starts reach the line discipline of the terminal's normal mode
 // first, which turns ENTER into a line feed: as the fill key that would be a character of its

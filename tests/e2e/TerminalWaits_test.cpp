@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/Files.h"
+#include "support/ProcessStat.h"
 #include "support/PtySession.h"
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
@@ -72,7 +73,7 @@ TEST_P(RefusedKeyBacklog, SigtermStillEndsTheRunAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastes, RefusedKeyBacklog, ::testing::ValuesIn(kBacklogs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // Ctrl+G in the banner text is taken, and its echo beeps: 32 of them fill the sound queue, and
 // the abort ending waits for them all to sound (eight seconds). That wait, too, gives way to
@@ -94,12 +95,8 @@ TEST(FullSoundQueue, SigtermCutsTheEndingsWaitShortKeepingTheFile) {
 
 // Gone, or a zombie no one has reaped yet (the test's container may not reap orphans).
 bool ProcessGone(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const std::size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() &&
-         (line[close + 2] == 'Z' || line[close + 2] == 'X');
+  const std::optional<ProcessStat> stat = ReadProcessStat(process);
+  return !stat || stat->Ended();
 }
 
 enum class Ending { kSigterm, kSighup, kTerminalCloses, kCtrlBackslash };
@@ -174,7 +171,7 @@ TEST_P(HungPrintCommand, EndsWithTheRunAndTheRunEndsAsForItsSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, HungPrintCommand, ::testing::ValuesIn(kHungCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane::testing

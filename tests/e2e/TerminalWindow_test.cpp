@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "e2e/TerminalChecks.h"
+#include "support/ProcessStat.h"
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
@@ -61,11 +62,8 @@ class ThreadCounter {
     char buffer[512];
     const ssize_t got = fd_ < 0 ? -1 : ::pread(fd_, buffer, sizeof buffer - 1, 0);
     if (got <= 0) return 0;
-    buffer[got] = '\0';
-    // Field 20, counted from the state (field 3) after the name's closing parenthesis.
-    const char* field = std::strrchr(buffer, ')');
-    for (int i = 2; field != nullptr && i < 20; ++i) field = std::strchr(field + 1, ' ');
-    return field != nullptr ? std::atoi(field + 1) : 0;
+    const auto stat = ParseProcessStat(std::string_view(buffer, static_cast<std::size_t>(got)));
+    return stat ? static_cast<int>(stat->threads) : 0;
   }
 
  private:

@@ -202,7 +202,7 @@ const NotAPlainFile kNotPlainFiles[] = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BannerFileRefuses, ::testing::ValuesIn(kNotPlainFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(BannerFileTest, AFileSizeLimitCutsTheWriteShortWith61AndKeepsWhatTheKernelTook) {
   file.OpenBannerFile("LIMIT.BAN");

@@ -72,7 +72,7 @@ const double kClickSeconds = 1.0 * Speaker::kTickSeconds;  // PlayTone 4000 for 
 INSTANTIATE_TEST_SUITE_P(Tones, SquareWaveTone,
                          ::testing::Values(ToneCase{"Beep", Speaker::kBeep},
                                            ToneCase{"Click", Tone{4000, kClickSeconds}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SquareWave, ClickLastsOneClockTick) {
   SquareWave click(Tone{4000, kClickSeconds}, kRate);

@@ -11,9 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+
+#include "support/ProcessStat.h"
 
 namespace orivane::testing {
 
@@ -242,28 +243,13 @@ bool PtySession::WaitForExit(Duration timeout) {
 
 bool PtySession::Stopped() const {
   // The program may be a grandchild, so its state is read from /proc rather than waited for.
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() &&
-         (line[close + 2] == 'T' || line[close + 2] == 't');
+  const std::optional<ProcessStat> stat = ReadProcessStat(pid_);
+  return stat && stat->Stopped();
 }
 
 double PtySession::CpuSeconds() const {
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  // Fields 14 and 15, utime and stime, counted from the state field (3) after the name.
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i >= 14) ticks += std::stod(field);
-  }
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  const std::optional<ProcessStat> stat = ReadProcessStat(pid_);
+  return stat ? stat->cpuSeconds : 0;
 }
 
 bool PtySession::WaitForRawMode(Duration timeout) {

@@ -74,7 +74,7 @@ const DecodeCase kCharacters[] = {
     {"Utf8CutShortIsRefused", {{0, "\xe2\x98"}}, 30, {kRefused}},
 };
 INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoding, ::testing::ValuesIn(kCharacters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kFunctionKeys[] = {
     {"F1Xterm", {{0, "\x1bOP"}}, -1, {Scan(59)}},
@@ -99,7 +99,7 @@ const DecodeCase kFunctionKeys[] = {
     {"ShiftF10RxvtAsF20", {{0, "\x1b[34~"}}, -1, {Scan(93)}},
 };
 INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeyDecoding, ::testing::ValuesIn(kFunctionKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kGreyKeys[] = {
     {"ArrowsCsi", {{0, "\x1b[A\x1b[B\x1b[C\x1b[D"}}, -1, {Scan(72), Scan(80), Scan(77), Scan(75)}},
@@ -128,7 +128,7 @@ const DecodeCase kGreyKeys[] = {
     {"KeypadEnterApplicationMode", {{0, "\x1bOM"}}, -1, {"\r"}},
 };
 INSTANTIATE_TEST_SUITE_P(GreyKeys, KeyDecoding, ::testing::ValuesIn(kGreyKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kAltAndKitty[] = {
     {"AltLetters",
@@ -160,7 +160,7 @@ const DecodeCase kAltAndKitty[] = {
     {"ModifyOtherKeysCutShortIsNoKey", {{0, "\x1b[27;5~q"}}, -1, {"q"}},
 };
 INSTANTIATE_TEST_SUITE_P(AltAndKitty, KeyDecoding, ::testing::ValuesIn(kAltAndKitty),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kTiming[] = {
     {"LoneEscWaitsJustUnderTheDelay", {{0, "\x1b"}}, 24, {}},
@@ -178,7 +178,7 @@ const DecodeCase kTiming[] = {
     {"EscThenCharacterCutShortWaitsForItsRest", {{0, "\x1b\xe2\x82"}, {10, "\xac"}}, -1, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Timing, KeyDecoding, ::testing::ValuesIn(kTiming),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kGarbage[] = {
     {"UnknownTildeSequence", {{0, "\x1b[99~x"}}, -1, {"x"}},
@@ -193,7 +193,7 @@ const DecodeCase kGarbage[] = {
     {"LinuxConsoleUnknownLetter", {{0, "\x1b[[Zq"}}, -1, {"q"}},
 };
 INSTANTIATE_TEST_SUITE_P(Garbage, KeyDecoding, ::testing::ValuesIn(kGarbage),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(KeyDecoderDeadline, IsSetOnlyWhileBytesArePending) {
   KeyDecoder decoder(milliseconds(40));
@@ -242,7 +242,7 @@ const PendingCase kPending[] = {
     {"CsiCutShortWithNoDelay", "\x1b[1;", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderPending, ::testing::ValuesIn(kPending),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(KeyDecoderTerminfo, AddedSequencesFillInWhatTheBuiltInFormsLack) {
   KeyDecoder decoder;

@@ -221,7 +221,9 @@ TEST_P(PainterTest, RestoreGivesTheShellItsTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, PainterTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Sixteen" : "EightAndBold"; });
+                         [](const auto& instance) {
+                           return instance.param ? "Sixteen" : "EightAndBold";
+                         });
 
 TEST(PainterColors, PcNumbersAreNotAnsiNumbers) {
   const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -34,7 +34,7 @@ const CookedCase kCooked[] = {
     {"BothWaysSwapped", ICRNL | INLCR, "\n\r", "\r\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Modes, UndoCooked, ::testing::ValuesIn(kCooked),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         ComspecCase{"PrintWithoutFile", {"/C", "PRINT"}, Spooler::Takes, nullptr, {"no file"}, 1},
         ComspecCase{"NoRunSwitch", {"PRINT X.BAN"}, Spooler::Takes, nullptr, {"usage"}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

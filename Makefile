@@ -5,12 +5,16 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan fuzz deps bench font-sheet clean
+.PHONY: all build run test asan fuzz deps test-deps bench font-sheet clean
 
 all: build
 
+# What building and running need; the tests, benchmarks and fuzzer need more.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
+
+test-deps:
+	@scripts/install-deps test
 
 # Extra cmake settings, e.g. CMAKE_ARGS=-DORIVANE_WERROR=ON as CI builds.
 CMAKE_ARGS ?=
@@ -25,12 +29,12 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/orivane
 
-test: deps
+test: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_TESTS=ON $(CMAKE_ARGS)"
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan: deps
+asan: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORIVANE_SANITIZE=ON \
 		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -39,7 +43,7 @@ asan: deps
 
 # libFuzzer on the key decoder (clang++, with ASan and UBSan) for a minute. What it finds new goes
 # to a scratch corpus in the build directory; the committed seeds are only read.
-fuzz: deps
+fuzz: test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DORIVANE_FUZZ=ON -DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orivane_key_decoder_fuzz
@@ -49,7 +53,7 @@ fuzz: deps
 		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus/key_decoder tests/fuzz/corpus/key_decoder
 
-bench: deps
+bench: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_BENCH=ON $(CMAKE_ARGS)"
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 

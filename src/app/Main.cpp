@@ -1,4 +1,8 @@
+#include "app/CompanionInterpreter.h"
 #include "app/MainSequence.h"
 #include "app/TerminalHost.h"
 
-int main() { return orivane::HostOnTerminal(orivane::RunBannerMaker); }
+int main() {
+  orivane::NameCompanionInterpreter();
+  return orivane::HostOnTerminal(orivane::RunBannerMaker);
+}

@@ -91,7 +91,7 @@ TEST(Window, AResizeWhileStartingIsNotLost) {
 }
 
 TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {
-  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal", "TERM="}) {
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal", "TERM=", "TERM"}) {
     TemporaryDirectory dir;
     PtySession session({.env = {term}, .workDir = dir.Path()});
     ASSERT_TRUE(session.WaitForExit()) << term;

@@ -48,7 +48,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
     const std::string name = entry.substr(0, eq);
     std::erase_if(
         env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
-    if (eq != std::string::npos && eq + 1 < entry.size()) env.push_back(entry);
+    if (eq != std::string::npos) env.push_back(entry);
   }
   return env;
 }

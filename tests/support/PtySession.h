@@ -32,8 +32,9 @@ namespace orivane::testing {
 struct PtyOptions {
   int rows = 25;
   int columns = 80;
-  std::vector<std::string> env =
-      {};                    // "NAME=value" added to (or replacing in) the clean environment
+  // "NAME=value" added to (or replacing in) the clean environment, "NAME=" set empty, "NAME"
+  // alone taken out.
+  std::vector<std::string> env = {};
   std::string workDir = {};  // empty: the test's own working directory
   std::string program = {};  // empty: the built orivane (next to tests/ and bench/)
   std::vector<std::string> args = {};

@@ -1,0 +1,31 @@
+#include "app/CompanionInterpreter.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace orivane {
+
+std::optional<std::filesystem::path> CompanionInterpreterBeside(
+    const std::filesystem::path& program) {
+  const std::filesystem::path companion = program.parent_path() / "orivane-comspec";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(companion, error)) return std::nullopt;
+  if (::access(companion.c_str(), X_OK) != 0) return std::nullopt;
+  return companion;
+}
+
+void NameCompanionInterpreter() {
+  if (std::getenv("COMSPEC") != nullptr) return;
+  // The program's own file, links resolved: the companion is installed beside it, not beside
+  // whatever link the user started it through.
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return;
+  if (const auto companion = CompanionInterpreterBeside(program)) {
+    ::setenv("COMSPEC", companion->c_str(), 0);
+  }
+}
+
+}  // namespace orivane

@@ -1,0 +1,89 @@
+// Which command interpreter the answer Y reaches: the one COMSPEC names, else the companion
+// installed beside the program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/Files.h"
+#include "support/PtySession.h"
+#include "support/TemporaryDirectory.h"
+
+namespace orivane {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtySession;
+using testing::TemporaryDirectory;
+using testing::WriteFile;
+
+// Types a run through to the print question and answers Y; returns once the run has ended.
+void RunAndAnswerYes(PtySession& session) {
+  ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:")) << session.Output();
+  session.Send("#y1a\r");
+  ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner"));
+  session.Send("HI\r");
+  ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  "));
+  session.Send("Y");
+  ASSERT_TRUE(session.WaitForExit()) << session.Output();
+}
+
+// A path whose first directory holds an lp that only notes it was called.
+std::string PathWithFakeLp(const std::filesystem::path& bin, const std::filesystem::path& called) {
+  std::filesystem::create_directories(bin);
+  WriteFile(bin / "lp",
+            "#!/bin/sh\n: > '" + called.string() + "'\necho 'request id is PRN-7 (1 file(s))'\n",
+            0755);
+  const char* path = std::getenv("PATH");
+  return "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin");
+}
+
+TEST(Comspec, WithoutItTheCompanionBesideTheProgramPrints) {
+  TemporaryDirectory dir;
+  std::filesystem::create_directory(dir.Path() / "work");
+  const std::filesystem::path called = dir.Path() / "lp-called";
+  PtySession session({.env = {PathWithFakeLp(dir.Path() / "bin", called)},
+                      .workDir = (dir.Path() / "work").string()});
+  ASSERT_NO_FATAL_FAILURE(RunAndAnswerYes(session));
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(called)) << session.Output();
+  EXPECT_TRUE(session.Screen().Contains("Finished!"));
+}
+
+struct MissingCase {
+  const char* name;
+  bool emptyComspec;    // COMSPEC set to nothing; otherwise not set at all
+  bool companionThere;  // the program started from where the companion is beside it
+};
+
+void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
+
+class NoInterpreter : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(NoInterpreter, GivesError5AtStage470) {
+  TemporaryDirectory dir;
+  std::filesystem::create_directory(dir.Path() / "work");
+  PtyOptions options{.workDir = (dir.Path() / "work").string()};
+  if (GetParam().emptyComspec) options.env.push_back("COMSPEC=");
+  if (!GetParam().companionThere) {
+    // A copy of the program alone in a directory of its own.
+    options.program = (dir.Path() / "orivane").string();
+    std::filesystem::copy_file(ORIVANE_BINARY, options.program);
+  }
+  PtySession session(options);
+  ASSERT_NO_FATAL_FAILURE(RunAndAnswerYes(session));
+  EXPECT_TRUE(session.Screen().Contains("Error Number:  5 ")) << session.Output();
+  EXPECT_TRUE(session.Screen().Contains("Errot Line:    470 "));
+  EXPECT_FALSE(testing::ReadFile(dir.Path() / "work" / "A.BAN").empty());
+}
+
+const MissingCase kMissingCases[] = {
+    {"EmptyComspecEvenWithTheCompanionThere", true, true},
+    {"NoComspecAndNoCompanion", false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NoInterpreter, ::testing::ValuesIn(kMissingCases),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane

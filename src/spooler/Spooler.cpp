@@ -1,49 +1,133 @@
 #include "spooler/Spooler.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
-extern char** environ;
+#include "spooler/DestinationLayout.h"
+#include "spooler/PrintText.h"
+#include "spooler/Programs.h"
 
 namespace orivane {
 
 namespace {
 
-SpoolOutcome Refused(std::string problem) { return SpoolOutcome{false, std::move(problem)}; }
+SpoolOutcome Refused(std::string problem, SpoolOutcome::Refusal refusal = SpoolOutcome::kOther) {
+  return SpoolOutcome{false, std::move(problem), refusal};
+}
+
+// A descriptor closed on every path.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+// A file of our own for the text lp is to read, with no name left behind: it is unlinked as
+// soon as it is made, and goes when the last descriptor on it closes, whatever ends the program.
+int AnonymousFile() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/orivane-print-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
+  return fd;
+}
+
+struct Converted {
+  TextShape shape;
+  std::string problem;  // empty when the text is ready at the start of `text`
+};
+
+Converted ConvertFile(const std::string& name, int file, int text) {
+  PrintTextConverter converter;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {{}, name + ": " + std::strerror(errno)};
+    if (got == 0) break;
+    if (!WriteAll(text, converter.Convert({buffer, static_cast<std::size_t>(got)}))) {
+      return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
+    }
+  }
+  if (!WriteAll(text, converter.Finish()) || ::lseek(text, 0, SEEK_SET) != 0) {
+    return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
+  }
+  return {converter.Shape(), {}};
+}
+
+SpoolOutcome SendOne(const std::string& name) {
+  const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) return Refused(name + ": " + std::strerror(errno));
+  const Descriptor text(AnonymousFile());
+  if (text.Get() < 0) {
+    return Refused(std::string("no room for the text to print: ") + std::strerror(errno));
+  }
+  const Converted converted = ConvertFile(name, file.Get(), text.Get());
+  if (!converted.problem.empty()) return Refused(converted.problem);
+
+  // The text reaches lp as its standard input, named as a file (so lp counts it as one, as it
+  // did the banner file) by the one name an unlinked file still has. The job is titled after the
+  // banner file, and the format is said outright rather than left to the scheduler's guess.
+  std::vector<std::string> argv{"lp", "-t", name, "-o", "document-format=text/plain"};
+  for (const auto& [option, value] : LayoutForDefaultDestination(converted.shape)) {
+    argv.push_back("-o");
+    argv.push_back(option + "=" + value);
+  }
+  argv.push_back("--");
+  argv.push_back("/dev/stdin");
+  const ProgramEnd ended = RunWithInput(argv, text.Get());
+  switch (ended.kind) {
+    case ProgramEnd::kNotFound:
+      return Refused("the print spooler command lp was not found (install cups-client)",
+                     SpoolOutcome::kNoSpooler);
+    case ProgramEnd::kNotStarted:
+      return Refused(std::string("lp could not be started: ") + std::strerror(ended.value));
+    case ProgramEnd::kSignalled:
+      return Refused("lp ended abnormally (signal " + std::to_string(ended.value) + ")");
+    case ProgramEnd::kExited:
+      break;
+  }
+  if (ended.value != 0) {
+    return Refused(
+        "the print spooler refused the job (lp exit status " + std::to_string(ended.value) + ")",
+        SpoolOutcome::kSpoolerRefused);
+  }
+  return SpoolOutcome{true, {}, SpoolOutcome::kNone};
+}
 
 }  // namespace
 
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files) {
-  // lp straight from PATH, no shell: a file name is only ever a file name, and "--" keeps one
-  // that starts with a dash from being read as an option.
-  std::vector<char*> argv;
-  std::string lp = "lp";
-  std::string endOfOptions = "--";
-  argv.push_back(lp.data());
-  argv.push_back(endOfOptions.data());
-  std::vector<std::string> names = files;
-  for (std::string& name : names) argv.push_back(name.data());
-  argv.push_back(nullptr);
-
-  pid_t child = 0;
-  const int error = ::posix_spawnp(&child, "lp", nullptr, nullptr, argv.data(), environ);
-  if (error == ENOENT)
-    return Refused("the print spooler command lp was not found (install cups-client)");
-  if (error != 0) return Refused(std::string("lp could not be started: ") + std::strerror(error));
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return Refused(std::string("lost track of lp: ") + std::strerror(errno));
+  for (const std::string& name : files) {
+    SpoolOutcome outcome = SendOne(name);
+    if (!outcome.accepted) return outcome;
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return SpoolOutcome{true, {}};
-  if (WIFEXITED(status)) {
-    return Refused("the print spooler refused the job (lp exit status " +
-                   std::to_string(WEXITSTATUS(status)) + ")");
-  }
-  return Refused("lp ended abnormally (signal " +
-                 std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + ")");
+  return SpoolOutcome{true, {}, SpoolOutcome::kNone};
 }
 
 }  // namespace orivane

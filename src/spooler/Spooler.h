@@ -7,11 +7,17 @@ namespace orivane {
 
 // What became of a print job.
 struct SpoolOutcome {
+  enum Refusal { kNone, kNoSpooler, kSpoolerRefused, kOther };
   bool accepted = false;
-  std::string problem;  // why not, in words for a message; empty when accepted
+  std::string problem;      // why not, in words for a message; empty when accepted
+  Refusal refusal = kNone;  // which kind of why not
 };
 
-// Hands the files to the CUPS spooler through lp, whose own answer goes to the terminal.
+// Hands each file to the CUPS spooler through lp, one job a file, whose own answer goes to the
+// terminal. A file is read as code page 437 text and handed over as UTF-8 plain text (the file
+// itself is left as it is), laid out for the destination's default page so that its widest line
+// fits across and, for a banner, every page holds whole letters. Options set for the
+// destination with lpoptions are kept. Stops at the first file that is not taken.
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files);
 
 }  // namespace orivane

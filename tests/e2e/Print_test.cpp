@@ -23,9 +23,10 @@ using testing::WriteFile;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
-// lp as far as this test needs it: it notes its arguments, the file it was given and whether
-// the terminal was in its normal (canonical, echoing) mode, then answers on nine lines, the
-// last of them long enough to reach across row 12.
+// lp as far as this test needs it: it notes its arguments, the text it read from the file it was
+// given and whether the terminal was in its normal (canonical, echoing) mode, then answers on nine
+// lines, the last of them long enough to reach across row 12. lpstat knows no default destination
+// and lpoptions no destination at all, so no spooler of this machine is asked about its page.
 void WriteFakeLp(const std::filesystem::path& bin, const std::filesystem::path& record) {
   std::filesystem::create_directories(bin);
   WriteFile(bin / "lp",
@@ -35,12 +36,15 @@ void WriteFakeLp(const std::filesystem::path& bin, const std::filesystem::path& 
                 "'\n"
                 ": > \"$out/args\"\n"
                 "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
-                "cat \"$2\" > \"$out/printed\"\n"
-                "stty -a > \"$out/modes\"\n"
+                "for last in \"$@\"; do :; done\n"
+                "cat \"$last\" > \"$out/printed\"\n"
+                "stty -a < /dev/tty > \"$out/modes\"\n"
                 "echo 'request id is PRN-1 (1 file(s))'\n"
                 "for n in 2 3 4 5 6 7 8; do echo \"spooler line $n\"; done\n"
                 "echo 'spooler line 9, long enough to run far past the word Finished'\n",
             0755);
+  WriteFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n", 0755);
+  WriteFile(bin / "lpoptions", "#!/bin/sh\nexit 1\n", 0755);
 }
 
 // A run with COMSPEC at orivane-comspec and the stand-in lp first on PATH, typed through to the
@@ -105,9 +109,13 @@ TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
   EXPECT_TRUE(session.ModesRestored());
 
   const std::filesystem::path record = root_ / "record";
-  EXPECT_EQ(ReadFile(record / "args"), "--\nA.BAN\n");
-  EXPECT_FALSE(ReadFile(root_ / "work" / "A.BAN").empty());
-  EXPECT_EQ(ReadFile(record / "printed"), ReadFile(root_ / "work" / "A.BAN"));
+  EXPECT_EQ(ReadFile(record / "args"),
+            "-t\nA.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
+  // A banner of # is the same text in UTF-8, each CR LF an LF.
+  std::string banner = ReadFile(root_ / "work" / "A.BAN");
+  EXPECT_FALSE(banner.empty());
+  for (std::size_t at; (at = banner.find("\r\n")) != std::string::npos;) banner.erase(at, 1);
+  EXPECT_EQ(ReadFile(record / "printed"), banner);
   const std::string modes = ReadFile(record / "modes");
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;

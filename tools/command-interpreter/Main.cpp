@@ -2,8 +2,8 @@
 //
 //   orivane-comspec /C command line...
 //
-// runs one command and returns. The one command it knows is PRINT file..., which queues the
-// files with the CUPS spooler.
+// runs one command and returns. The one command it knows is PRINT file..., which queues each
+// file with the CUPS spooler as a job of its own, printed as plain text.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,6 +19,16 @@ int Usage() {
   return 2;
 }
 
+// What printing needs, said after the spooler has refused a job. The lines stay within 79
+// columns, so none reaches the last column of an 80-column screen.
+void SayWhatPrintingNeeds() {
+  std::fputs(
+      "PRINT: printing needs a running CUPS scheduler (lpstat -r) and a destination:\n"
+      "PRINT: the default one (lpstat -d; lpoptions -d NAME sets it) or LPDEST=NAME.\n"
+      "PRINT: lpstat -p lists the printers; lpoptions -p NAME -o lpi=8 sets an option.\n",
+      stderr);
+}
+
 // PRINT: queues each file with the spooler. The interpreter's exit status is 0 when it took them.
 int Print(const std::vector<std::string>& files) {
   if (files.empty()) {
@@ -28,6 +38,7 @@ int Print(const std::vector<std::string>& files) {
   const orivane::SpoolOutcome outcome = orivane::SendToSpooler(files);
   if (outcome.accepted) return 0;
   std::fprintf(stderr, "PRINT: %s\n", outcome.problem.c_str());
+  if (outcome.refusal == orivane::SpoolOutcome::kSpoolerRefused) SayWhatPrintingNeeds();
   return 1;
 }
 

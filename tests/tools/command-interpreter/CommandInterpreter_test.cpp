@@ -1,4 +1,5 @@
-// The command interpreter that ships for COMSPEC, run as a program with a stand-in lp on PATH.
+// The command interpreter that ships for COMSPEC, run as a program with a stand-in lp (and, where
+// a case needs them, lpoptions and lpstat) on PATH.
 #include <gtest/gtest.h>
 
 #include "support/Files.h"
@@ -10,7 +11,75 @@ namespace {
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
-enum class Spooler { Missing, Takes, Refuses };
+// What lp is given besides the layout: the title, and the format said outright.
+std::string LpArguments(const std::string& title) {
+  return "-t\n" + title + "\n-o\ndocument-format=text/plain\n";
+}
+
+// The file lp is given, after the layout: the text, as lp's standard input.
+constexpr char kTextFile[] = "--\n/dev/stdin\n";
+
+// A directory with the stand-in programs, the only one on PATH, so a real lp on this machine is
+// never reached.
+class StandIns {
+ public:
+  enum class Spooler { Missing, Takes, Refuses };
+
+  StandIns() { std::filesystem::create_directory(dir / "bin"); }
+
+  // lp notes its arguments, one a line, and what it reads from the file named last.
+  void InstallLp(Spooler spooler) {
+    if (spooler == Spooler::Missing) return;
+    const bool takes = spooler == Spooler::Takes;
+    testing::WriteFile(dir / "bin/lp",
+                       "#!/bin/sh\n"
+                       ": > '" +
+                           dir / "lp-args" +
+                           "'\n"
+                           "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> '" +
+                           dir / "lp-args" + "'; done\n" + "/bin/cat > '" + dir / "lp-input" +
+                           "'\n" + "[ -n \"$TMPDIR\" ] && /bin/ls -A \"$TMPDIR\" > '" +
+                           dir / "lp-tmp" + "'\n" +
+                           (takes ? "echo 'request id is fake-7 (1 file(s))'\nexit 0\n"
+                                  : "echo 'lp: Error - No default destination.' >&2\nexit 1\n"),
+                       0755);
+  }
+
+  // The scheduler's default destination as lpstat -d says it, and what lpoptions says of that
+  // destination (its options set, and its driver's options with -l); of any other it knows
+  // nothing.
+  void InstallDestination(const std::string& name, const std::string& options,
+                          const std::string& driverOptions) {
+    testing::WriteFile(dir / "bin/lpstat",
+                       "#!/bin/sh\n"
+                       "[ \"$1\" = -d ] && [ \"$LC_ALL\" = C ] || exit 1\n"
+                       "echo 'system default destination: " +
+                           name + "'\n",
+                       0755);
+    testing::WriteFile(dir / "bin/lpoptions",
+                       "#!/bin/sh\n"
+                       "[ \"$1\" = -p ] && [ \"$2\" = '" +
+                           name +
+                           "' ] || exit 1\n"
+                           "if [ \"$3\" = -l ]; then printf '%s\\n' '" +
+                           driverOptions + "'; else printf '%s\\n' '" + options + "'; fi\n",
+                       0755);
+  }
+
+  testing::ProgramResult Run(const std::vector<std::string>& arguments,
+                             const testing::EnvChanges& env = {}) {
+    std::vector<std::string> argv{kComspec};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    testing::EnvChanges all{
+        {"PATH", dir / "bin"}, {"LPDEST", std::nullopt}, {"PRINTER", std::nullopt}};
+    all.insert(all.end(), env.begin(), env.end());
+    return testing::RunProgram(argv, all, dir.Path().string());
+  }
+
+  testing::TemporaryDirectory dir;
+};
+
+using Spooler = StandIns::Spooler;
 
 struct ComspecCase {
   const char* name;
@@ -23,46 +92,29 @@ struct ComspecCase {
 
 class ComspecTest : public ::testing::TestWithParam<ComspecCase> {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "bin");
-    testing::WriteFile(dir / "X.BAN", "banner\r\n");
-  }
-  void InstallLp(Spooler spooler) {
-    if (spooler == Spooler::Missing) return;
-    const bool takes = spooler == Spooler::Takes;
-    testing::WriteFile(dir / "bin/lp",
-                       "#!/bin/sh\n"
-                       ": > '" +
-                           dir / "lp-args" +
-                           "'\n"
-                           "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> '" +
-                           dir / "lp-args" + "'; done\n" +
-                           (takes ? "echo 'request id is fake-7 (1 file(s))'\nexit 0\n"
-                                  : "echo 'lp: Error - No default destination.' >&2\nexit 1\n"),
-                       0755);
-  }
-
-  testing::TemporaryDirectory dir;
+  void SetUp() override { testing::WriteFile(standIns.dir / "X.BAN", "banner\r\n"); }
+  StandIns standIns;
 };
 
 TEST_P(ComspecTest, RunsTheCommandOrSaysWhyNot) {
   const ComspecCase& c = GetParam();
-  InstallLp(c.spooler);
-  std::vector<std::string> argv{kComspec};
-  argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-
-  // Only the stand-in directory on PATH, so a real lp on this machine is never reached.
-  const testing::ProgramResult result =
-      testing::RunProgram(argv, {{"PATH", dir / "bin"}}, dir.Path().string());
+  standIns.InstallLp(c.spooler);
+  const testing::ProgramResult result = standIns.Run(c.arguments);
 
   EXPECT_EQ(result.exitStatus, c.exitStatus) << result.output;
   for (const std::string& part : c.shown) {
     EXPECT_NE(result.output.find(part), std::string::npos) << part << " in: " << result.output;
   }
+  // Nothing the interpreter says reaches the last column of the 80-column screen it runs on.
+  std::size_t start = 0;
+  for (std::size_t end; (end = result.output.find('\n', start)) != std::string::npos;) {
+    EXPECT_LE(end - start, 79u) << result.output.substr(start, end - start);
+    start = end + 1;
+  }
   if (c.lpArguments) {
-    EXPECT_EQ(testing::ReadFile(dir / "lp-args"), c.lpArguments);
+    EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"), c.lpArguments);
   } else {
-    EXPECT_FALSE(std::filesystem::exists(dir / "lp-args"));
+    EXPECT_FALSE(std::filesystem::exists(standIns.dir / "lp-args"));
   }
 }
 
@@ -72,41 +124,41 @@ INSTANTIATE_TEST_SUITE_P(
         ComspecCase{"LineAsOneArgument",
                     {"/C", "PRINT X.BAN"},
                     Spooler::Takes,
-                    "--\nX.BAN\n",
+                    "-t\nX.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n",
                     {"request id is fake-7"},
                     0},
         ComspecCase{"LineAsSeveralArguments",
                     {"/C", "PRINT", "X.BAN"},
                     Spooler::Takes,
-                    "--\nX.BAN\n",
+                    "-t\nX.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n",
                     {"request id is fake-7"},
                     0},
-        ComspecCase{
-            "LowerCase", {"/c", "print  x.ban"}, Spooler::Takes, "--\nx.ban\n", {"request id"}, 0},
-        ComspecCase{"NameLikeAnOption",
-                    {"/C", "PRINT -d.BAN"},
+        ComspecCase{"LowerCase",
+                    {"/c", "print  X.BAN"},
                     Spooler::Takes,
-                    "--\n-d.BAN\n",
+                    "-t\nX.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n",
                     {"request id"},
                     0},
-        ComspecCase{"NameWithShellCharacters",
-                    {"/C", "PRINT $(id);*"},
+        ComspecCase{"FileMissing",
+                    {"/C", "PRINT NONE.BAN"},
                     Spooler::Takes,
-                    "--\n$(id);*\n",
-                    {"request id"},
-                    0},
+                    nullptr,
+                    {"PRINT: NONE.BAN: No such file or directory"},
+                    1},
         ComspecCase{"SpoolerMissing",
                     {"/C", "PRINT X.BAN"},
                     Spooler::Missing,
                     nullptr,
                     {"install cups-client"},
                     1},
-        // lp's own reason stays on screen, and the interpreter says what it means.
+        // lp's own reason stays on screen, and the interpreter says what it means and what
+        // printing needs.
         ComspecCase{"SpoolerRefuses",
                     {"/C", "PRINT X.BAN"},
                     Spooler::Refuses,
-                    "--\nX.BAN\n",
-                    {"No default destination.", "refused"},
+                    "-t\nX.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n",
+                    {"No default destination.", "refused", "running CUPS scheduler",
+                     "lpoptions -d NAME", "LPDEST=NAME", "lpoptions -p NAME -o"},
                     1},
         ComspecCase{"UnknownCommand",
                     {"/C", "DIR X.BAN"},
@@ -116,6 +168,149 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         ComspecCase{"PrintWithoutFile", {"/C", "PRINT"}, Spooler::Takes, nullptr, {"no file"}, 1},
         ComspecCase{"NoRunSwitch", {"PRINT X.BAN"}, Spooler::Takes, nullptr, {"usage"}, 2}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// File names are only ever names: the title is the name as typed, whatever it holds.
+TEST(ComspecNames, ReachLpAsTheTitleUnchanged) {
+  for (const std::string name : {"-d.BAN", "$(id);*", "x.ban"}) {
+    StandIns standIns;
+    standIns.InstallLp(Spooler::Takes);
+    testing::WriteFile(standIns.dir / name, "banner\r\n");
+    const testing::ProgramResult result = standIns.Run({"/C", "PRINT " + name});
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"), LpArguments(name) + kTextFile);
+  }
+}
+
+TEST(ComspecText, LpReadsTheBannerAsUtf8WithEveryByteItsGlyph) {
+  StandIns standIns;
+  standIns.InstallLp(Spooler::Takes);
+  // Fills of the PC's block and control characters, an as-entered accent, and a zero byte.
+  const std::string banner = std::string("\xDB\xB0\xB1\xB2\x01\x02\x09\x0A\x0C\x0D\x7F\x82", 12) +
+                             std::string("\0#", 2) + "\r\n\r\n";
+  testing::WriteFile(standIns.dir / "G.BAN", banner);
+
+  const testing::ProgramResult result = standIns.Run({"/C", "PRINT G.BAN"});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-input"),
+            "\u2588\u2591\u2592\u2593\u263A\u263B\u25CB\u25D9\u2640\u266A\u2302\u00E9 #\n\n");
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "G.BAN"), banner);
+}
+
+TEST(ComspecText, LeavesNoFileBehindInTheTemporaryDirectory) {
+  StandIns standIns;
+  standIns.InstallLp(Spooler::Takes);
+  std::filesystem::create_directory(standIns.dir / "tmp");
+  testing::WriteFile(standIns.dir / "B.BAN", "#\r\n\r\n");
+
+  const testing::ProgramResult result =
+      standIns.Run({"/C", "PRINT B.BAN"}, {{"TMPDIR", standIns.dir / "tmp"}});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-input"), "#\n\n");
+  // Not even while lp reads it: the text has no name by then.
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-tmp"), "");
+  EXPECT_TRUE(std::filesystem::is_empty(standIns.dir / "tmp"));
+}
+
+// Twenty letters of scale 3, as the banner writes them.
+std::string Scale3Banner() {
+  std::string block;
+  for (int line = 0; line < 24; ++line) block += std::string(72, '\xDB') + "\r\n";
+  block += "\r\n";
+  std::string banner;
+  for (int letter = 0; letter < 20; ++letter) banner += block;
+  return banner;
+}
+
+struct LayoutCase {
+  const char* name;
+  testing::EnvChanges env;
+  const char* destination;  // as the stand-ins know it
+  const char* options;      // what lpoptions -p says is set
+  const char* driver;       // what lpoptions -p -l says
+  const char* layout;       // the layout lp is given, one argument a line
+};
+
+class ComspecLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ComspecLayout, FollowsTheDestinationsPageAndKeepsItsOptions) {
+  const LayoutCase& c = GetParam();
+  StandIns standIns;
+  standIns.InstallLp(Spooler::Takes);
+  standIns.InstallDestination(c.destination, c.options, c.driver);
+  testing::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
+
+  const testing::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"}, c.env);
+
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"),
+            LpArguments("B.BAN") + c.layout + kTextFile);
+}
+
+constexpr char kA4Driver[] = "PageSize/Media Size: Letter *A4";
+constexpr char kLetterDriver[] = "PageSize/Media Size: *Letter A4";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComspecLayout,
+    ::testing::Values(
+        // Two letters of 25 lines to an A4 page, the lines spread to fill it, centred across.
+        LayoutCase{"SchedulersDefaultOnA4",
+                   {},
+                   "office",
+                   "copies=1",
+                   kA4Driver,
+                   "-o\ncpi=10\n-o\npage-left=36.5\n-o\npage-right=36.5\n"
+                   "-o\nlpi=4.72\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+        LayoutCase{"LetterFromTheDriver",
+                   {},
+                   "office",
+                   "copies=1",
+                   kLetterDriver,
+                   "-o\ncpi=10\n-o\npage-left=45\n-o\npage-right=45\n"
+                   "-o\nlpi=5.05\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+        LayoutCase{"TheUsersMedia",
+                   {},
+                   "office",
+                   "copies=1 media=Letter",
+                   kA4Driver,
+                   "-o\ncpi=10\n-o\npage-left=45\n-o\npage-right=45\n"
+                   "-o\nlpi=5.05\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+        LayoutCase{"LpdestNamesIt",
+                   {{"LPDEST", "hall"}},
+                   "hall",
+                   "copies=1",
+                   kA4Driver,
+                   "-o\ncpi=10\n-o\npage-left=36.5\n-o\npage-right=36.5\n"
+                   "-o\nlpi=4.72\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+        LayoutCase{"PrinterNamesIt",
+                   {{"PRINTER", "hall"}},
+                   "hall",
+                   "copies=1",
+                   kA4Driver,
+                   "-o\ncpi=10\n-o\npage-left=36.5\n-o\npage-right=36.5\n"
+                   "-o\nlpi=4.72\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+        // PRINTER=lp is the placeholder some systems set, not a destination.
+        LayoutCase{"PrinterLpNamesNone",
+                   {{"PRINTER", "lp"}},
+                   "office",
+                   "copies=1",
+                   kA4Driver,
+                   "-o\ncpi=10\n-o\npage-left=36.5\n-o\npage-right=36.5\n"
+                   "-o\nlpi=4.72\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+        // The user's pitch is kept; the margins make it whole letters, three to a page.
+        LayoutCase{"TheUsersLpi",
+                   {},
+                   "office",
+                   "lpi=8 cpi=10",
+                   kA4Driver,
+                   "-o\npage-left=36.5\n-o\npage-right=36.5\n"
+                   "-o\npage-top=81.25\n-o\npage-bottom=81.25\n"},
+        // A page the interpreter cannot tell: the filter's own layout.
+        LayoutCase{"UnknownPage", {}, "office", "copies=1", "Duplex/2-Sided: *None", ""},
+        LayoutCase{
+            "UnknownDestination", {{"LPDEST", "gone"}}, "office", "copies=1", kA4Driver, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orivane {
+
+// What the page layout needs to know of a text.
+struct TextShape {
+  int widestLine = 0;   // in characters
+  int letterLines = 0;  // the lines of each block, its empty line included; 0 when the text is
+                        // not blocks of one height, each ended by an empty line
+};
+
+// Turns code page 437 text, as a banner file holds it, into the UTF-8 plain text the spooler's
+// text filter reads. Each byte becomes the glyph the screen shows for it, byte 0 a blank; only
+// the pair CR LF ends a line, and it becomes LF (the text filter ends a line at LF and reads a
+// CR as a return to the line's start, so LF alone is what it needs). A lone CR, LF, FF or TAB is a
+// glyph like any other byte, so no fill character can break a line or a page. Bytes may come in
+// pieces of any size: a CR at the end of one piece waits for the next.
+class PrintTextConverter {
+ public:
+  // The UTF-8 for these bytes, as far as it is known yet.
+  std::string Convert(std::string_view bytes);
+  // The rest, once the input has ended.
+  std::string Finish();
+  // The shape of all the text converted; complete after Finish.
+  TextShape Shape() const;
+
+ private:
+  void AddGlyph(unsigned char byte, std::string& out);
+  void EndLine(std::string& out);
+
+  bool pendingCr_ = false;
+  int lineLength_ = 0;
+  int widestLine_ = 0;
+  int blockLines_ = 0;       // lines of the block being read, so far
+  int firstBlockLines_ = 0;  // lines of the first block, empty line not counted
+  bool blocksAlike_ = true;
+  bool finished_ = false;
+};
+
+}  // namespace orivane

@@ -1,0 +1,100 @@
+// Reading what lpoptions says of a destination: the options set for it, and its page.
+#include "spooler/DestinationOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orivane {
+namespace {
+
+using Options = std::map<std::string, std::string>;
+
+struct ListCase {
+  const char* name;
+  const char* listing;
+  Options options;
+};
+
+class OptionLists : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(OptionLists, WordsAreNameAndValue) {
+  EXPECT_EQ(ParseOptionList(GetParam().listing), GetParam().options);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionLists,
+    ::testing::Values(
+        ListCase{
+            "Plain", "copies=1 lpi=8 media=A4\n", {{"copies", "1"}, {"lpi", "8"}, {"media", "A4"}}},
+        ListCase{
+            "Quoted",
+            "printer-make-and-model='Orivane PDF' printer-info=\"a b\" lpi=5",
+            {{"printer-make-and-model", "Orivane PDF"}, {"printer-info", "a b"}, {"lpi", "5"}}},
+        ListCase{"Escaped",
+                 "printer-location=Room\\ 4 cpi=12",
+                 {{"printer-location", "Room 4"}, {"cpi", "12"}}},
+        ListCase{"NameAlone",
+                 "printer-location landscape",
+                 {{"printer-location", ""}, {"landscape", ""}}},
+        ListCase{"ListValue", "job-sheets=none,none", {{"job-sheets", "none,none"}}},
+        ListCase{"Empty", "", {}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(DefaultDestination, IsTheNameLpstatGives) {
+  EXPECT_EQ(DefaultDestinationFrom("system default destination: pdf\n"), "pdf");
+  EXPECT_EQ(DefaultDestinationFrom("system default destination: pdf/banner\n"), "pdf/banner");
+  EXPECT_EQ(DefaultDestinationFrom("System default destination: mine\n"), "mine");
+  EXPECT_EQ(DefaultDestinationFrom("no system default destination\n"), std::nullopt);
+  EXPECT_EQ(DefaultDestinationFrom("ystem default destination: x\n"), std::nullopt);
+  EXPECT_EQ(DefaultDestinationFrom(""), std::nullopt);
+}
+
+constexpr char kDriverListing[] =
+    "PageRegion/Page Region: Letter A4\n"
+    "PageSize/Media Size: Letter *A4 Legal\n"
+    "Duplex/2-Sided Printing: *None DuplexNoTumble\n";
+
+TEST(DriverOptions, TheMarkedChoiceOfTheNamedOption) {
+  EXPECT_EQ(MarkedChoice(kDriverListing, "PageSize"), "A4");
+  EXPECT_EQ(MarkedChoice(kDriverListing, "Duplex"), "None");
+  EXPECT_EQ(MarkedChoice(kDriverListing, "PageRegion"), std::nullopt);  // none marked
+  EXPECT_EQ(MarkedChoice(kDriverListing, "Page"), std::nullopt);
+  EXPECT_EQ(MarkedChoice("PageSize: *Custom.300x400\n", "PageSize"), "Custom.300x400");
+  EXPECT_EQ(MarkedChoice("", "PageSize"), std::nullopt);
+}
+
+struct PageCase {
+  const char* name;
+  Options options;
+  const char* driverListing;
+  std::optional<double> width;
+};
+
+class DestinationPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(DestinationPage, TheUsersChoiceFirstThenTheDrivers) {
+  const std::optional<PageSize> page =
+      DestinationPageSize(GetParam().options, GetParam().driverListing);
+  ASSERT_EQ(page.has_value(), GetParam().width.has_value());
+  if (page) {
+    EXPECT_EQ(page->width, *GetParam().width);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DestinationPage,
+    ::testing::Values(
+        PageCase{"DriverDefault", {}, kDriverListing, 595},
+        PageCase{"UsersMedia", {{"media", "Letter"}}, kDriverListing, 612},
+        PageCase{"UsersMediaWithTray", {{"media", "tray1,Legal"}}, kDriverListing, 612},
+        PageCase{"UsersPageSize", {{"PageSize", "Letter"}}, kDriverListing, 612},
+        PageCase{"UnknownMediaFallsBack", {{"media", "photo"}}, kDriverListing, 595},
+        PageCase{"NoDriverOptions", {}, "", std::nullopt},
+        PageCase{"NothingMarked", {}, "PageSize/Media Size: Letter A4\n", std::nullopt}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane

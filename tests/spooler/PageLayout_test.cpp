@@ -1,0 +1,245 @@
+// The text filter's layout for a banner: what page a media name stands for, and options under
+// which the filter's own arithmetic gives whole letters on every page and the widest line across.
+#include "spooler/PageLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orivane {
+namespace {
+
+struct SizeCase {
+  const char* name;
+  const char* media;
+  std::optional<PageSize> size;
+};
+
+class PageSizeNames : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PageSizeNames, NameGivesTheSheetInPoints) {
+  const std::optional<PageSize> size = PageSizeFromName(GetParam().media);
+  ASSERT_EQ(size.has_value(), GetParam().size.has_value());
+  if (!size) return;
+  EXPECT_NEAR(size->width, GetParam().size->width, 0.01);
+  EXPECT_NEAR(size->length, GetParam().size->length, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageSizeNames,
+    ::testing::Values(SizeCase{"A4", "A4", PageSize{595, 842}},
+                      SizeCase{"LetterAnyCase", "letter", PageSize{612, 792}},
+                      SizeCase{"Legal", "Legal", PageSize{612, 1008}},
+                      SizeCase{"Suffix", "A4.Fullbleed", PageSize{595, 842}},
+                      SizeCase{"PwgMillimetres", "iso_a4_210x297mm", PageSize{595.28, 841.89}},
+                      SizeCase{"PwgInches", "na_letter_8.5x11in", PageSize{612, 792}},
+                      SizeCase{"CustomPoints", "Custom.300x400", PageSize{300, 400}},
+                      SizeCase{"CustomCentimetres", "Custom.21x29.7cm", PageSize{595.28, 841.89}},
+                      SizeCase{"Unknown", "Postcard", std::nullopt},
+                      SizeCase{"PwgWithoutUnit", "iso_a4_210x297", std::nullopt},
+                      SizeCase{"CustomBroken", "Custom.300", std::nullopt},
+                      SizeCase{"Empty", "", std::nullopt}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+using Options = std::map<std::string, std::string>;
+
+// What the filter makes of the options: its counts of columns and lines, worked out as it does
+// (margins in float, then rounded down).
+struct FilterPage {
+  double cpi = 10;
+  double lpi = 6;
+  double left = 18, right = 18, top = 36, bottom = 36;
+  int columns = 0;
+  int lines = 0;
+};
+
+FilterPage AsTheFilterSeesIt(PageSize page, const Options& options) {
+  FilterPage seen;
+  auto number = [&](const char* name, double& value) {
+    const auto found = options.find(name);
+    if (found != options.end()) value = std::stod(found->second);
+  };
+  number("cpi", seen.cpi);
+  number("lpi", seen.lpi);
+  number("page-left", seen.left);
+  number("page-right", seen.right);
+  number("page-top", seen.top);
+  number("page-bottom", seen.bottom);
+  const float pageLeft = static_cast<float>(seen.left);
+  const float pageRight = static_cast<float>(page.width) - static_cast<float>(seen.right);
+  const float pageBottom = static_cast<float>(seen.bottom);
+  const float pageTop = static_cast<float>(page.length) - static_cast<float>(seen.top);
+  seen.columns = static_cast<int>((pageRight - pageLeft) / 72.0 * seen.cpi);
+  seen.lines = static_cast<int>((pageTop - pageBottom) / 72.0 * seen.lpi);
+  return seen;
+}
+
+// The user's options and ours together, as lp hands them to the filter.
+Options Together(const Options& user, const PrintOptions& ours) {
+  Options all = user;
+  for (const auto& [name, value] : ours) {
+    EXPECT_EQ(user.count(name), 0u) << name << " is the user's and was given again";
+    all[name] = value;
+  }
+  return all;
+}
+
+struct Sheet {
+  const char* name;
+  PageSize size;
+};
+
+const Sheet kSheets[] = {
+    {"A4", {595, 842}}, {"Letter", {612, 792}},   {"Legal", {612, 1008}},     {"A5", {420, 595}},
+    {"A6", {297, 420}}, {"Tabloid", {792, 1224}}, {"PwgA4", {595.28, 841.89}}};
+
+class BannerLayout : public ::testing::TestWithParam<std::tuple<Sheet, int>> {};
+
+TEST_P(BannerLayout, EveryPageHoldsWholeLettersAndTheLinesFitAcross) {
+  const auto& [sheet, scale] = GetParam();
+  const TextShape shape{36 + 12 * scale, 8 * scale + 1};
+  const PrintOptions ours = ChooseTextLayout(sheet.size, shape, {});
+  const FilterPage seen = AsTheFilterSeesIt(sheet.size, Together({}, ours));
+
+  EXPECT_GE(seen.columns, shape.widestLine);
+  EXPECT_GE(seen.lines, shape.letterLines);
+  EXPECT_EQ(seen.lines % shape.letterLines, 0) << seen.lines << " lines at " << seen.lpi;
+  // Never denser than the filter's six lines to the inch while one letter fits at six, and no
+  // page holds fewer letters than six to the inch would give it.
+  const int lettersAtSix = static_cast<int>((sheet.size.length - 72) / 12) / shape.letterLines;
+  if (lettersAtSix >= 1) {
+    EXPECT_LE(seen.lpi, 6.0);
+    EXPECT_EQ(seen.lines / shape.letterLines, lettersAtSix);
+  }
+  // Centred across, within the filter's quarter-inch margins.
+  EXPECT_NEAR(seen.left, seen.right, 0.01);
+  EXPECT_GE(seen.left, 18.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, BannerLayout,
+                         ::testing::Combine(::testing::ValuesIn(kSheets),
+                                            ::testing::Values(1, 2, 3)),
+                         [](const auto& instance) {
+                           return std::string(std::get<0>(instance.param).name) + "Scale" +
+                                  std::to_string(std::get<1>(instance.param));
+                         });
+
+TEST(BannerLayoutOnA4, TwoLettersAPageSpreadToFillIt) {
+  const PrintOptions ours = ChooseTextLayout({595, 842}, TextShape{72, 25}, {});
+  EXPECT_EQ(ours, (PrintOptions{{"cpi", "10"},
+                                {"page-left", "36.5"},
+                                {"page-right", "36.5"},
+                                {"lpi", "4.72"},
+                                {"page-top", "36"},
+                                {"page-bottom", "36"}}));
+}
+
+struct UserCase {
+  const char* name;
+  PageSize page;
+  TextShape shape;
+  Options user;
+  PrintOptions expected;  // ours, in order
+};
+
+class UserOptions : public ::testing::TestWithParam<UserCase> {};
+
+TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
+  const UserCase& c = GetParam();
+  const PrintOptions ours = ChooseTextLayout(c.page, c.shape, c.user);
+  EXPECT_EQ(ours, c.expected);
+  if (c.shape.letterLines == 0) return;
+  // The filter turns the page before it lays the text out.
+  const PageSize turned =
+      c.user.count("landscape") ? PageSize{c.page.length, c.page.width} : c.page;
+  const FilterPage seen = AsTheFilterSeesIt(turned, Together(c.user, ours));
+  if (ours.size() > 3) {
+    EXPECT_EQ(seen.lines % c.shape.letterLines, 0) << seen.lines;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserOptions,
+    ::testing::Values(
+        // Their pitch: three letters of 25 lines fit in 85 lines at 8 to the inch; the margins
+        // share what is left of the page.
+        UserCase{"TheirLpi",
+                 {595, 842},
+                 {72, 25},
+                 {{"lpi", "8"}},
+                 {{"cpi", "10"},
+                  {"page-left", "36.5"},
+                  {"page-right", "36.5"},
+                  {"page-top", "81.25"},
+                  {"page-bottom", "81.25"}}},
+        UserCase{"TheirLpiAndTop",
+                 {595, 842},
+                 {72, 25},
+                 {{"lpi", "8"}, {"page-top", "50"}},
+                 {{"cpi", "10"},
+                  {"page-left", "36.5"},
+                  {"page-right", "36.5"},
+                  {"page-bottom", "112.5"}}},
+        // Their margins: the pitch fills the room they leave.
+        UserCase{"TheirMargins",
+                 {595, 842},
+                 {72, 25},
+                 {{"page-top", "100"}, {"page-bottom", "100"}},
+                 {{"cpi", "10"}, {"page-left", "36.5"}, {"page-right", "36.5"}, {"lpi", "5.66"}}},
+        UserCase{"EverythingTheirs",
+                 {595, 842},
+                 {72, 25},
+                 {{"cpi", "12"},
+                  {"lpi", "8"},
+                  {"page-left", "20"},
+                  {"page-right", "20"},
+                  {"page-top", "20"},
+                  {"page-bottom", "20"}},
+                 {}},
+        // Their pitch across: centred for it.
+        UserCase{"TheirCpi",
+                 {612, 792},
+                 {72, 0},
+                 {{"cpi", "12"}},
+                 {{"page-left", "88.5"}, {"page-right", "88.5"}}},
+        UserCase{"TheirLeftMargin",
+                 {612, 792},
+                 {72, 0},
+                 {{"page-left", "50"}},
+                 {{"cpi", "10"}, {"page-right", "18"}}},
+        // Turned a quarter: the long side runs across.
+        UserCase{"Landscape",
+                 {595, 842},
+                 {72, 25},
+                 {{"landscape", "true"}},
+                 {{"cpi", "10"},
+                  {"page-left", "160"},
+                  {"page-right", "160"},
+                  {"lpi", "3.51"},
+                  {"page-top", "36"},
+                  {"page-bottom", "36"}}},
+        // Lines too wide for ten to the inch: narrower characters.
+        UserCase{"WideLines",
+                 {595, 842},
+                 {144, 25},
+                 {},
+                 {{"cpi", "18.62"},
+                  {"page-left", "18.12"},
+                  {"page-right", "18.12"},
+                  {"lpi", "4.72"},
+                  {"page-top", "36"},
+                  {"page-bottom", "36"}}},
+        // Not letters: only the width is looked after.
+        UserCase{"PlainText",
+                 {612, 792},
+                 {80, 0},
+                 {},
+                 {{"cpi", "10.07"}, {"page-left", "18.21"}, {"page-right", "18.21"}}},
+        UserCase{"NothingToPrint", {612, 792}, {0, 0}, {}, {}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane

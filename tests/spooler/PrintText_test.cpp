@@ -1,0 +1,108 @@
+// Code page 437 banner text to the UTF-8 plain text the spooler reads, and the shape the layout
+// is chosen from.
+#include "spooler/PrintText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orivane {
+namespace {
+
+std::string ConvertWhole(const std::string& bytes) {
+  PrintTextConverter converter;
+  std::string text = converter.Convert(bytes);
+  return text + converter.Finish();
+}
+
+struct TextCase {
+  const char* name;
+  std::string cp437;
+  std::string utf8;
+};
+
+class PrintTextConversion : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PrintTextConversion, EveryByteIsItsGlyphAndOnlyCrLfEndsALine) {
+  EXPECT_EQ(ConvertWhole(GetParam().cp437), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintTextConversion,
+    ::testing::Values(TextCase{"Ascii", "AB #\r\n", "AB #\n"},
+                      TextCase{"BlockFills", "\xDB\xB0\xB1\xB2\r\n", "\u2588\u2591\u2592\u2593\n"},
+                      TextCase{"AccentsAndLines", "\x82\xC9\xCD\xBB\r\n",
+                               "\u00E9\u2554\u2550\u2557\n"},
+                      // The fills a TAB, Ctrl+J, Ctrl+L and Ctrl+M give: glyphs, not layout.
+                      TextCase{"ControlBytes", std::string("\x01\x09\x0A\x0C\x0D\x7F", 6) + "\r\n",
+                               "\u263A\u25CB\u25D9\u2640\u266A\u2302\n"},
+                      TextCase{"ZeroIsABlank", std::string("A\0B", 3) + "\r\n", "A B\n"},
+                      TextCase{"LoneCrBeforeCrLf", "\r\r\n", "\u266A\n"},
+                      TextCase{"LfBeforeCrLf", "\n\r\n", "\u25D9\n"},
+                      TextCase{"CrLfThenLf", "\r\n\n", "\n\u25D9"},
+                      TextCase{"LfCr", "\n\r", "\u25D9\u266A"},
+                      TextCase{"CrAtTheEnd", "A\r", "A\u266A"}, TextCase{"Empty", "", ""}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(PrintTextConversion, ACrLfSplitBetweenPiecesStillEndsTheLine) {
+  const std::string banner = "\xDB\xDB\r\n\r\n\x0D\x0A\x0D";
+  const std::string whole = ConvertWhole(banner);
+  for (std::size_t cut = 0; cut <= banner.size(); ++cut) {
+    PrintTextConverter converter;
+    std::string pieces = converter.Convert(banner.substr(0, cut));
+    pieces += converter.Convert(banner.substr(cut));
+    pieces += converter.Finish();
+    EXPECT_EQ(pieces, whole) << "cut at " << cut;
+  }
+}
+
+// A banner of `letters` blocks of `dotLines` lines of `width` characters, each block ended by
+// its empty line.
+std::string Banner(int letters, int dotLines, int width) {
+  std::string block;
+  for (int line = 0; line < dotLines; ++line) block += std::string(width, '#') + "\r\n";
+  block += "\r\n";
+  std::string banner;
+  for (int letter = 0; letter < letters; ++letter) banner += block;
+  return banner;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::string cp437;
+  int widestLine;
+  int letterLines;
+};
+
+class PrintTextShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PrintTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
+  PrintTextConverter converter;
+  converter.Convert(GetParam().cp437);
+  converter.Finish();
+  EXPECT_EQ(converter.Shape().widestLine, GetParam().widestLine);
+  EXPECT_EQ(converter.Shape().letterLines, GetParam().letterLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintTextShape,
+    ::testing::Values(
+        ShapeCase{"Scale1", Banner(3, 8, 48), 48, 9},
+        ShapeCase{"Scale2", Banner(2, 16, 60), 60, 17},
+        ShapeCase{"Scale3", Banner(20, 24, 72), 72, 25},
+        ShapeCase{"OneLetter", Banner(1, 24, 72), 72, 25},
+        // A two-byte fill widens the lines with dots; the widest counts.
+        ShapeCase{"WiderLines",
+                  Banner(1, 7, 48).substr(0, 7 * 50) + std::string(96, '#') + "\r\n\r\n", 96, 9},
+        // Characters, not bytes: a lone CR in a line is one glyph wide.
+        ShapeCase{"ControlFillWidth", "\r\r\r\n\r\n", 2, 2},
+        ShapeCase{"BlocksOfTwoHeights", Banner(1, 8, 48) + Banner(1, 16, 60), 60, 0},
+        ShapeCase{"NoEmptyLineAtTheEnd", Banner(1, 8, 48) + "#\r\n", 48, 0},
+        ShapeCase{"LastLineUnended", Banner(1, 8, 48) + "#", 48, 0},
+        ShapeCase{"TwoEmptyLines", Banner(1, 8, 48) + "\r\n", 48, 0},
+        ShapeCase{"EmptyLineFirst", "\r\n" + Banner(1, 8, 48), 48, 0},
+        ShapeCase{"PlainText", "hello\r\n", 5, 0}, ShapeCase{"Empty", "", 0, 0}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane

@@ -2,8 +2,10 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <thread>
 
 #include "sound/SquareWave.h"
 
@@ -14,8 +16,12 @@ namespace {
 // ALSA prints its complaints to stderr, which is the terminal the screen is drawn on.
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-constexpr unsigned kLatencyMicroseconds = 50000;
 constexpr std::size_t kChunk = 480;  // 10 ms: how soon a cut-short tone stops
+
+std::chrono::steady_clock::duration FramesTime(std::size_t frames) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(frames) / AlsaSink::kSampleRate));
+}
 
 }  // namespace
 
@@ -32,11 +38,17 @@ bool AlsaSink::Open() {
     snd_config_update_free_global();
     return false;
   }
+  snd_pcm_uframes_t bufferFrames = 0;
+  snd_pcm_uframes_t periodFrames = 0;
   if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
-                         kLatencyMicroseconds) < 0) {
+                         kLatencyMicroseconds) < 0 ||
+      snd_pcm_get_params(pcm_, &bufferFrames, &periodFrames) < 0) {
     Close();
     return false;
   }
+  // A sound server takes back at most what it mixes at a time, which it sets to our period.
+  leadFrames_ = std::max<std::size_t>(periodFrames, kSampleRate / 100);
+  bufferTime_ = FramesTime(bufferFrames);
   return true;
 }
 
@@ -48,34 +60,64 @@ void AlsaSink::Close() {
   }
 }
 
+std::size_t AlsaSink::Write(const std::int16_t* samples, std::size_t count) {
+  std::size_t offset = 0;
+  while (offset < count) {
+    snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples + offset, count - offset);
+    if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
+    if (written < 0) {
+      Close();
+      break;
+    }
+    offset += static_cast<std::size_t>(written);
+  }
+  return offset;
+}
+
+void AlsaSink::Drop() {
+  snd_pcm_drop(pcm_);
+  snd_pcm_prepare(pcm_);
+  sounding_ = false;
+}
+
 void AlsaSink::Play(const Tone& tone, ToneInterrupt& interrupt) {
   if (!Open()) {
     fallback_->Play(tone, interrupt);
     return;
   }
-  SquareWave wave(tone, kSampleRate);
   std::array<std::int16_t, kChunk> samples{};
+  if (!sounding_) {
+    sounding_ = true;
+    burstEnd_ = Clock::now() + FramesTime(leadFrames_);
+    for (std::size_t left = leadFrames_; left > 0;) {
+      const std::size_t n = std::min(left, samples.size());
+      if (Write(samples.data(), n) < n) {
+        fallback_->Play(tone, interrupt);
+        return;
+      }
+      left -= n;
+    }
+  }
+  SquareWave wave(tone, kSampleRate);
+  burstEnd_ += FramesTime(wave.TotalSamples());
   while (wave.Remaining() > 0) {
     if (interrupt.Cancelled()) {
-      snd_pcm_drop(pcm_);
-      snd_pcm_prepare(pcm_);
+      Drop();
       return;
     }
     const std::size_t n = wave.Render(samples.data(), samples.size());
-    std::size_t offset = 0;
-    while (offset < n) {
-      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples.data() + offset, n - offset);
-      if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
-      if (written < 0) {
-        // The device has gone: keep the time with the fallback from here on.
-        Close();
-        const double left = static_cast<double>(wave.Remaining() + n - offset) / kSampleRate;
-        fallback_->Play(Tone{tone.frequency, left}, interrupt);
-        return;
-      }
-      offset += static_cast<std::size_t>(written);
+    const std::size_t written = Write(samples.data(), n);
+    if (written < n) {
+      // The device has gone: keep the time with the fallback from here on.
+      const double left = static_cast<double>(wave.Remaining() + n - written) / kSampleRate;
+      fallback_->Play(Tone{tone.frequency, left}, interrupt);
+      return;
     }
   }
+  // A device that keeps time has held the writes until only its buffer is ahead of the sound; one
+  // that takes samples at once is held here as long.
+  const auto ahead = burstEnd_ - bufferTime_ - Clock::now();
+  if (ahead > Clock::duration::zero() && interrupt.WaitFor(ahead)) Drop();
 }
 
 void AlsaSink::Quiet() {
@@ -83,8 +125,12 @@ void AlsaSink::Quiet() {
     fallback_->Quiet();
     return;
   }
+  if (!sounding_) return;
   snd_pcm_drain(pcm_);
+  // At most the buffer's time, for a device that did not keep it.
+  std::this_thread::sleep_until(burstEnd_);
   snd_pcm_prepare(pcm_);
+  sounding_ = false;
 }
 
 }  // namespace orivane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "console/ToneSink.h"
@@ -11,9 +14,17 @@ namespace orivane {
 // Tones on the sound card's "default" device. The device is opened on the speaker's thread when
 // the first tone plays, so it never holds up the first screen; when it cannot be opened (or fails
 // later), the fallback sink takes over. ALSA's own messages are kept off the screen.
+//
+// The device is asked for a short buffer, so that the end of the run waits only a few hundredths
+// of a second for the sound still queued, also behind a sound server (the pulse plugin passes the
+// buffer on as the stream's target length). Each burst of tones starts with a short lead of
+// silence: a sound server that starts a new stream by taking back silence it has already mixed
+// then takes back that lead, never the head of the first tone. And the tones keep their time by
+// the clock as well, for a device that takes samples faster than it sounds them (a file).
 class AlsaSink : public ToneSink {
  public:
   static constexpr int kSampleRate = 48000;
+  static constexpr unsigned kLatencyMicroseconds = 40000;
 
   explicit AlsaSink(std::unique_ptr<ToneSink> fallback);
   ~AlsaSink() override;
@@ -23,12 +34,23 @@ class AlsaSink : public ToneSink {
   void Quiet() override;
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   bool Open();
   void Close();
+  // Writes `samples`; returns how many went in, fewer when the device has gone (it is closed
+  // then).
+  std::size_t Write(const std::int16_t* samples, std::size_t count);
+  // Throws away what the device holds, for a tone cut short.
+  void Drop();
 
   std::unique_ptr<ToneSink> fallback_;
   snd_pcm_t* pcm_ = nullptr;
   bool tried_ = false;
+  std::size_t leadFrames_ = 0;    // one period of the device
+  Clock::duration bufferTime_{};  // what the device may hold ahead of the sound
+  bool sounding_ = false;         // a burst has started and not been quieted
+  Clock::time_point burstEnd_{};  // when the tones written so far have sounded, by the clock
 };
 
 }  // namespace orivane

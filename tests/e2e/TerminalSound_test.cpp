@@ -1,11 +1,16 @@
-// Sound on a terminal: the bell when there is no sound card, and ALSA never writes on the screen.
+// Sound on a terminal: the bell when there is no sound card, ALSA never writes on the screen, and
+// every tone of an ending reaches a sound server whole.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 
+#include "console/Speaker.h"
+#include "support/HeardTones.h"
 #include "support/PtySession.h"
+#include "support/PtyWaits.h"
+#include "support/PulseNullSink.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane::testing {
@@ -42,6 +47,60 @@ TEST(Sound, AlsaWithoutASoundDeviceKeepsSilent) {
   std::ofstream(path) << "pcm.!default { type plug slave.pcm \"nosuch\" }\n";
   EXPECT_EQ(BellsForAnAbort({"ORIVANE_SOUND=alsa", "ALSA_CONFIG_PATH=" + path}), 0);
 }
+
+// The endings' tones, as the monitor of a PulseAudio null sink hears them through ALSA's pulse
+// plugin: each one whole, at its pitch, in order. The first tone of a burst is the one a sound
+// server may clip when it starts the stream.
+struct EndingCase {
+  const char* name;
+  const char* keys;
+  std::vector<Tone> tones;
+};
+
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
+
+const Tone kClick{4000, Speaker::kTickSeconds};
+
+class EndingSound : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(EndingSound, EveryToneReachesTheSoundServerWhole) {
+  PulseNullSink server;
+  if (!server.Ready()) GTEST_SKIP() << server.Failure();
+  ASSERT_TRUE(server.StartRecording()) << server.Failure();
+  const double before = server.RecordedSeconds();
+  TemporaryDirectory dir;
+  PtySession session(
+      {.env = server.ClientEnvironment({"ORIVANE_SOUND=alsa"}), .workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send(GetParam().keys);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.Output().find("ALSA"), std::string::npos);
+  // What the sink played before the program ended is in the recording once a little more is.
+  const double ended = server.RecordedSeconds();
+  ASSERT_TRUE(server.WaitForRecordedSeconds(ended + 0.2)) << server.Failure();
+  const std::vector<std::int16_t> all = server.Recorded();
+  const auto first = static_cast<std::ptrdiff_t>(before * PulseNullSink::kSampleRate);
+  const auto heard =
+      HeardTones({all.begin() + std::min<std::ptrdiff_t>(first, std::ssize(all)), all.end()},
+                 PulseNullSink::kSampleRate);
+  const std::vector<Tone>& expected = GetParam().tones;
+  ASSERT_EQ(heard.size(), expected.size()) << Describe(heard);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(heard[i].frequency, expected[i].frequency, expected[i].frequency * 0.01)
+        << Describe(heard);
+    // A millisecond: the fades' first steps are below what counts as sound.
+    EXPECT_NEAR(heard[i].seconds, expected[i].seconds, 0.001) << Describe(heard);
+  }
+  for (std::size_t i = 1; i < heard.size(); ++i) {
+    EXPECT_NEAR(heard[i].start, heard[i - 1].start + heard[i - 1].seconds, 0.001)
+        << "no gap between the tones: " << Describe(heard);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingSound,
+                         ::testing::Values(EndingCase{"Abort", "\x1b", {Speaker::kBeep, kClick}},
+                                           EndingCase{"Finish", "\r1A\rX\rN", {kClick}}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane::testing

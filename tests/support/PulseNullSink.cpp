@@ -1,0 +1,162 @@
+#include "support/PulseNullSink.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/Files.h"
+#include "support/HeardTones.h"
+
+namespace orivane::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr const char* kSink = "orivane_null";
+
+// Starts `argv` with `env` added to ours, its output to `log`; -1 when it cannot be started.
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& log) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const int in = ::open("/dev/null", O_RDONLY);
+  if (out >= 0) {
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(out, STDERR_FILENO);
+  }
+  if (in >= 0) ::dup2(in, STDIN_FILENO);
+  ::setpgid(0, 0);  // the test's Ctrl+C or terminal signals are not theirs
+  for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  ::execvp(args[0], args.data());
+  ::_exit(127);
+}
+
+bool Running(pid_t pid) { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// Polls `condition` every 10 ms while `pid` runs, for at most `timeout`.
+template <typename Condition>
+bool WaitWhileRunning(pid_t pid, Condition condition, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (!Running(pid) || Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+std::string LastLine(const std::string& path) {
+  std::string text = ReadFile(path);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::size_t start = text.rfind('\n');
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+}  // namespace
+
+PulseNullSink::PulseNullSink()
+    : socket_(dir_ / "native"),
+      alsaConfig_(dir_ / "asound.conf"),
+      recording_(dir_ / "monitor.raw") {
+  std::filesystem::create_directories(dir_.Path() / "runtime");
+  std::filesystem::create_directories(dir_.Path() / "home");
+  ::chmod((dir_.Path() / "runtime").c_str(), 0700);
+  const std::string server = "server \"unix:" + socket_ + "\"";
+  WriteFile(alsaConfig_, "pcm.!default { type pulse " + server + " }\n" +
+                             "ctl.!default { type pulse " + server + " }\n");
+  const std::string log = dir_ / "server.log";
+  const std::vector<std::string> argv = {
+      "pulseaudio", "--daemonize=no", "--system=false", "--use-pid-file=false",
+      "--exit-idle-time=-1", "--disallow-exit", "--realtime=false", "--high-priority=false",
+      // Samples go through the socket: the server's import of a client's shared memory can trip
+      // an assertion of its own when the client goes while blocks are in flight.
+      "--disable-shm=true", "--log-target=stderr",
+      // No startup script: the null sink and the socket are all there is.
+      "-n", "-L",
+      std::string("module-null-sink sink_name=") + kSink + " rate=48000 channels=1 format=s16le",
+      "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_,
+      "--disallow-module-loading"};
+  server_ = Start(argv,
+                  {"XDG_RUNTIME_DIR=" + (dir_ / "runtime"), "HOME=" + (dir_ / "home"),
+                   "XDG_CONFIG_HOME=" + (dir_ / "home")},
+                  log);
+  if (server_ < 0 || !WaitWhileRunning(
+                         server_, [&] { return std::filesystem::exists(socket_); }, 10s)) {
+    failure_ = "the PulseAudio server did not start: " + LastLine(log);
+  }
+}
+
+PulseNullSink::~PulseNullSink() {
+  Stop(recorder_);
+  Stop(server_);
+}
+
+void PulseNullSink::Stop(pid_t& pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (!WaitWhileRunning(
+          pid, [] { return false; }, 5s) &&
+      Running(pid)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  pid = -1;
+}
+
+std::vector<std::string> PulseNullSink::ClientEnvironment(std::vector<std::string> extra) const {
+  extra.push_back("PULSE_SERVER=unix:" + socket_);
+  extra.push_back("ALSA_CONFIG_PATH=" + alsaConfig_);
+  return extra;
+}
+
+bool PulseNullSink::StartRecording(Recorder recorder) {
+  if (!Ready()) return false;
+  std::vector<std::string> argv = {
+      "parec", "--server=unix:" + socket_, "--device",     std::string(kSink) + ".monitor",
+      "--raw", "--format=s16le",           "--rate=48000", "--channels=1"};
+  if (recorder == Recorder::kShortBlocks) argv.push_back("--latency-msec=10");
+  argv.push_back(recording_);
+  const std::string log = dir_ / "recorder.log";
+  recorder_ = Start(argv, {"HOME=" + (dir_ / "home")}, log);
+  // Sound (silence) arrives once the sink has mixed out the block it had begun when idle.
+  if (recorder_ < 0 || !WaitWhileRunning(
+                           recorder_, [&] { return RecordedSeconds() >= 0.05; }, 10s)) {
+    failure_ = "the recorder did not start: " + LastLine(log);
+    return false;
+  }
+  return true;
+}
+
+double PulseNullSink::RecordedSeconds() const {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(recording_, error);
+  return error ? 0.0 : static_cast<double>(bytes) / 2.0 / kSampleRate;
+}
+
+bool PulseNullSink::WaitForRecordedSeconds(double seconds) {
+  if (WaitWhileRunning(
+          recorder_, [&] { return RecordedSeconds() >= seconds; }, 10s))
+    return true;
+  failure_ = (Running(recorder_) ? "the recording stopped growing at " : "the recorder ended at ") +
+             std::to_string(RecordedSeconds()) + " s, short of " + std::to_string(seconds) +
+             " s: " + LastLine(dir_ / "recorder.log") + " / " + LastLine(dir_ / "server.log");
+  return false;
+}
+
+std::vector<std::int16_t> PulseNullSink::Recorded() const {
+  return SamplesFromRaw(ReadFile(recording_));
+}
+
+}  // namespace orivane::testing

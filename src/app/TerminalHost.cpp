@@ -1,10 +1,12 @@
 #include "app/TerminalHost.h"
 
+#include <langinfo.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +14,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "app/CharsetChoice.h"
 #include "app/EscDelay.h"
 #include "console/EndOfRun.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
 #include "terminal/KeyDecoder.h"
+#include "terminal/LineDrawing.h"
 #include "terminal/Painter.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalBackend.h"
@@ -45,12 +50,23 @@ std::optional<TerminfoEntry> UsableTerminal() {
     Refuse("needs a terminal: standard input and standard output must both be one");
     return std::nullopt;
   }
-  TerminfoEntry entry = ReadTerminfo(std::getenv("TERM"), STDOUT_FILENO);
+  TerminfoEntry entry = ReadTerminfo(std::getenv("TERM"), std::getenv("COLORTERM"), STDOUT_FILENO);
   if (!entry.usable) {
     Refuse("cannot draw its screen here: " + entry.problem);
     return std::nullopt;
   }
   return entry;
+}
+
+// The terminal's character set, followed as terminal programs follow it: the locale's (LC_ALL,
+// LC_CTYPE, LANG), unless ORIVANE_CHARSET names one, with the terminal's own line drawing for
+// the lines a set other than UTF-8 lacks. Nothing when ORIVANE_CHARSET names one it cannot write.
+std::optional<TerminalCharset> UsableCharset() {
+  std::setlocale(LC_CTYPE, "");
+  CharsetChoice choice = ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET),
+                                       ReadLineDrawing(std::getenv("TERM"), STDOUT_FILENO));
+  if (!choice.charset) Refuse(choice.problem);
+  return std::move(choice.charset);
 }
 
 // The cursor the run takes over. The program clears the screen before it shows anything, so the
@@ -194,12 +210,14 @@ void SayProblems(const TerminalSession& session, const Terminal& terminal) {
 int HostOnTerminal(const std::function<int(Console&)>& run) {
   const std::optional<TerminfoEntry> entry = UsableTerminal();
   if (!entry) return 1;
+  const std::optional<TerminalCharset> charset = UsableCharset();
+  if (!charset) return 1;
   const bool linuxConsole = entry->traits.linuxConsole;
 
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   const CursorState found = FoundCursor();
-  Painter painter(entry->traits, found.shape);
-  KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")));
+  Painter painter(entry->traits, found.shape, *charset);
+  KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")), *charset);
   for (const auto& [sequence, key] : entry->keys) decoder.AddSequence(sequence, key);
 
   // Ended explicitly below, while everything its undos refer to is still there.

@@ -52,6 +52,8 @@ class Screen {
   // The revision at which a cell was last written (placed, cleared or moved by a scroll), even
   // with what it held before: a painter that lost track of a cell can tell when it is due again.
   std::uint64_t WrittenAt(int row, int column) const;
+  // The revision of the last ClearScreen: a terminal larger than the screen is cleared whole then.
+  std::uint64_t ClearedAt() const { return clearedAt_; }
 
  private:
   static constexpr int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }

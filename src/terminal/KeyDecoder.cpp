@@ -162,9 +162,10 @@ std::vector<int> Parameters(std::string_view text) {
   return values;
 }
 
-// A UTF-8 character at the front as its code page 437 byte; an invalid byte is refused on its own.
-Step Character(std::string_view bytes) {
-  const Utf8Character character = DecodeUtf8(bytes);
+// A character at the front, in the terminal's set, as its code page 437 byte; an invalid byte is
+// refused on its own.
+Step Character(std::string_view bytes, const TerminalCharset& charset) {
+  const Utf8Character character = charset.Decode(bytes);
   if (character.kind == Utf8Character::kIncomplete) return Incomplete();
   if (character.kind == Utf8Character::kInvalid) return KeyStep(character.length, {});
   // Below 0x80 it is a longer form of an ASCII byte, which no terminal types that way.
@@ -274,10 +275,10 @@ Step Ss3(std::string_view bytes) {
 }
 
 // ESC followed by an ordinary byte: Alt with that key.
-Step AltKey(std::string_view bytes, bool timedOut) {
+Step AltKey(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
   const auto b = static_cast<std::uint8_t>(bytes[1]);
   if (b >= 0x80) {  // Alt with a non-ASCII character: no PC form
-    Step character = Character(bytes.substr(1));
+    Step character = Character(bytes.substr(1), charset);
     if (character.kind != Step::kIncomplete) return Swallow(1 + character.consumed);
     // Cut short, it is refused like any character cut short; waiting on would wait forever.
     return timedOut ? KeyStep(bytes.size(), {}) : character;
@@ -290,11 +291,11 @@ Step AltKey(std::string_view bytes, bool timedOut) {
   return Swallow(2);
 }
 
-Step EscapeSequence(std::string_view bytes, bool timedOut);
+Step EscapeSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset);
 
 // ESC ESC sequence: rxvt and PuTTY send Alt with a grey key that way.
-Step AltSequence(std::string_view bytes, bool timedOut) {
-  Step inner = EscapeSequence(bytes.substr(1), timedOut);
+Step AltSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
+  Step inner = EscapeSequence(bytes.substr(1), timedOut, charset);
   if (inner.kind == Step::kKey && inner.named) {
     inner.modifiers.alt = true;
     ++inner.consumed;
@@ -304,7 +305,7 @@ Step AltSequence(std::string_view bytes, bool timedOut) {
   return KeyStep(1, Bytes(1, kEsc));  // the first ESC was a key of its own
 }
 
-Step EscapeSequence(std::string_view bytes, bool timedOut) {
+Step EscapeSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
   if (bytes.size() < 2) return timedOut ? KeyStep(1, Bytes(1, kEsc)) : Incomplete();
   Step step;
   switch (bytes[1]) {
@@ -315,25 +316,25 @@ Step EscapeSequence(std::string_view bytes, bool timedOut) {
       step = Ss3(bytes);
       break;
     case kEsc:
-      return AltSequence(bytes, timedOut);
+      return AltSequence(bytes, timedOut, charset);
     default:
-      return AltKey(bytes, timedOut);
+      return AltKey(bytes, timedOut, charset);
   }
   if (step.kind == Step::kIncomplete && timedOut) {
     // ESC [ or ESC O and nothing more is Alt with that key; a longer fragment is noise.
-    if (bytes.size() == 2) return AltKey(bytes, timedOut);
+    if (bytes.size() == 2) return AltKey(bytes, timedOut, charset);
     return Swallow(bytes.size());
   }
   return step;
 }
 
-Step Plain(std::string_view bytes, bool timedOut) {
+Step Plain(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
   const auto b = static_cast<std::uint8_t>(bytes[0]);
-  if (b == kEsc) return EscapeSequence(bytes, timedOut);
+  if (b == kEsc) return EscapeSequence(bytes, timedOut, charset);
   if (b == 0x7F || b == 0x08) return KeyStep(1, "\b");
   if (b == 0x00) return KeyStep(1, Bytes{'\0', '\x03'});  // Ctrl+2 on the PC: 0 3
   if (b < 0x80) return KeyStep(1, Bytes(1, static_cast<char>(b)));
-  Step step = Character(bytes);
+  Step step = Character(bytes, charset);
   if (step.kind == Step::kIncomplete && timedOut) return KeyStep(bytes.size(), {});
   return step;
 }
@@ -371,7 +372,7 @@ void KeyDecoder::Decode(std::vector<Bytes>& keys, bool timedOut) {
   std::size_t at = 0;
   while (at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
-    Step step = Plain(rest, timedOut);
+    Step step = Plain(rest, timedOut, charset_);
     if (rest[0] == kEsc && !(step.kind == Step::kKey && step.named)) {
       // Not a sequence the built-in forms know: maybe one that terminfo named.
       const std::pair<std::string, Bytes>* match = nullptr;

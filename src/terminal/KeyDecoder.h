@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/Bytes.h"
+#include "terminal/TerminalCharset.h"
 
 namespace orivane {
 
@@ -18,14 +20,16 @@ namespace orivane {
 // A lone ESC is a key only once `escDelay` has passed with nothing after it, since it also starts
 // every sequence. Sequences split across reads are put together again; a sequence it does not
 // know is swallowed whole. An empty key in the output stands for a typed character that code page
-// 437 cannot show: the console refuses it like any unusable key.
+// 437 cannot show: the console refuses it like any unusable key. Characters are read in the
+// terminal's character set (UTF-8 unless told otherwise).
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kDefaultEscDelay{25};
 
-  explicit KeyDecoder(std::chrono::milliseconds escDelay = kDefaultEscDelay)
-      : escDelay_(escDelay) {}
+  explicit KeyDecoder(std::chrono::milliseconds escDelay = kDefaultEscDelay,
+                      TerminalCharset charset = {})
+      : escDelay_(escDelay), charset_(std::move(charset)) {}
 
   // A further form of a key, as a terminfo entry names it. The built-in forms win where they
   // already give a key.
@@ -43,6 +47,7 @@ class KeyDecoder {
   void Decode(std::vector<Bytes>& keys, bool timedOut);
 
   std::chrono::milliseconds escDelay_;
+  TerminalCharset charset_;
   std::string pending_;
   Clock::time_point lastArrival_{};
   std::vector<std::pair<std::string, Bytes>> extra_;

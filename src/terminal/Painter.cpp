@@ -2,15 +2,42 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
-
-#include "cp437/Cp437.h"
 
 namespace orivane {
 
 namespace {
 
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The VGA text palette: PC colours 0-15 as the PC itself shows them, for 24-bit terminals.
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+};
+constexpr Rgb kVga[16] = {
+    {0, 0, 0},        // black
+    {0, 0, 170},      // blue
+    {0, 170, 0},      // green
+    {0, 170, 170},    // cyan
+    {170, 0, 0},      // red
+    {170, 0, 170},    // magenta
+    {170, 85, 0},     // brown
+    {170, 170, 170},  // light grey
+    {85, 85, 85},     // dark grey
+    {85, 85, 255},    // light blue
+    {85, 255, 85},    // light green
+    {85, 255, 255},   // light cyan
+    {255, 85, 85},    // light red
+    {255, 85, 255},   // light magenta
+    {255, 255, 85},   // yellow
+    {255, 255, 255},  // white
+};
+
+// Beyond the model the window is the PC's border, which the run keeps black.
+constexpr Cell kBorder{' ', 7, 0, false};
 
 // Frames longer than this hide the cursor while they draw, so it does not run across the screen.
 constexpr std::size_t kHideCursorAbove = 64;
@@ -26,8 +53,8 @@ bool IsBlock(CursorShape shape) { return shape.start <= 5 && shape.stop >= shape
 
 int AnsiColor(int pcColor) { return kAnsi[pcColor & 7]; }
 
-Painter::Painter(const TerminalTraits& traits, CursorShape normalShape)
-    : traits_(traits), normalShape_(normalShape) {}
+Painter::Painter(const TerminalTraits& traits, CursorShape normalShape, TerminalCharset charset)
+    : traits_(traits), normalShape_(normalShape), charset_(std::move(charset)) {}
 
 void Painter::SetWindowSize(int rows, int columns) {
   if (rows == rows_ && columns == columns_) return;
@@ -85,14 +112,16 @@ void Painter::CursorStyle(std::string& out, CursorShape shape) const {
 }
 
 std::string Painter::RestoreWithoutCursor() const {
-  std::string out = "\x1b[0m\x1b[?7h";
+  std::string out(charset_.LeaveLineDrawing());
+  out += "\x1b[0m\x1b[?7h";
   CursorStyle(out, normalShape_);
   out += "\x1b[?25h";
   return out;
 }
 
 std::string Painter::Restore(const Screen& screen) const {
-  std::string out = "\x1b[0m\x1b[?7h";
+  std::string out(charset_.LeaveLineDrawing());
+  out += "\x1b[0m\x1b[?7h";
   CursorStyle(out, normalShape_);
   const int row = std::clamp(screen.CursorRow(), 1, std::max(rows_, 1));
   const int column = std::clamp(screen.CursorRawColumn(), 1, std::max(columns_, 1));
@@ -130,6 +159,36 @@ void Painter::FrameTooSmall(std::string& out) {
   }
 }
 
+// Beyond column 80 of the shown rows, and every row below row 25. Erasing keeps this short where
+// the terminal erases in the colour in force; elsewhere the black is written as blanks.
+void Painter::ClearOutside(std::string& out) {
+  const bool right = columns_ > Screen::kColumns;
+  const bool below = rows_ > Screen::kRows;
+  if (!right && !below) return;
+  SetPen(out, kBorder);
+  const bool erase = traits_.backColorErase;
+  if (right) {
+    for (int row = 1; row <= ShownRows(); ++row) {
+      out += CursorTo(row, Screen::kColumns + 1);
+      if (erase) {
+        out += "\x1b[K";
+      } else {
+        out.append(static_cast<std::size_t>(columns_ - Screen::kColumns), ' ');
+      }
+    }
+  }
+  for (int row = Screen::kRows + 1; below && row <= rows_; ++row) {
+    out += CursorTo(row, 1);
+    if (erase) {
+      out += "\x1b[J";
+      break;
+    }
+    out.append(static_cast<std::size_t>(columns_), ' ');
+  }
+  row_ = 0;
+  column_ = 0;
+}
+
 void Painter::SetPen(std::string& out, const Cell& cell) {
   const int foreground = cell.foreground;
   const int background = cell.background;
@@ -143,9 +202,16 @@ void Painter::SetPen(std::string& out, const Cell& cell) {
     if (!codes.empty()) codes += ';';
     AppendNumber(codes, code);
   };
+  // SGR 38 or 48, then 2 and the colour's red, green and blue.
+  auto addRgb = [&add](int selector, int pcColor) {
+    const Rgb& rgb = kVga[pcColor & 15];
+    for (int value : {selector, 2, rgb.red, rgb.green, rgb.blue}) add(value);
+  };
   if (unknown) codes = "0";
   const bool bright = foreground >= 8;
-  if (traits_.sixteenColors) {
+  if (traits_.trueColor) {
+    if (unknown || foreground != pen_.foreground) addRgb(38, foreground);
+  } else if (traits_.sixteenColors) {
     if (unknown || foreground != pen_.foreground) {
       add((bright ? 90 : 30) + AnsiColor(foreground));
     }
@@ -160,7 +226,13 @@ void Painter::SetPen(std::string& out, const Cell& cell) {
     }
     if (unknown || (foreground & 7) != (pen_.foreground & 7)) add(30 + AnsiColor(foreground));
   }
-  if (unknown || background != pen_.background) add(40 + AnsiColor(background));
+  if (unknown || background != pen_.background) {
+    if (traits_.trueColor) {
+      addRgb(48, background);
+    } else {
+      add(40 + AnsiColor(background));
+    }
+  }
   if (cell.blink && (unknown || !pen_.blink)) add(5);
   if (!cell.blink && !unknown && pen_.blink) add(25);
   out += "\x1b[";
@@ -201,7 +273,7 @@ void Painter::PutCell(std::string& out, const Cell& cell, int row, int column) {
   sent_[index] = cell;
   overwritten_[index] = false;
   SetPen(out, cell);
-  out += Cp437ToUtf8(cell.byte);
+  out += charset_.Glyph(cell.byte);
   // With autowrap off the terminal's cursor stays in column 80 after it.
   column_ = column < Screen::kColumns ? column + 1 : 0;
   if (column_ == 0) row_ = 0;
@@ -214,6 +286,10 @@ std::string Painter::Frame(const Screen& screen) {
     return out;
   }
   std::string body;
+  if (!cellsKnown_ || screen.ClearedAt() != clearedAt_) {
+    clearedAt_ = screen.ClearedAt();
+    ClearOutside(body);
+  }
   const int shownRows = ShownRows();
   for (int row = 1; row <= shownRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {

@@ -6,6 +6,7 @@
 
 #include "console/Cell.h"
 #include "console/Screen.h"
+#include "terminal/TerminalCharset.h"
 #include "terminal/TerminalTraits.h"
 
 namespace orivane {
@@ -14,9 +15,12 @@ namespace orivane {
 // the cells that changed, with the colour changes and cursor moves between them kept short. Output
 // is ECMA-48 with explicit colours everywhere, so a light terminal theme still shows the black PC
 // screen. Autowrap must be off (StartSequence): writing column 80 then never scrolls the terminal.
+// The model sits in the top-left corner of a larger window; the rest of the window is the PC's
+// border, black, and is cleared whenever the model is cleared or repainted in full.
 class Painter {
  public:
-  Painter(const TerminalTraits& traits, CursorShape normalShape);
+  // Cells are shown in `charset`, the terminal's character set.
+  Painter(const TerminalTraits& traits, CursorShape normalShape, TerminalCharset charset = {});
 
   // The window's size; a change means the next frame repaints everything.
   void SetWindowSize(int rows, int columns);
@@ -52,6 +56,7 @@ class Painter {
   // The cursor and the colours in force are unknown.
   void ForgetCursorAndPen();
   void FrameTooSmall(std::string& out);
+  void ClearOutside(std::string& out);
   void MoveTo(std::string& out, const Screen& screen, int row, int column);
   void SetPen(std::string& out, const Cell& cell);
   void PutCell(std::string& out, const Cell& cell, int row, int column);
@@ -60,6 +65,7 @@ class Painter {
 
   TerminalTraits traits_;
   CursorShape normalShape_;
+  TerminalCharset charset_;
   int rows_ = Screen::kRows;
   int columns_ = Screen::kColumns;
 
@@ -69,6 +75,8 @@ class Painter {
   // Cells a command may have written over since revision overwrittenAt_.
   std::array<bool, Screen::kRows * Screen::kColumns> overwritten_{};
   std::uint64_t overwrittenAt_ = 0;
+  // The model's last clear that the window outside the model has been cleared for.
+  std::uint64_t clearedAt_ = 0;
   Pen pen_;
   int row_ = 0;  // 0: position unknown
   int column_ = 0;

@@ -34,9 +34,44 @@ const char* StringCapability(const char* name) {
 
 bool FlagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
+// An extended capability some entries give as a flag, others as a number or a string.
+bool AnyCapability(const char* name) {
+  return FlagCapability(name) || tigetnum(const_cast<char*>(name)) > 0 ||
+         StringCapability(name) != nullptr;
+}
+
+// Terminal types that take DECSCUSR although their entries have no Ss: without this table their
+// cursor would never change shape.
+struct DecscusrType {
+  std::string_view name;
+  bool prefix;  // every type whose name starts with `name`
+};
+
+constexpr DecscusrType kDecscusrTypes[] = {
+    // kitty sets TERM=xterm-kitty; it takes CSI n SP q, but the entry it ships names no Ss.
+    {"xterm-kitty", false},
+    // rxvt-unicode takes CSI n SP q; neither its rxvt-unicode entry nor rxvt-unicode-256color
+    // names Ss.
+    {"rxvt-unicode", true},
+};
+
+bool TakesDecscusr(std::string_view term) {
+  for (const DecscusrType& type : kDecscusrTypes) {
+    if (type.prefix ? term.starts_with(type.name) : term == type.name) return true;
+  }
+  return false;
+}
+
+// The two values of COLORTERM that emulators use to say they take 24-bit colour; any other names
+// the emulator, not its colours.
+bool SaysTrueColor(const char* colorTerm) {
+  const std::string_view value = colorTerm != nullptr ? colorTerm : "";
+  return value == "truecolor" || value == "24bit";
+}
+
 }  // namespace
 
-TerminfoEntry ReadTerminfo(const char* term, int fd) {
+TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
   TerminfoEntry entry;
   const std::string_view name = term != nullptr ? term : "";
   if (name.empty()) {
@@ -56,10 +91,14 @@ TerminfoEntry ReadTerminfo(const char* term, int fd) {
   } else {
     entry.usable = true;
     entry.traits.sixteenColors = tigetnum(const_cast<char*>("colors")) >= 16;
+    // Tc is tmux's flag for 24-bit colour, RGB ncurses' (the direct-colour entries).
+    entry.traits.trueColor =
+        SaysTrueColor(colorTerm) || FlagCapability("Tc") || AnyCapability("RGB");
+    entry.traits.backColorErase = FlagCapability("bce");
     entry.traits.linuxConsole = name == "linux" || name.starts_with("linux-");
     if (entry.traits.linuxConsole) {
       entry.traits.cursorStyle = CursorStyleControl::kLinuxConsole;
-    } else if (StringCapability("Ss") != nullptr) {
+    } else if (StringCapability("Ss") != nullptr || TakesDecscusr(name)) {
       // DECSCUSR 0 is the user's own cursor in today's emulators; the entries' Se (often a steady
       // block) would override it.
       entry.traits.cursorStyle = CursorStyleControl::kDecscusr;

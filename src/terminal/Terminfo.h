@@ -20,6 +20,8 @@ struct TerminfoEntry {
 
 // Reads the entry of `term`, the value of TERM. Without a type (null or empty), without an entry
 // or without cursor addressing (dumb, a printing terminal) the terminal is not usable.
-TerminfoEntry ReadTerminfo(const char* term, int fd);
+// `colorTerm` is the value of COLORTERM (may be null), where emulators say that they take 24-bit
+// colour even when the entry does not.
+TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd);
 
 }  // namespace orivane

@@ -13,7 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "e2e/TerminalChecks.h"
 #include "support/ProcessStat.h"
@@ -42,9 +45,67 @@ TEST(Window, ResizeRepaintsInFull) {
   session.Resize(30, 100);
   ASSERT_TRUE(session.WaitForText(1, 1, " ORIVANE  v1.2"));
   ASSERT_TRUE(session.WaitForText(3, 4, "Enter the character"));
-  EXPECT_EQ(session.Screen().Colors(30, 100), (PtyCellColors{-1, -1, false, false}))
-      << "beyond 80x25 nothing is drawn";
+  EXPECT_EQ(session.Screen().Colors(30, 100).background, 0) << "beyond 80x25 the window is black";
 }
+
+// Every cell beyond 80x25 a black blank; stops at the first few that are not.
+void ExpectBlackOutsideTheScreen(const PtyScreen& screen, bool trueColor) {
+  int wrong = 0;
+  for (int row = 1; row <= screen.Rows() && wrong < 5; ++row) {
+    for (int column = 1; column <= screen.Columns() && wrong < 5; ++column) {
+      if (row <= 25 && column <= 80) continue;
+      const bool black = trueColor ? screen.Rgb(row, column).background == PtyRgb{0, 0, 0}
+                                   : screen.Colors(row, column).background == 0;
+      if (screen.Text(row, column, 1) != " " || !black) {
+        ++wrong;
+        ADD_FAILURE() << "row " << row << " column " << column << ": \"" << screen.Cell(row, column)
+                      << "\" on " << screen.Colors(row, column).background;
+      }
+    }
+  }
+}
+
+struct LargeWindowCase {
+  const char* name;
+  std::vector<std::string> env;
+  bool trueColor;
+};
+
+void PrintTo(const LargeWindowCase& c, std::ostream* out) { *out << c.name; }
+
+class LargeWindow : public ::testing::TestWithParam<LargeWindowCase> {};
+
+// The shell's text filled the window before the run; the run's first clear clears all of it,
+// beside the title bar and below row 25 too, and it stays so to the end.
+TEST_P(LargeWindow, IsClearedWholeToBlack) {
+  std::string shellText;
+  for (int row = 1; row <= 30; ++row) {
+    shellText += "\x1b[" + std::to_string(row) + "H" + std::string(100, 'w');
+  }
+  shellText += "\x1b[30H";
+  TemporaryDirectory dir;
+  PtySession session({.rows = 30,
+                      .columns = 100,
+                      .env = GetParam().env,
+                      .workDir = dir.Path(),
+                      .shownBeforeStart = shellText});
+  ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
+  EXPECT_EQ(session.Screen().Text(1, 1, 14), " ORIVANE  v1.2");
+  EXPECT_EQ(session.Screen().Text(30, 1, 3), "   ");
+  ExpectBlackOutsideTheScreen(session.Screen(), GetParam().trueColor);
+  session.Send("\x1b");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.Screen().Text(12, 1, 19), " Operator Aborted! ");
+  EXPECT_EQ(session.Screen().CursorRow(), 16);
+  ExpectBlackOutsideTheScreen(session.Screen(), GetParam().trueColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, LargeWindow,
+    ::testing::Values(LargeWindowCase{"ErasingInColour", {"TERM=xterm-256color"}, false},
+                      LargeWindowCase{"ErasingToDefault", {"TERM=screen"}, false},
+                      LargeWindowCase{"TrueColor", {"COLORTERM=truecolor"}, true}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // Reads a process's thread count from /proc over and over, cheaply: the file stays open.
 class ThreadCounter {

@@ -33,6 +33,11 @@ int ColorNumber(const VTermColor& color, bool foreground) {
   return -2;
 }
 
+std::optional<PtyRgb> RgbOf(const VTermColor& color) {
+  if (!VTERM_COLOR_IS_RGB(&color)) return std::nullopt;
+  return PtyRgb{color.rgb.red, color.rgb.green, color.rgb.blue};
+}
+
 }  // namespace
 
 std::string Utf8(char32_t c) {
@@ -151,6 +156,12 @@ PtyCellColors PtyScreen::Colors(int row, int column) const {
   colors.blink = cell.attrs.blink != 0;
   if (colors.bold && colors.foreground >= 0 && colors.foreground < 8) colors.foreground += 8;
   return colors;
+}
+
+PtyCellRgb PtyScreen::Rgb(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return PtyCellRgb{RgbOf(cell.fg), RgbOf(cell.bg)};
 }
 
 int PtyScreen::CursorRow() const {

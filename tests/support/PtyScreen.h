@@ -12,6 +12,7 @@
 // Rows and columns count from 1, like the program's screen.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,22 @@ struct PtyCellColors {
   bool bold = false;
   bool blink = false;
   bool operator==(const PtyCellColors&) const = default;
+};
+
+// A colour given by its red, green and blue (SGR 38;2 and 48;2).
+struct PtyRgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  bool operator==(const PtyRgb&) const = default;
+};
+
+// A cell's colours where they were given by red, green and blue; nothing for a palette colour or
+// the terminal's default.
+struct PtyCellRgb {
+  std::optional<PtyRgb> foreground;
+  std::optional<PtyRgb> background;
+  bool operator==(const PtyCellRgb&) const = default;
 };
 
 enum class PtyCursorShape { kBlock, kUnderline, kBar };
@@ -57,6 +74,7 @@ class PtyScreen {
   bool Contains(std::string_view utf8) const;
   // Bright foregrounds drawn as bold + colour 0-7 count as 8-15.
   PtyCellColors Colors(int row, int column) const;
+  PtyCellRgb Rgb(int row, int column) const;
 
   int CursorRow() const;
   int CursorColumn() const;

@@ -39,6 +39,9 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
   const char* home = std::getenv("HOME");
   env.push_back(std::string("HOME=") + (home ? home : "/"));
   env.push_back("TERM=xterm-256color");
+  // A UTF-8 terminal under a UTF-8 locale, as libvterm reads it; tests of other locales set
+  // LC_ALL, which wins over LANG.
+  env.push_back("LANG=C.UTF-8");
   env.push_back("ORIVANE_SOUND=off");
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
@@ -80,6 +83,7 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
   size.ws_col = static_cast<unsigned short>(options.columns);
   ::ioctl(master_, TIOCSWINSZ, &size);
   ::tcgetattr(slave_, &initialModes_);
+  screen_.Feed(options.shownBeforeStart);
   if (!options.typedBeforeStart.empty()) {
     Send(options.typedBeforeStart);
     // The line discipline takes the bytes in a moment later; a whole line can then be counted.

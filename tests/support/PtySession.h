@@ -12,9 +12,10 @@
 //   EXPECT_TRUE(session.ModesRestored());                  // termios as before the run
 //
 // The child gets a small clean environment: PATH, HOME, TERM (xterm-256color unless given),
-// ORIVANE_SOUND=off, then whatever `env` adds or overrides ("NAME=value"; "NAME=" with nothing
-// after it removes NAME). Nothing here sleeps for a fixed time: waits poll the pty until the
-// condition holds or the timeout passes. The child is killed when the session ends.
+// LANG=C.UTF-8 (libvterm reads UTF-8), ORIVANE_SOUND=off, then whatever `env` adds or overrides
+// ("NAME=value"; "NAME=" with nothing after it removes NAME). Nothing here sleeps for a fixed
+// time: waits poll the pty until the condition holds or the timeout passes. The child is killed
+// when the session ends.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -41,6 +42,8 @@ struct PtyOptions {
   // Typed before the program starts, so the line discipline of the terminal's normal mode takes
   // them in first (an ENTER turned into a line feed).
   std::string typedBeforeStart = {};
+  // On the terminal's screen before the program starts, as a shell's earlier output would be.
+  std::string shownBeforeStart = {};
   // Run the program as a job of its own under a small session leader, as a shell with job
   // control does, so that Ctrl+Z can stop it (a stop is ignored in an orphaned process group).
   bool jobControl = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace orivane {
@@ -24,12 +25,15 @@ struct DecodeCase {
   std::vector<Chunk> chunks;
   int advanceToMs;  // -1: no time passes after the last chunk
   std::vector<Bytes> keys;
+  const char* charset = "UTF-8";  // the terminal's character set
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<Bytes> Decode(const DecodeCase& c) {
-  KeyDecoder decoder;
+  std::optional<TerminalCharset> charset = TerminalCharset::Named(c.charset);
+  if (!charset) ADD_FAILURE() << "no character set " << c.charset;
+  KeyDecoder decoder(KeyDecoder::kDefaultEscDelay, charset.value_or(TerminalCharset()));
   const Clock::time_point start{};
   std::vector<Bytes> keys;
   for (const Chunk& chunk : c.chunks) {
@@ -74,6 +78,33 @@ const DecodeCase kCharacters[] = {
     {"Utf8CutShortIsRefused", {{0, "\xe2\x98"}}, 30, {kRefused}},
 };
 INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoding, ::testing::ValuesIn(kCharacters),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// In a locale's other set a typed character is that set's; the C locale's has only ASCII.
+const DecodeCase kOtherSets[] = {
+    {"Latin1Letters", {{0, "\xe9\xc4\xb0"}}, -1, {Byte(130), Byte(142), Byte(248)}, "ISO-8859-1"},
+    {"Latin1NoBreakSpace", {{0, "\xa0"}}, -1, {Byte(255)}, "ISO-8859-1"},
+    {"Latin1WithoutCp437FormIsRefused",
+     {{0,
+       "\xa4"
+       "a"}},
+     -1,
+     {kRefused, "a"},
+     "ISO-8859-1"},
+    {"Latin1AltWithLetterHasNoPcForm", {{0, "\x1b\xe9q"}}, -1, {"q"}, "ISO-8859-1"},
+    {"Latin1UpperHalfIsNotUtf8", {{0, "\xc3\xa9"}}, -1, {kRefused, kRefused}, "ISO-8859-1"},
+    {"KoiBoxDrawing", {{0, "\xa0\x80"}}, -1, {Byte(205), Byte(196)}, "KOI8-R"},
+    {"AsciiRefusesEveryUpperByte",
+     {{0,
+       "\xe9\xc3\xa9"
+       "a"}},
+     -1,
+     {kRefused, kRefused, kRefused, "a"},
+     "ANSI_X3.4-1968"},
+    {"EucJpSplitAcrossReads", {{0, "\xa1"}, {5, "\xeb"}}, -1, {Byte(248)}, "EUC-JP"},
+    {"EucJpCutShortIsRefused", {{0, "\xa1"}}, 30, {kRefused}, "EUC-JP"},
+};
+INSTANTIATE_TEST_SUITE_P(OtherSets, KeyDecoding, ::testing::ValuesIn(kOtherSets),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kFunctionKeys[] = {

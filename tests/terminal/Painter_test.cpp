@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <ostream>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "support/PtyScreen.h"
 
@@ -13,40 +18,94 @@ namespace orivane {
 namespace {
 
 using testing::PtyCellColors;
+using testing::PtyCellRgb;
 using testing::PtyCursorShape;
+using testing::PtyRgb;
 using testing::PtyScreen;
 
 constexpr CursorShape kFoundShape{6, 7};
 
-TerminalTraits Traits(bool sixteenColors) {
+// The VGA text palette, PC colours 0-15.
+constexpr PtyRgb kVga[16] = {
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},    // black blue green cyan
+    {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},  // red magenta brown grey
+    {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},   // and the bright ones
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},  // ... yellow white
+};
+
+// How the terminal takes colours: 16 of them (SGR 90-97), 8 with bright as bold, or 24-bit.
+enum class ColorMode { kSixteen, kEightAndBold, kTrueColor };
+
+TerminalTraits Traits(ColorMode mode) {
   TerminalTraits traits;
-  traits.sixteenColors = sixteenColors;
+  traits.sixteenColors = mode != ColorMode::kEightAndBold;
+  traits.trueColor = mode == ColorMode::kTrueColor;
   return traits;
 }
 
+// What the emulator shows for a PC colour pair: palette numbers, or with 24-bit colour the exact
+// VGA values.
+struct Look {
+  PtyCellColors colors;
+  PtyCellRgb rgb;
+  bool operator==(const Look&) const = default;
+};
+
+Look Expected(int foreground, int background, bool blink, ColorMode mode) {
+  if (mode == ColorMode::kTrueColor) {
+    return {{-2, -2, false, blink}, {kVga[foreground], kVga[background]}};
+  }
+  return {{foreground, background, mode == ColorMode::kEightAndBold && foreground >= 8, blink}, {}};
+}
+
+Look Shown(const PtyScreen& terminal, int row, int column) {
+  return {terminal.Colors(row, column), terminal.Rgb(row, column)};
+}
+
+std::string Describe(const Look& look) {
+  auto rgb = [](const std::optional<PtyRgb>& c) {
+    return c ? "(" + std::to_string(c->red) + "," + std::to_string(c->green) + "," +
+                   std::to_string(c->blue) + ")"
+             : std::string();
+  };
+  return std::to_string(look.colors.foreground) + rgb(look.rgb.foreground) + " on " +
+         std::to_string(look.colors.background) + rgb(look.rgb.background) +
+         (look.colors.bold ? " bold" : "") + (look.colors.blink ? " blink" : "");
+}
+
 // Every shown cell of the emulator against the model; stops at the first few differences.
-void ExpectShows(const PtyScreen& terminal, const Screen& screen, bool boldForBright,
+void ExpectShows(const PtyScreen& terminal, const Screen& screen, ColorMode mode,
                  int rows = Screen::kRows) {
   int differences = 0;
   for (int row = 1; row <= rows && differences < 5; ++row) {
     for (int column = 1; column <= Screen::kColumns && differences < 5; ++column) {
       const Cell& cell = screen.At(row, column);
       const int byte = cell.byte == 0 ? ' ' : cell.byte;
-      const PtyCellColors expected{cell.foreground, cell.background,
-                                   boldForBright && cell.foreground >= 8, cell.blink};
-      if (terminal.Cp437(row, column) != byte || terminal.Colors(row, column) != expected) {
+      const Look expected = Expected(cell.foreground, cell.background, cell.blink, mode);
+      const Look shown = Shown(terminal, row, column);
+      if (terminal.Cp437(row, column) != byte || shown != expected) {
         ++differences;
         ADD_FAILURE() << "row " << row << " column " << column << ": byte "
                       << terminal.Cp437(row, column) << " wanted " << byte << ", colours "
-                      << terminal.Colors(row, column).foreground << " on "
-                      << terminal.Colors(row, column).background << " wanted "
-                      << int{cell.foreground} << " on " << int{cell.background};
+                      << Describe(shown) << " wanted " << Describe(expected);
       }
     }
   }
 }
 
-class PainterTest : public ::testing::TestWithParam<bool> {
+std::string ModeName(ColorMode mode) {
+  switch (mode) {
+    case ColorMode::kSixteen:
+      return "Sixteen";
+    case ColorMode::kEightAndBold:
+      return "EightAndBold";
+    case ColorMode::kTrueColor:
+      return "TrueColor";
+  }
+  return "";
+}
+
+class PainterTest : public ::testing::TestWithParam<ColorMode> {
  protected:
   PainterTest() : painter_(Traits(GetParam()), kFoundShape) {
     terminal_.Feed(Painter::StartSequence());
@@ -71,7 +130,7 @@ TEST_P(PainterTest, ShowsEveryByteInEveryColour) {
     screen_.WriteBytes(std::string(1, static_cast<char>(byte)));
   }
   Paint();
-  ExpectShows(terminal_, screen_, !GetParam());
+  ExpectShows(terminal_, screen_, GetParam());
 }
 
 TEST_P(PainterTest, FramesFollowEveryChange) {
@@ -88,7 +147,7 @@ TEST_P(PainterTest, FramesFollowEveryChange) {
     if (step % 50 == 0) screen_.ClearScreen();
     if (step % 3 == 0) {
       Paint();
-      ExpectShows(terminal_, screen_, !GetParam());
+      ExpectShows(terminal_, screen_, GetParam());
       if (HasFailure()) return;
     }
   }
@@ -109,7 +168,7 @@ TEST_P(PainterTest, LastColumnOfTheLastRowNeverScrolls) {
   screen_.MoveCursor(24, 80);
   screen_.WriteBytes("Y");
   Paint();
-  ExpectShows(terminal_, screen_, !GetParam());
+  ExpectShows(terminal_, screen_, GetParam());
   EXPECT_EQ(terminal_.Text(1, 1, 3), "top");
 }
 
@@ -124,7 +183,7 @@ TEST_P(PainterTest, EightyByTwentyFourLeavesRowTwentyFiveOut) {
   screen_.WriteBytes("row 25");
   screen_.MoveCursor(25, 10);
   small.Feed(painter_.Frame(screen_));
-  ExpectShows(small, screen_, !GetParam(), 24);
+  ExpectShows(small, screen_, GetParam(), 24);
   EXPECT_EQ(small.CursorRow(), 24) << "the cursor stays on the window";
 }
 
@@ -139,7 +198,7 @@ TEST_P(PainterTest, SmallWindowGetsAMessageAndAFullRepaintOnceLargeEnough) {
   terminal.Resize(25, 80);
   painter_.SetWindowSize(25, 80);
   terminal.Feed(painter_.Frame(screen_));
-  ExpectShows(terminal, screen_, !GetParam());
+  ExpectShows(terminal, screen_, GetParam());
 }
 
 TEST_P(PainterTest, RepaintsEverythingAfterInvalidate) {
@@ -149,7 +208,7 @@ TEST_P(PainterTest, RepaintsEverythingAfterInvalidate) {
   terminal_.Wipe();
   painter_.Invalidate();
   Paint();
-  ExpectShows(terminal_, screen_, !GetParam());
+  ExpectShows(terminal_, screen_, GetParam());
 }
 
 // What a command wrote stays until the program writes those cells again, even with what they
@@ -168,7 +227,7 @@ TEST_P(PainterTest, AfterACommandOnlyCellsWrittenAgainAreSent) {
   Paint();
   EXPECT_EQ(terminal_.Text(5, 5, 18), "command outputmand") << "not written: the command's";
   EXPECT_EQ(terminal_.Text(12, 1, 14), "Finished! w 12") << "written again: sent again";
-  EXPECT_EQ(terminal_.Colors(12, 1), (PtyCellColors{15, 0, !GetParam(), false}));
+  EXPECT_EQ(Shown(terminal_, 12, 1), Expected(15, 0, false, GetParam()));
 }
 
 TEST_P(PainterTest, CursorPositionVisibilityAndShape) {
@@ -220,10 +279,175 @@ TEST_P(PainterTest, RestoreGivesTheShellItsTerminalBack) {
   EXPECT_TRUE(terminal_.ProbeAutowrap());
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, PainterTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Colors, PainterTest,
+                         ::testing::Values(ColorMode::kSixteen, ColorMode::kEightAndBold,
+                                           ColorMode::kTrueColor),
+                         [](const auto& instance) { return ModeName(instance.param); });
+
+// A window of its own size, whose terminal erases in the colour in force (bce) or not.
+struct WindowCase {
+  int rows;
+  int columns;
+  bool backColorErase;
+};
+
+std::string WindowName(const WindowCase& window) {
+  return std::to_string(window.columns) + "x" + std::to_string(window.rows) +
+         (window.backColorErase ? "Erase" : "Blanks");
+}
+
+void PrintTo(const WindowCase& window, std::ostream* out) { *out << WindowName(window); }
+void PrintTo(ColorMode mode, std::ostream* out) { *out << ModeName(mode); }
+
+// The window as the shell left it: text in colours of its own in every cell.
+void FillWithShellText(PtyScreen& terminal) {
+  terminal.Feed("\x1b[0;31;42m");
+  for (int row = 1; row <= terminal.Rows(); ++row) {
+    terminal.Feed("\x1b[" + std::to_string(row) + "H" + std::string(terminal.Columns(), 's'));
+  }
+  terminal.Feed("\x1b[0m");
+}
+
+// Every cell of the window beyond the model is a black blank; stops at the first few that are not.
+void ExpectBlackBorder(const PtyScreen& terminal, ColorMode mode) {
+  int wrong = 0;
+  for (int row = 1; row <= terminal.Rows() && wrong < 5; ++row) {
+    for (int column = 1; column <= terminal.Columns() && wrong < 5; ++column) {
+      if (row <= Screen::kRows && column <= Screen::kColumns) continue;
+      const bool black = mode == ColorMode::kTrueColor
+                             ? terminal.Rgb(row, column).background == kVga[0]
+                             : terminal.Colors(row, column).background == 0;
+      if (terminal.Cp437(row, column) != ' ' || !black) {
+        ++wrong;
+        ADD_FAILURE() << "row " << row << " column " << column << " shows "
+                      << terminal.Text(row, column, 1) << " in "
+                      << Describe(Shown(terminal, row, column));
+      }
+    }
+  }
+}
+
+class PainterWindowTest : public ::testing::TestWithParam<std::tuple<WindowCase, ColorMode>> {
+ protected:
+  PainterWindowTest()
+      : window_(std::get<0>(GetParam())),
+        mode_(std::get<1>(GetParam())),
+        painter_(WindowTraits(), kFoundShape),
+        terminal_(window_.rows, window_.columns) {
+    terminal_.Feed(Painter::StartSequence());
+    FillWithShellText(terminal_);
+    painter_.SetWindowSize(window_.rows, window_.columns);
+    // Cleared in colours of the run's own, not black.
+    screen_.SetColors(15, 1, 0);
+    screen_.ClearScreen();
+    screen_.WriteBytes(" ORIVANE");
+  }
+  TerminalTraits WindowTraits() const {
+    TerminalTraits traits = Traits(mode_);
+    traits.backColorErase = window_.backColorErase;
+    return traits;
+  }
+  int ShownRows() const { return std::min(window_.rows, Screen::kRows); }
+  void Paint() { terminal_.Feed(painter_.Frame(screen_)); }
+
+  WindowCase window_;
+  ColorMode mode_;
+  Screen screen_{CursorState{1, 1, kFoundShape, true}};
+  Painter painter_;
+  PtyScreen terminal_;
+};
+
+TEST_P(PainterWindowTest, AClearClearsTheWholeWindowToBlack) {
+  Paint();
+  ExpectShows(terminal_, screen_, mode_, ShownRows());
+  ExpectBlackBorder(terminal_, mode_);
+  screen_.SetColors(14, 4, 0);
+  screen_.ClearScreen();
+  const std::string frame = painter_.Frame(screen_);
+  terminal_.Feed(frame);
+  if (!window_.backColorErase) {
+    // Such a terminal would erase to its own default colours, not black.
+    EXPECT_EQ(frame.find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(frame.find("\x1b[J"), std::string::npos);
+  }
+  ExpectShows(terminal_, screen_, mode_, ShownRows());
+  ExpectBlackBorder(terminal_, mode_);
+}
+
+// Within the screen a larger window changes nothing: a frame without a clear is the one an 80
+// column window of as many shown rows gets, byte for byte, so it still holds only what changed.
+TEST_P(PainterWindowTest, FramesWithoutAClearAreThoseOfAnEightyColumnWindow) {
+  Painter exact(WindowTraits(), kFoundShape);
+  exact.SetWindowSize(ShownRows(), Screen::kColumns);
+  Paint();
+  exact.Frame(screen_);
+  std::mt19937 random(11);
+  for (int step = 0; step < 40; ++step) {
+    screen_.SetColors(static_cast<int>(random() % 32), static_cast<int>(random() % 8), 0);
+    screen_.MoveCursor(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1);
+    screen_.WriteBytes(std::string(random() % 6, static_cast<char>('a' + step % 26)));
+    const std::string frame = painter_.Frame(screen_);
+    ASSERT_EQ(frame, exact.Frame(screen_)) << "step " << step;
+    terminal_.Feed(frame);
+  }
+  ExpectShows(terminal_, screen_, mode_, ShownRows());
+  ExpectBlackBorder(terminal_, mode_);
+}
+
+// From 80x25 to the window, or from 80x24 where the window is 80x25.
+TEST_P(PainterWindowTest, AResizeLeavesNothingOldOutsideTheScreen) {
+  const int before = window_.rows == Screen::kRows ? Screen::kScrollBottom : Screen::kRows;
+  terminal_.Resize(before, Screen::kColumns);
+  painter_.SetWindowSize(before, Screen::kColumns);
+  Paint();
+  terminal_.Resize(window_.rows, window_.columns);
+  FillWithShellText(terminal_);
+  painter_.SetWindowSize(window_.rows, window_.columns);
+  Paint();
+  ExpectShows(terminal_, screen_, mode_, ShownRows());
+  ExpectBlackBorder(terminal_, mode_);
+}
+
+const WindowCase kWindows[] = {
+    {25, 80, true}, {24, 80, true},  {30, 100, true},  {30, 100, false},
+    {25, 81, true}, {26, 80, false}, {24, 100, false}, {60, 200, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, PainterWindowTest,
+                         ::testing::Combine(::testing::ValuesIn(kWindows),
+                                            ::testing::Values(ColorMode::kSixteen,
+                                                              ColorMode::kEightAndBold,
+                                                              ColorMode::kTrueColor)),
                          [](const auto& instance) {
-                           return instance.param ? "Sixteen" : "EightAndBold";
+                           return WindowName(std::get<0>(instance.param)) +
+                                  ModeName(std::get<1>(instance.param));
                          });
+
+// What a command wrote beside or below the screen stays, as inside it, until the run clears.
+TEST(PainterWindow, WhatACommandWroteOutsideStaysUntilTheNextClear) {
+  for (const bool erase : {true, false}) {
+    TerminalTraits traits;
+    traits.backColorErase = erase;
+    Painter painter(traits, kFoundShape);
+    painter.SetWindowSize(30, 100);
+    PtyScreen terminal(30, 100);
+    terminal.Feed(Painter::StartSequence());
+    Screen screen{CursorState{1, 1, kFoundShape, true}};
+    screen.ClearScreen();
+    terminal.Feed(painter.Frame(screen));
+    terminal.Feed("\x1b[0m\x1b[12;81Hbeside\x1b[28;1Hbelow");
+    painter.CommandWroteOver(screen.Revision());
+    screen.MoveCursor(12, 1);
+    screen.WriteBytes("Finished!");
+    terminal.Feed(painter.Frame(screen));
+    EXPECT_EQ(terminal.Text(12, 81, 6), "beside") << erase;
+    EXPECT_EQ(terminal.Text(28, 1, 5), "below") << erase;
+    EXPECT_EQ(terminal.Text(12, 1, 9), "Finished!") << erase;
+    screen.ClearScreen();
+    terminal.Feed(painter.Frame(screen));
+    ExpectBlackBorder(terminal, ColorMode::kSixteen);
+  }
+}
 
 TEST(PainterColors, PcNumbersAreNotAnsiNumbers) {
   const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -8,11 +8,13 @@
 
 #include "support/Files.h"
 #include "support/PtySession.h"
+#include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
+using testing::AtPrintQuestion;
 using testing::PtyOptions;
 using testing::PtySession;
 using testing::TemporaryDirectory;
@@ -20,11 +22,7 @@ using testing::WriteFile;
 
 // Types a run through to the print question and answers Y; returns once the run has ended.
 void RunAndAnswerYes(PtySession& session) {
-  ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:")) << session.Output();
-  session.Send("#y1a\r");
-  ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner"));
-  session.Send("HI\r");
-  ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  "));
+  ASSERT_TRUE(AtPrintQuestion(session, "HI")) << session.Output();
   session.Send("Y");
   ASSERT_TRUE(session.WaitForExit()) << session.Output();
 }

@@ -11,11 +11,13 @@
 
 #include "support/Files.h"
 #include "support/PtySession.h"
+#include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
+using testing::AtPrintQuestion;
 using testing::PtySession;
 using testing::ReadFile;
 using testing::TemporaryDirectory;
@@ -65,17 +67,7 @@ class Print : public ::testing::Test {
                 "PATH=" + (root_ / "bin").string() + ":" + (path ? path : "/usr/bin")},
         .workDir = (root_ / "work").string()});
     PtySession& session = *session_;
-    ASSERT_TRUE(session.WaitForText(4, 4, "use the entered characters:")) << session.Output();
-    session.Send("#");
-    ASSERT_TRUE(session.WaitForText(4, 34, "#   Correct? (Y/N) "));
-    session.Send("y");
-    ASSERT_TRUE(session.WaitForText(5, 3, "Enter the banner scale"));
-    session.Send("1");
-    ASSERT_TRUE(session.WaitForText(6, 16, "Enter Filename for Banner File:"));
-    session.Send("a\r");
-    ASSERT_TRUE(session.WaitForText(7, 2, "Begin typing your banner"));
-    session.Send("HI\r");
-    ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  "));
+    ASSERT_TRUE(AtPrintQuestion(session, "HI")) << session.Output();
     session.Send("y");
     ASSERT_TRUE(session.WaitForExit()) << session.Output();
   }

@@ -43,20 +43,25 @@ void ForEachPaintedByte(const Screen& screen, Check check) {
   }
 }
 
+// Paints `screen` in an ASCII `charset` onto `terminal`: not one byte of the frame may be beyond
+// ASCII, line drawing included.
+void PaintInAscii(const TerminalCharset& charset, const Screen& screen, PtyScreen& terminal) {
+  Painter painter(TerminalTraits{}, kFoundShape, charset);
+  const std::string frame = painter.Frame(screen);
+  for (const char b : frame) ASSERT_LT(static_cast<unsigned char>(b), 0x80) << frame;
+  terminal.Feed(Painter::StartSequence());
+  terminal.Feed(frame);
+}
+
 // The C locale's set is ASCII. The tests run in the C locale (nothing here sets another), whose
 // transliterations are no better than the stand-ins: every glyph is its stand-in.
 TEST(PainterCharset, AsciiSendsNothingBeyondAsciiAndEveryCellIsItsStandIn) {
   ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
   const auto ascii = TerminalCharset::Named("ANSI_X3.4-1968");
   ASSERT_TRUE(ascii.has_value());
-  Painter painter(TerminalTraits{}, kFoundShape, *ascii);
   const Screen screen = EveryByte();
-  const std::string frame = painter.Frame(screen);
-  for (const char b : frame) ASSERT_LT(static_cast<unsigned char>(b), 0x80) << frame;
-
   PtyScreen terminal(25, 80);
-  terminal.Feed(Painter::StartSequence());
-  terminal.Feed(frame);
+  ASSERT_NO_FATAL_FAILURE(PaintInAscii(*ascii, screen, terminal));
   ForEachPaintedByte(screen, [&](int row, int column, std::uint8_t byte) {
     EXPECT_EQ(terminal.Text(row, column, 1), std::string(1, Cp437ToAscii(byte)))
         << "row " << row << " column " << column << ": byte " << int{byte};
@@ -69,14 +74,9 @@ TEST(PainterCharset, AsciiDrawsLinesWithTheTerminalsLineDrawing) {
   const LineDrawing drawing = ReadLineDrawing("xterm-256color", -1);
   const auto ascii = TerminalCharset::Named("ANSI_X3.4-1968", drawing);
   ASSERT_TRUE(ascii.has_value());
-  Painter painter(TerminalTraits{}, kFoundShape, *ascii);
   const Screen screen = EveryByte();
-  const std::string frame = painter.Frame(screen);
-  for (const char b : frame) ASSERT_LT(static_cast<unsigned char>(b), 0x80) << frame;
-
   PtyScreen terminal(25, 80);
-  terminal.Feed(Painter::StartSequence());
-  terminal.Feed(frame);
+  ASSERT_NO_FATAL_FAILURE(PaintInAscii(*ascii, screen, terminal));
   int drawn = 0;
   ForEachPaintedByte(screen, [&](int row, int column, std::uint8_t byte) {
     const std::string where = "row " + std::to_string(row) + " column " + std::to_string(column) +

@@ -1,8 +1,24 @@
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/CompanionInterpreter.h"
 #include "app/MainSequence.h"
+#include "app/ProgramMode.h"
 #include "app/TerminalHost.h"
+#include "script/RunScript.h"
 
-int main() {
+int main(int argc, char** argv) {
+  switch (
+      orivane::ChooseProgramMode(argc, ::isatty(STDIN_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0)) {
+    case orivane::ProgramMode::kScripting:
+      return orivane::RunScript(argc, argv);
+    case orivane::ProgramMode::kNeedsTerminal:
+      std::fputs(orivane::kNeedsTerminalMessage, stderr);
+      return 1;
+    case orivane::ProgramMode::kInteractive:
+      break;
+  }
   orivane::NameCompanionInterpreter();
   return orivane::HostOnTerminal(orivane::RunBannerMaker);
 }

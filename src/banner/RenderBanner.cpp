@@ -1,9 +1,10 @@
 #include "banner/RenderBanner.h"
 
-#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "banner/GlyphSource.h"
+#include "engine/BannerLines.h"
 #include "run/BlankLine.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
@@ -29,13 +30,6 @@ void ShowProgressScreen(Run& run) {
   console.WriteText(" ");
 }
 
-Bytes Repeated(std::string_view pattern, int copies) {
-  Bytes repeated;
-  repeated.reserve(pattern.size() * static_cast<std::size_t>(copies));
-  for (int copy = 0; copy < copies; ++copy) repeated.append(pattern);
-  return repeated;
-}
-
 }  // namespace
 
 void RenderBanner(Run& run) {
@@ -43,15 +37,11 @@ void RenderBanner(Run& run) {
   ShowProgressScreen(run);
 
   const BannerSettings& settings = run.settings;
-  const int scale = settings.scale;
-  const int copies = 3 * scale;
-  // Everything a line is made of is built here, once: the loop below does nothing but the writes,
-  // each its own write(2), so the file always holds exactly what was written so far.
-  const Bytes margin = Blanks((3 - scale) * 12);
-  const Bytes blankCell = Blanks(copies);
-  const bool asEntered = IsAsEntered(settings);
-  Bytes cellPattern =
-      asEntered ? Bytes(static_cast<std::size_t>(copies), ' ') : Repeated(settings.fillKey, copies);
+  // The lines are made by the renderer the scripting mode shares; the banner file takes each
+  // piece as its own write(2), so the file always holds exactly what was written so far.
+  BannerLines lines(settings.scale, IsAsEntered(settings)
+                                        ? std::nullopt
+                                        : std::optional<std::string_view>(settings.fillKey));
 
   const Bytes& text = run.bannerText;
   const std::size_t length = text.size();
@@ -59,21 +49,8 @@ void RenderBanner(Run& run) {
   for (std::size_t i = 0; i < length; ++i) {
     const char character = text[i];
     run.console.WriteText(std::string_view(&character, 1));
-    if (asEntered) std::fill(cellPattern.begin(), cellPattern.end(), character);
     LoadGlyph(run, static_cast<std::uint8_t>(character));
-
-    // Column k of the glyph becomes line k, bottom row first: the letter lies turned a quarter
-    // turn clockwise, so the text runs down the page.
-    for (int k = 1; k <= 8; ++k) {
-      for (int copy = 0; copy < scale; ++copy) {
-        file.WriteBanner(margin);
-        for (int j = 8; j >= 1; --j) {
-          file.WriteBanner(run.glyphBits(k, j) > 0 ? cellPattern : blankCell);
-        }
-        file.EndBannerLine();
-      }
-    }
-    file.EndBannerLine();
+    lines.WriteCharacter(file, run.glyphBits, character);
   }
 }
 

@@ -31,8 +31,8 @@ std::optional<std::string> DefaultDestination() {
 
 }  // namespace
 
-PrintOptions LayoutForDefaultDestination(const TextShape& shape) {
-  const std::optional<std::string> destination = DefaultDestination();
+PrintOptions LayoutForDestination(const TextShape& shape, const std::optional<std::string>& named) {
+  const std::optional<std::string> destination = named ? named : DefaultDestination();
   if (!destination) return {};
   const std::optional<std::string> set = CaptureOutput({"lpoptions", "-p", *destination});
   if (!set) return {};

@@ -80,7 +80,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   return {converter.Shape(), {}};
 }
 
-SpoolOutcome SendOne(const std::string& name) {
+SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination) {
   const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) return Refused(name + ": " + std::strerror(errno));
   const Descriptor text(AnonymousFile());
@@ -94,7 +94,11 @@ SpoolOutcome SendOne(const std::string& name) {
   // did the banner file) by the one name an unlinked file still has. The job is titled after the
   // banner file, and the format is said outright rather than left to the scheduler's guess.
   std::vector<std::string> argv{"lp", "-t", name, "-o", "document-format=text/plain"};
-  for (const auto& [option, value] : LayoutForDefaultDestination(converted.shape)) {
+  if (destination) {
+    argv.push_back("-d");
+    argv.push_back(*destination);
+  }
+  for (const auto& [option, value] : LayoutForDestination(converted.shape, destination)) {
     argv.push_back("-o");
     argv.push_back(option + "=" + value);
   }
@@ -122,9 +126,10 @@ SpoolOutcome SendOne(const std::string& name) {
 
 }  // namespace
 
-SpoolOutcome SendToSpooler(const std::vector<std::string>& files) {
+SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
+                           const std::optional<std::string>& destination) {
   for (const std::string& name : files) {
-    SpoolOutcome outcome = SendOne(name);
+    SpoolOutcome outcome = SendOne(name, destination);
     if (!outcome.accepted) return outcome;
   }
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};

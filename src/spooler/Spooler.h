@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ struct SpoolOutcome {
 // terminal. A file is read as code page 437 text and handed over as UTF-8 plain text (the file
 // itself is left as it is), laid out for the destination's default page so that its widest line
 // fits across and, for a banner, every page holds whole letters. Options set for the
-// destination with lpoptions are kept. Stops at the first file that is not taken.
-SpoolOutcome SendToSpooler(const std::vector<std::string>& files);
+// destination with lpoptions are kept. The destination is lp's default unless one is named (lp
+// -d). Stops at the first file that is not taken.
+SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
+                           const std::optional<std::string>& destination = std::nullopt);
 
 }  // namespace orivane

@@ -163,13 +163,20 @@ TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {
   }
 }
 
-TEST(TerminalType, NotATerminalIsRefusedWithAMessage) {
+// Keyboard on a terminal but output into a file: no screen to draw on, and no text arriving on
+// standard input for the scripting mode either. Said, with where to look instead, status 1.
+TEST(TerminalType, OutputNotATerminalIsRefusedWithAMessage) {
   TemporaryDirectory dir;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
   const std::string err = dir / "stderr";
   const std::string out = dir / "stdout";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
   std::string program = ORIVANE_BINARY;
@@ -182,10 +189,12 @@ TEST(TerminalType, NotATerminalIsRefusedWithAMessage) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  ::close(master);
   std::stringstream message;
   message << std::ifstream(err).rdbuf();
   EXPECT_NE(message.str().find("needs a terminal"), std::string::npos) << message.str();
+  EXPECT_NE(message.str().find("orivane --help"), std::string::npos) << message.str();
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string_view>
+
+#include "console/Bytes.h"
+#include "engine/GlyphBits.h"
+
+namespace orivane {
+
+// Where banner lines go: pieces of a line, then its end (CR LF). The interactive run's banner
+// file takes each piece as a write of its own; the scripting mode gathers them in a buffer.
+template <class Sink>
+concept BannerSink = requires(Sink& sink, std::string_view bytes) {
+  sink.WriteBanner(bytes);
+  sink.EndBannerLine();
+};
+
+// The one renderer: turns a character's glyph into its block of banner lines. It is a template
+// over the sink so that neither way of writing pays for a call it does not need; everything a
+// line is made of is built once, in the constructor, and the loop does nothing but hand pieces on.
+class BannerLines {
+ public:
+  // `fill` is the pattern each dot is built from, repeated; none builds every character from
+  // itself (as entered).
+  BannerLines(int scale, std::optional<std::string_view> fill);
+
+  template <BannerSink Sink>
+  void WriteCharacter(Sink& sink, const GlyphBits& glyph, char character) {
+    if (asEntered_) cellPattern_.assign(cellPattern_.size(), character);
+    // Column k of the glyph becomes line k, bottom row first: the letter lies turned a quarter
+    // turn clockwise, so the text runs down the page.
+    for (int k = 1; k <= 8; ++k) {
+      for (int copy = 0; copy < scale_; ++copy) {
+        sink.WriteBanner(margin_);
+        for (int j = 8; j >= 1; --j) sink.WriteBanner(glyph(k, j) > 0 ? cellPattern_ : blankCell_);
+        sink.EndBannerLine();
+      }
+    }
+    sink.EndBannerLine();
+  }
+
+ private:
+  int scale_;
+  bool asEntered_;
+  Bytes margin_;
+  Bytes blankCell_;
+  Bytes cellPattern_;
+};
+
+}  // namespace orivane

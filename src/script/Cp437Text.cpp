@@ -1,0 +1,118 @@
+#include "script/Cp437Text.h"
+
+#include <cstdio>
+
+#include "cp437/Cp437.h"
+
+namespace orivane {
+
+namespace {
+
+std::string Hex(std::string_view raw) {
+  std::string hex;
+  for (const char c : raw) {
+    char piece[8];
+    std::snprintf(piece, sizeof piece, "%s0x%02X", hex.empty() ? "" : " ",
+                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+    hex += piece;
+  }
+  return hex;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> CharacterToCp437(char32_t codePoint) {
+  if (codePoint < 0x20 || codePoint == 0x7F) return static_cast<std::uint8_t>(codePoint);
+  if (codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
+  return CodePointToCp437(codePoint);
+}
+
+bool Cp437Text::Add(std::string_view bytes) {
+  if (!problem_.empty()) return false;
+  std::string joined;
+  if (!pending_.empty()) {
+    joined = pending_ + std::string(bytes);
+    pending_.clear();
+    bytes = joined;
+  }
+  while (!bytes.empty()) {
+    const Utf8Character character = charset_.Decode(bytes);
+    if (character.kind == Utf8Character::kIncomplete) {
+      pending_.assign(bytes);
+      return true;
+    }
+    const std::string_view raw = bytes.substr(0, character.length);
+    bytes.remove_prefix(character.length);
+    if (character.kind == Utf8Character::kInvalid) return Invalid(raw);
+    if (!Take(raw, character.codePoint)) return false;
+  }
+  return true;
+}
+
+bool Cp437Text::Finish() {
+  if (!problem_.empty()) return false;
+  if (!pending_.empty()) return Invalid(pending_);
+  if (heldCr_) {
+    heldCr_ = false;
+    if (!Put('\r')) return false;
+  }
+  // Of the line ends still held the last is the text's end: dropped.
+  for (; heldBreaks_ > 1; --heldBreaks_) {
+    if (!Store(' ')) return false;
+  }
+  heldBreaks_ = 0;
+  return true;
+}
+
+bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
+  ++position_;
+  if (linesToBlanks_) {
+    if (codePoint == '\n') {
+      heldCr_ = false;  // CR LF is one line end
+      ++heldBreaks_;
+      return true;
+    }
+    if (heldCr_) {
+      heldCr_ = false;
+      if (!Put('\r')) return false;
+    }
+    if (codePoint == '\r') {
+      heldCr_ = true;
+      return true;
+    }
+  }
+  const std::optional<std::uint8_t> byte = CharacterToCp437(codePoint);
+  if (!byte) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    problem_ = "character " + std::to_string(position_) + " of the text, " + name + " '" +
+               std::string(raw) + "', has no form in code page 437";
+    return false;
+  }
+  return Put(static_cast<char>(*byte));
+}
+
+bool Cp437Text::Put(char byte) {
+  for (; heldBreaks_ > 0; --heldBreaks_) {
+    if (!Store(' ')) return false;
+  }
+  return Store(byte);
+}
+
+bool Cp437Text::Store(char byte) {
+  if (text_.size() == kMaxTextLength) {
+    problem_ = "the text is longer than " + std::to_string(kMaxTextLength) +
+               " bytes, the most a banner takes";
+    return false;
+  }
+  text_.push_back(byte);
+  return true;
+}
+
+bool Cp437Text::Invalid(std::string_view raw) {
+  problem_ = "character " + std::to_string(position_ + 1) + " of the text (byte " + Hex(raw) +
+             ") is not valid " + std::string(charset_.Name());
+  return false;
+}
+
+}  // namespace orivane

@@ -1,0 +1,219 @@
+#include "script/RunScript.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BannerLines.h"
+#include "engine/Font.h"
+#include "engine/GlyphLoad.h"
+#include "script/BannerOutput.h"
+#include "script/Cp437Text.h"
+#include "script/ScriptCharset.h"
+#include "script/ScriptHelp.h"
+#include "script/ScriptOptions.h"
+#include "spooler/Spooler.h"
+
+namespace orivane {
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "orivane: %s\n", why.c_str());
+  return kFailure;
+}
+
+std::string Failed(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+int UsageError(const std::string& why) {
+  std::fprintf(stderr, "orivane: %s\nTry 'orivane --help' for more information.\n", why.c_str());
+  return kUsageError;
+}
+
+int Show(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    return Fail(Failed("standard output", errno));
+  }
+  return 0;
+}
+
+// The text: the TEXT arguments joined by one blank, or standard input to its end.
+bool ReadText(const std::vector<std::string>& texts, Cp437Text& text, std::string& problem) {
+  if (!texts.empty()) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if ((i > 0 && !text.Add(" ")) || !text.Add(texts[i])) return false;
+    }
+    return text.Finish();
+  }
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      problem = Failed("standard input", errno);
+      return false;
+    }
+    if (got == 0) return text.Finish();
+    if (!text.Add({buffer, static_cast<std::size_t>(got)})) return false;
+  }
+}
+
+// The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
+// from the same font window.
+bool Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
+  const FontWindow window = MachineFontWindow(FontTable());
+  const char fill = static_cast<char>(options.fill.value_or(0));
+  BannerLines lines(options.scale, options.fill
+                                       ? std::optional<std::string_view>(std::string_view(&fill, 1))
+                                       : std::nullopt);
+  GlyphBits glyph;
+  for (const char character : text) {
+    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
+    lines.WriteCharacter(output, glyph, character);
+    if (output.Error() != 0) return false;
+  }
+  return output.Flush(true);
+}
+
+std::unique_ptr<OutputEncoder> EncoderFor(Encoding encoding, const TerminalCharset& charset) {
+  switch (encoding) {
+    case Encoding::kCp437:
+      return nullptr;
+    case Encoding::kUtf8:
+      return std::make_unique<OutputEncoder>();
+    case Encoding::kLocale:
+      return std::make_unique<OutputEncoder>(charset);
+  }
+  return nullptr;
+}
+
+// A file opened as the shell's > opens one: created (0666 less the umask) or emptied.
+int OpenOutput(const std::string& name) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::string Holds(std::size_t bytes) {
+  return bytes == 1 ? "1 byte" : std::to_string(bytes) + " bytes";
+}
+
+// Writes the banner to a named file; the message says what it holds when a write fails.
+std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
+                                     const ScriptOptions& options,
+                                     std::unique_ptr<OutputEncoder> encoder) {
+  const int fd = OpenOutput(name);
+  if (fd < 0) return Failed(name, errno);
+  BannerOutput output(fd, std::move(encoder));
+  const bool whole = Render(text, options, output);
+  const int closeError = ::close(fd) == 0 ? 0 : errno;
+  if (!whole) {
+    return Failed(name, output.Error()) + " (" + name + " holds " + Holds(output.Written()) +
+           " of the banner)";
+  }
+  if (closeError != 0) return Failed(name, closeError);
+  return std::nullopt;
+}
+
+// A directory of our own for the file the spooler reads, gone again when printing is done.
+class PrintDirectory {
+ public:
+  PrintDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orivane-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr)
+      path_ = pattern;
+    else
+      error_ = errno;
+  }
+  ~PrintDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  PrintDirectory(const PrintDirectory&) = delete;
+  PrintDirectory& operator=(const PrintDirectory&) = delete;
+  const std::string& Path() const { return path_; }
+  int Error() const { return error_; }
+
+ private:
+  std::string path_;
+  int error_ = 0;
+};
+
+int Print(const std::string& file, const ScriptOptions& options) {
+  const SpoolOutcome outcome = SendToSpooler({file}, options.destination);
+  if (outcome.accepted) return 0;
+  return Fail(outcome.problem);
+}
+
+}  // namespace
+
+int RunScript(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");
+  const ScriptCharsetChoice choice =
+      ChooseScriptCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET));
+  if (!choice.charset) return Fail(choice.problem);
+  const TerminalCharset& charset = *choice.charset;
+
+  ParsedOptions parsed = ParseScriptOptions(argc, argv, charset);
+  if (!parsed.options) return UsageError(parsed.usageError);
+  const ScriptOptions& options = *parsed.options;
+  if (options.help) return Show(HelpText());
+  if (options.version) return Show(VersionText());
+
+  // The whole text is read and checked before anything is created or written.
+  Cp437Text text(charset, options.texts.empty());
+  std::string problem;
+  if (!ReadText(options.texts, text, problem)) {
+    return Fail(problem.empty() ? text.Problem() : problem);
+  }
+
+  const bool toStandardOutput = options.output == "-";
+  const Encoding encoding = options.encoding.value_or(
+      toStandardOutput && ::isatty(STDOUT_FILENO) ? Encoding::kLocale : Encoding::kCp437);
+
+  std::string printFile;
+  if (!toStandardOutput) {
+    if (auto failure =
+            WriteFile(options.output, text.Text(), options, EncoderFor(encoding, charset))) {
+      return Fail(*failure);
+    }
+    if (encoding == Encoding::kCp437) printFile = options.output;
+  } else if (!options.print || options.outputGiven) {
+    BannerOutput output(STDOUT_FILENO, EncoderFor(encoding, charset));
+    if (!Render(text.Text(), options, output)) {
+      return Fail(Failed("standard output", output.Error()));
+    }
+  }
+  if (!options.print) return 0;
+
+  // The spooler reads the banner file format: a file in code page 437, ours for the job when
+  // the banner went nowhere else as such.
+  PrintDirectory directory;
+  if (printFile.empty()) {
+    if (directory.Path().empty())
+      return Fail(Failed("a directory for printing", directory.Error()));
+    printFile = directory.Path() + "/BANNER.BAN";
+    if (auto failure = WriteFile(printFile, text.Text(), options, nullptr)) return Fail(*failure);
+  }
+  return Print(printFile, options);
+}
+
+}  // namespace orivane

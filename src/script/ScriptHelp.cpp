@@ -1,0 +1,62 @@
+#include "script/ScriptHelp.h"
+
+#include "version/Version.h"
+
+namespace orivane {
+
+std::string HelpText() {
+  return "Usage: orivane [OPTION]... [TEXT]...\n"
+         "Write TEXT as a banner: every character a large 8x8 letter, turned so that the\n"
+         "text runs down the page, in the banner file format (code page 437, CR LF).\n"
+         "\n"
+         "The TEXT arguments are joined by one blank. With no TEXT, standard input is read\n"
+         "to its end; each line end but the last becomes one blank. Text longer than 32767\n"
+         "bytes is refused.\n"
+         "\n"
+         "  -f, --fill=CHAR         build every letter from CHAR (default: each letter\n"
+         "                          from its own character)\n"
+         "  -s, --scale=1|2|3       24, 48 or 72 characters wide (default 1)\n"
+         "  -o, --output=FILE       write the banner to FILE, created or emptied; - is\n"
+         "                          standard output (the default)\n"
+         "  -p, --print             hand the banner to the print spooler (lp), as\n"
+         "                          orivane-comspec does; nothing goes to standard output\n"
+         "                          unless -o says so\n"
+         "  -d, --destination=PRINTER  the printer for --print (lp -d)\n"
+         "      --encoding=cp437|utf-8|locale  the output's character set (default cp437,\n"
+         "                          the banner file's; locale when the banner goes to a\n"
+         "                          terminal)\n"
+         "      --help              show this help and exit\n"
+         "      --version           show the version and exit\n"
+         "\n"
+         "Ways of starting:\n"
+         "  orivane                 on a terminal: the interactive run\n"
+         "  orivane [OPTION]... [TEXT]...  any argument: a banner from the command line\n"
+         "  ... | orivane           standard input not a terminal: the banner of what it\n"
+         "                          reads\n"
+         "\n"
+         "Exit status: 0 done, 1 a failure (a file, the disk, the spooler, the text), 2 a\n"
+         "wrong command line.\n"
+         "\n"
+         "Environment:\n"
+         "  LC_ALL, LC_CTYPE, LANG  the character set text and CHAR are read in (UTF-8\n"
+         "                          under the C locale)\n"
+         "  ORIVANE_CHARSET         a character set to use instead of the locale's\n"
+         "  LPDEST, PRINTER         the printer --print uses when -d does not name one\n"
+         "  TMPDIR                  where --print keeps its passing files\n"
+         "  ORIVANE_SOUND           interactive run: auto, alsa, bell or off\n"
+         "  ESCDELAY                interactive run: milliseconds a lone ESC waits\n"
+         "  COMSPEC                 interactive run: the command interpreter that prints\n"
+         "                          (default orivane-comspec beside orivane)\n"
+         "\n"
+         "Examples:\n"
+         "  orivane -s 2 -f '#' HELLO > hello.ban\n"
+         "  echo 'Happy birthday' | orivane -p\n";
+}
+
+std::string VersionText() {
+  return "orivane (Orivane) " + std::string(kVersion) +
+         "\n"
+         "License: MIT <https://opensource.org/license/mit>\n";
+}
+
+}  // namespace orivane

@@ -1,0 +1,149 @@
+#include "script/ScriptOptions.h"
+
+#include <getopt.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "script/Cp437Text.h"
+
+namespace orivane {
+
+namespace {
+
+enum LongOnly { kEncodingOption = 256, kHelpOption, kVersionOption };
+
+constexpr option kLongOptions[] = {
+    {"fill", required_argument, nullptr, 'f'},
+    {"scale", required_argument, nullptr, 's'},
+    {"output", required_argument, nullptr, 'o'},
+    {"print", no_argument, nullptr, 'p'},
+    {"destination", required_argument, nullptr, 'd'},
+    {"encoding", required_argument, nullptr, kEncodingOption},
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading ':' makes getopt_long quiet and tell a missing argument from an unknown option;
+// the messages are ours, in the wording GNU tools use.
+constexpr const char* kShortOptions = ":f:s:o:pd:";
+
+std::string LongName(int value) {
+  for (const option& known : kLongOptions) {
+    if (known.name != nullptr && known.val == value) return known.name;
+  }
+  return {};
+}
+
+// The fill character: exactly one character of the set, with a code page 437 byte, and not CR,
+// which in the banner file's settings means "as entered".
+std::optional<std::string> ReadFill(std::string_view argument, const TerminalCharset& charset,
+                                    std::uint8_t& byte) {
+  const std::string quoted = "'" + std::string(argument) + "'";
+  if (argument.empty()) return "the fill character is empty: give one character";
+  const Utf8Character character = charset.Decode(argument);
+  if (character.kind != Utf8Character::kValid) {
+    return "the fill character " + quoted + " is not valid " + std::string(charset.Name());
+  }
+  if (character.length != argument.size()) {
+    return "the fill character " + quoted + " is more than one character";
+  }
+  if (character.codePoint == '\r') {
+    return "the fill character cannot be CR (leave --fill out to build each letter from itself)";
+  }
+  const std::optional<std::uint8_t> cp437 = CharacterToCp437(character.codePoint);
+  if (!cp437) return "the fill character " + quoted + " has no form in code page 437";
+  byte = *cp437;
+  return std::nullopt;
+}
+
+std::optional<Encoding> ReadEncoding(std::string_view argument) {
+  std::string lower(argument);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "cp437") return Encoding::kCp437;
+  if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
+  if (lower == "locale") return Encoding::kLocale;
+  return std::nullopt;
+}
+
+ParsedOptions Usage(std::string error) { return {std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset) {
+  ScriptOptions options;
+  // 0 starts getopt_long afresh, so the options can be read more than once in one process.
+  optind = 0;
+  opterr = 0;
+  while (true) {
+    const int previous = optind;
+    const int found = ::getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    if (found == -1) break;
+    // The word just read, for messages about a long option.
+    const char* word = argv[optind > previous ? optind - 1 : previous];
+    const bool isLong = word != nullptr && std::strncmp(word, "--", 2) == 0;
+    switch (found) {
+      case 'f': {
+        std::uint8_t byte = 0;
+        if (auto problem = ReadFill(optarg, charset, byte)) return Usage(*problem);
+        options.fill = byte;
+        break;
+      }
+      case 's': {
+        const std::string_view scale = optarg;
+        if (scale != "1" && scale != "2" && scale != "3") {
+          return Usage("invalid scale '" + std::string(scale) + "': it is 1, 2 or 3");
+        }
+        options.scale = scale[0] - '0';
+        break;
+      }
+      case 'o':
+        options.output = optarg;
+        options.outputGiven = true;
+        break;
+      case 'p':
+        options.print = true;
+        break;
+      case 'd':
+        options.destination = optarg;
+        break;
+      case kEncodingOption:
+        options.encoding = ReadEncoding(optarg);
+        if (!options.encoding) {
+          return Usage("invalid encoding '" + std::string(optarg) +
+                       "': it is cp437, utf-8 or locale");
+        }
+        break;
+      case kHelpOption:
+        options.help = true;
+        break;
+      case kVersionOption:
+        options.version = true;
+        break;
+      case ':':
+        if (isLong) return Usage("option '--" + LongName(optopt) + "' requires an argument");
+        return Usage(std::string("option requires an argument -- '") + static_cast<char>(optopt) +
+                     "'");
+      default:
+        if (isLong) {
+          const std::string_view given = word;
+          if (optopt != 0) {
+            return Usage("option '" + std::string(given.substr(0, given.find('='))) +
+                         "' doesn't allow an argument");
+          }
+          return Usage("unrecognized option '" + std::string(given) + "'");
+        }
+        return Usage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
+    }
+  }
+  for (int i = optind; i < argc; ++i) options.texts.emplace_back(argv[i]);
+  if (options.destination && !options.print) {
+    return Usage("--destination names a printer for --print, which is not given");
+  }
+  return {std::move(options), {}};
+}
+
+}  // namespace orivane

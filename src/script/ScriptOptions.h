@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/TerminalCharset.h"
+
+namespace orivane {
+
+// What the scripting mode writes its output in: the banner file's own code page 437, or each
+// byte as the glyph it shows (UTF-8, or the locale's character set).
+enum class Encoding { kCp437, kUtf8, kLocale };
+
+// The command line of the scripting mode, checked.
+struct ScriptOptions {
+  std::optional<std::uint8_t> fill;  // none: every letter built from its own character
+  int scale = 1;
+  std::string output = "-";  // "-" is standard output
+  bool outputGiven = false;  // -o said where, "-" included
+  bool print = false;
+  std::optional<std::string> destination;
+  std::optional<Encoding> encoding;  // none: chosen by where the banner goes
+  std::vector<std::string> texts;    // none given: the text is read from standard input
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  std::optional<ScriptOptions> options;
+  std::string usageError;  // what is wrong, when there are no options
+};
+
+// Reads the options with getopt_long, the GNU way: options and TEXT in any order, `--` ends the
+// options, long options may be shortened while they stay unambiguous. `charset` is what the fill
+// character is written in. argv may be permuted, as getopt_long does.
+ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset);
+
+}  // namespace orivane

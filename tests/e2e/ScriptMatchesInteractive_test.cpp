@@ -1,0 +1,75 @@
+// The scripting mode writes the very bytes the interactive run writes into its banner file for the
+// same settings: the real interactive run is driven in a terminal, and its A.BAN compared with the
+// scripting mode's output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/ScriptProcess.h"
+#include "support/Files.h"
+#include "support/PtySession.h"
+#include "support/PtyWaits.h"
+#include "support/TemporaryDirectory.h"
+
+namespace orivane {
+namespace {
+
+using testing::PtySession;
+using testing::TemporaryDirectory;
+
+struct Settings {
+  const char* fill;  // as typed at the fill prompt, UTF-8; nullptr: ENTER (as entered)
+  char scale;
+};
+
+class ScriptMatchesInteractive : public ::testing::TestWithParam<Settings> {};
+
+// Every kind of character the text line takes: letters, digits, signs, a blank, and a letter
+// beyond ASCII (typed as UTF-8, code page 437's 130).
+const std::string kText = "Hi, Orivane! {~} 09 \xC3\xA9";
+
+std::string InteractiveBanner(const Settings& settings) {
+  TemporaryDirectory dir;
+  PtySession session({.workDir = dir.Path()});
+  EXPECT_TRUE(session.WaitForText(4, 4, "use the entered characters:"));
+  if (settings.fill == nullptr) {
+    session.Send("\r");
+  } else {
+    session.Send(settings.fill);
+    EXPECT_TRUE(session.WaitForText(4, 38, "Correct? (Y/N) "));
+    session.Send("y");
+  }
+  EXPECT_TRUE(session.WaitForText(5, 3, "Enter the banner scale"));
+  session.Send(std::string(1, settings.scale));
+  EXPECT_TRUE(session.WaitForText(6, 16, "Enter Filename for Banner File:"));
+  session.Send("a\r");
+  EXPECT_TRUE(session.WaitForText(7, 2, "Begin typing your banner"));
+  session.Send(kText + "\r");
+  EXPECT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  ")) << session.Output();
+  session.Send("n");
+  EXPECT_TRUE(session.WaitForExit());
+  return testing::ReadFile(dir.Path() / "A.BAN");
+}
+
+TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
+  const Settings& settings = GetParam();
+  const std::string interactive = InteractiveBanner(settings);
+  ASSERT_FALSE(interactive.empty());
+
+  std::vector<std::string> args{"-s", std::string(1, settings.scale)};
+  if (settings.fill != nullptr) args.insert(args.end(), {"-f", settings.fill});
+  args.push_back(kText);
+  const testing::ScriptEnd script =
+      testing::RunScript({.args = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt}}});
+  ASSERT_EQ(script.status, 0) << script.err;
+  EXPECT_EQ(script.out, interactive);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScaleAndAsEntered, ScriptMatchesInteractive,
+                         ::testing::Values(Settings{"#", '1'}, Settings{nullptr, '1'},
+                                           Settings{"\xE2\x96\x88", '2'}, Settings{nullptr, '2'},
+                                           Settings{"o", '3'}, Settings{nullptr, '3'}));
+
+}  // namespace
+}  // namespace orivane

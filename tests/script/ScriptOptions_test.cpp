@@ -1,0 +1,142 @@
+#include "script/ScriptOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orivane {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args,
+                    const TerminalCharset& charset = TerminalCharset()) {
+  args.insert(args.begin(), "orivane");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return ParseScriptOptions(static_cast<int>(args.size()), argv.data(), charset);
+}
+
+TEST(ScriptOptions, TheDefaults) {
+  const ParsedOptions parsed = Parse({});
+  ASSERT_TRUE(parsed.options) << parsed.usageError;
+  const ScriptOptions& options = *parsed.options;
+  EXPECT_FALSE(options.fill) << "as entered";
+  EXPECT_EQ(options.scale, 1);
+  EXPECT_EQ(options.output, "-");
+  EXPECT_FALSE(options.print);
+  EXPECT_FALSE(options.destination);
+  EXPECT_FALSE(options.encoding) << "chosen by where the banner goes";
+  EXPECT_TRUE(options.texts.empty());
+  EXPECT_FALSE(options.help);
+  EXPECT_FALSE(options.version);
+}
+
+// Each option, short and long, in each of getopt_long's spellings.
+struct Accepted {
+  std::vector<std::string> args;
+  std::optional<int> fill;
+  int scale;
+  std::string output;
+  bool print;
+  std::optional<std::string> destination;
+  std::optional<Encoding> encoding;
+  std::vector<std::string> texts;
+};
+
+class AcceptedOptions : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedOptions, AreRead) {
+  const Accepted& expected = GetParam();
+  const ParsedOptions parsed = Parse(expected.args);
+  ASSERT_TRUE(parsed.options) << parsed.usageError;
+  const ScriptOptions& options = *parsed.options;
+  EXPECT_EQ(options.fill ? std::optional<int>(*options.fill) : std::nullopt, expected.fill);
+  EXPECT_EQ(options.scale, expected.scale);
+  EXPECT_EQ(options.output, expected.output);
+  EXPECT_EQ(options.print, expected.print);
+  EXPECT_EQ(options.destination, expected.destination);
+  EXPECT_EQ(options.encoding, expected.encoding);
+  EXPECT_EQ(options.texts, expected.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AcceptedOptions,
+    ::testing::Values(
+        Accepted{{"-f", "#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"-f#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"--fill=\xE2\x96\x88", "Hi"}, 219, 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"--fill", "\t", "Hi"}, 9, 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"--fi=\xE2\x98\xBA", "Hi"}, 1, 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"-s", "3", "Hi"}, {}, 3, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"-s2", "Hi"}, {}, 2, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"--scale=1", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"-o", "x.ban", "Hi"}, {}, 1, "x.ban", false, {}, {}, {"Hi"}},
+        Accepted{{"--output=-", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
+        Accepted{{"-p", "Hi"}, {}, 1, "-", true, {}, {}, {"Hi"}},
+        Accepted{{"-pd", "PDF", "Hi"}, {}, 1, "-", true, "PDF", {}, {"Hi"}},
+        Accepted{{"--print", "--destination=lj", "Hi"}, {}, 1, "-", true, "lj", {}, {"Hi"}},
+        Accepted{{"--encoding=cp437"}, {}, 1, "-", false, {}, Encoding::kCp437, {}},
+        Accepted{{"--encoding", "UTF-8"}, {}, 1, "-", false, {}, Encoding::kUtf8, {}},
+        Accepted{{"--enc=locale"}, {}, 1, "-", false, {}, Encoding::kLocale, {}},
+        // Options and TEXT in any order, TEXT kept word for word; -- ends the options.
+        Accepted{{"a", "-s", "2", " b "}, {}, 2, "-", false, {}, {}, {"a", " b "}},
+        Accepted{{"--", "-s", "--help"}, {}, 1, "-", false, {}, {}, {"-s", "--help"}},
+        Accepted{{"-s", "3", "-s", "1", "x"}, {}, 1, "-", false, {}, {}, {"x"}},
+        Accepted{{""}, {}, 1, "-", false, {}, {}, {""}}));
+
+TEST(ScriptOptions, HelpAndVersionAreNoted) {
+  EXPECT_TRUE(Parse({"--help", "x"}).options->help);
+  EXPECT_TRUE(Parse({"--version"}).options->version);
+  EXPECT_TRUE(Parse({"--vers"}).options->version);
+}
+
+// Every way the command line can be wrong, and the words that say so.
+struct Refused {
+  std::vector<std::string> args;
+  std::string error;
+};
+
+class RefusedOptions : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedOptions, SayWhatIsWrong) {
+  const ParsedOptions parsed = Parse(GetParam().args);
+  EXPECT_FALSE(parsed.options);
+  EXPECT_EQ(parsed.usageError, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedOptions,
+    ::testing::Values(
+        Refused{{"-x"}, "invalid option -- 'x'"},
+        Refused{{"--bogus"}, "unrecognized option '--bogus'"},
+        Refused{{"-s"}, "option requires an argument -- 's'"},
+        Refused{{"--scale"}, "option '--scale' requires an argument"},
+        Refused{{"--print=yes"}, "option '--print' doesn't allow an argument"},
+        Refused{{"-s", "0"}, "invalid scale '0': it is 1, 2 or 3"},
+        Refused{{"-s", "4"}, "invalid scale '4': it is 1, 2 or 3"},
+        Refused{{"--scale=22"}, "invalid scale '22': it is 1, 2 or 3"},
+        Refused{{"-f", ""}, "the fill character is empty: give one character"},
+        Refused{{"-f", "ab"}, "the fill character 'ab' is more than one character"},
+        Refused{{"-f", "\r"},
+                "the fill character cannot be CR (leave --fill out to build each letter from "
+                "itself)"},
+        Refused{{"-f", "\xE2\x82\xAC"},
+                "the fill character '\xE2\x82\xAC' has no form in code "
+                "page 437"},
+        Refused{{"-f", "\xFF"}, "the fill character '\xFF' is not valid UTF-8"},
+        Refused{{"--encoding=latin1"}, "invalid encoding 'latin1': it is cp437, utf-8 or locale"},
+        Refused{{"-d", "PDF", "Hi"},
+                "--destination names a printer for --print, which is not given"}));
+
+TEST(ScriptOptions, TheFillIsReadInTheGivenSet) {
+  const std::optional<TerminalCharset> latin1 = TerminalCharset::Named("ISO-8859-1");
+  ASSERT_TRUE(latin1);
+  const ParsedOptions parsed = Parse({"-f", "\xE9"}, *latin1);
+  ASSERT_TRUE(parsed.options) << parsed.usageError;
+  EXPECT_EQ(parsed.options->fill, 130) << "e acute";
+  EXPECT_FALSE(Parse({"-f", "\xC3\xA9"}, *latin1).options) << "two Latin-1 characters";
+}
+
+}  // namespace
+}  // namespace orivane

@@ -2,10 +2,12 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan fuzz deps test-deps bench font-sheet clean
+.PHONY: all build run test asan fuzz deps test-deps package-deps bench font-sheet install package \
+	clean
 
 all: build
 
@@ -15,6 +17,9 @@ deps:
 
 test-deps:
 	@scripts/install-deps test
+
+package-deps:
+	@scripts/install-deps package
 
 # Extra cmake settings, e.g. CMAKE_ARGS=-DORIVANE_WERROR=ON as CI builds.
 CMAKE_ARGS ?=
@@ -57,10 +62,27 @@ bench: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_BENCH=ON $(CMAKE_ARGS)"
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
+# The programs, their manual pages and the README under PREFIX, or under DESTDIR/PREFIX for a
+# staged install: make install PREFIX=/usr DESTDIR=/tmp/stage.
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: deps
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# The Debian package, from the same install rules, in a build of its own without the tests, so it
+# links nothing the tests need: $(PACKAGE_BUILD)/orivane_<version>_<arch>.deb. It has the
+# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack.
+package: package-deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 # Every glyph of our font as text, to review its looks.
 font-sheet: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/orivane-font-sheet
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -3,7 +3,8 @@
 //   orivane-comspec /C command line...
 //
 // runs one command and returns. The one command it knows is PRINT file..., which queues each
-// file with the CUPS spooler as a job of its own, printed as plain text.
+// file with the CUPS spooler as a job of its own, printed as plain text. --version says which
+// Orivane it belongs to.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,8 +12,17 @@
 
 #include "CommandLine.h"
 #include "spooler/Spooler.h"
+#include "version/Version.h"
 
 namespace {
+
+// The same two lines as orivane --version, in the GNU form for a program that is part of a
+// larger package, so both programs of a release say the same.
+int ShowVersion() {
+  std::printf("orivane-comspec (Orivane) %.*s\nLicense: MIT <https://opensource.org/license/mit>\n",
+              static_cast<int>(orivane::kVersion.size()), orivane::kVersion.data());
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
 
 int Usage() {
   std::fputs("usage: orivane-comspec /C PRINT file\n", stderr);
@@ -47,6 +57,7 @@ int Print(const std::vector<std::string>& files) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view runSwitch = argv[1];
+  if (runSwitch == "--version") return ShowVersion();
   if (runSwitch != "/C" && runSwitch != "/c") return Usage();
   // The command line may come as one argument or as several; either way it is one line.
   std::string line;

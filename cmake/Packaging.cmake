@@ -1,0 +1,36 @@
+# The Debian package, made by CPack's DEB generator from the very install rules that
+# `cmake --install` follows: `make package` builds it in a directory of its own. CPack finds the
+# run-time dependencies with dpkg-shlibdeps from the libraries the programs link, so they follow
+# the build instead of a list kept by hand.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orivane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Orivane developers")
+set(CPACK_PACKAGE_CONTACT "The Orivane developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Orivane developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vertical text banners in the style of the PC banner tools")
+# The extended description; CPack puts the summary before it and indents it as Debian wants.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Orivane draws a line of text as a banner file in which every character is a
+large 8x8-font letter, turned a quarter turn so the text runs down the page,
+24, 48 or 72 characters wide, and hands it to the CUPS spooler.
+
+On a terminal it asks for the fill character, the scale, the file name and
+the text on an 80x25 PC text screen; from a shell or a script it takes them
+as options and writes the banner to standard output or a file.")
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Printing needs lp, but banners are made without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# What Debian's policy asks of a package beyond the install rules: the licence as the package's
+# copyright file, the manual pages compressed.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)
+# CPack hands the script only its own CPACK_ variables.
+set(CPACK_ORIVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_ORIVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
+include(CPack)

@@ -1,0 +1,27 @@
+#!/bin/sh
+# EveryOption.sh GROFF ORIVANE PAGE: every long option that `orivane --help` lists is described
+# in the manual page, so the page cannot fall behind the program.
+set -u
+groff=$1
+orivane=$2
+page=$3
+if ! help=$("$orivane" --help 2>/dev/null </dev/null); then
+  echo "skipped: $orivane --help does not run yet"
+  exit 77
+fi
+options=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
+if [ -z "$options" ]; then
+  echo "orivane --help lists no long option:"
+  printf '%s\n' "$help"
+  exit 1
+fi
+# The page as it reads, with the formatting taken out.
+text=$("$groff" -t -man -Tascii -P-cbou "$page" 2>/dev/null)
+status=0
+for option in $options; do
+  if ! printf '%s\n' "$text" | grep -q -- "$option"; then
+    echo "$page does not describe $option"
+    status=1
+  fi
+done
+exit $status

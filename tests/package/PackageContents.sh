@@ -1,0 +1,66 @@
+#!/bin/sh
+# PackageContents.sh PACKAGE_BUILD VERSION LICENSE: the package `make package` made holds the
+# programs, the compressed manual pages, the README and the licence as its copyright file, and
+# nothing else; its control fields name it, its version and its run-time dependencies.
+set -eu
+package_build=$1
+version=$2
+license=$3
+deb=$package_build/orivane_${version}_$(dpkg --print-architecture).deb
+if [ ! -f "$deb" ]; then
+  echo "no package at $deb:"
+  ls -l "$package_build"
+  exit 1
+fi
+status=0
+fail() {
+  echo "$*"
+  status=1
+}
+
+# The files, with their modes and owners; directories aside.
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
+expected="-rwxr-xr-x root/root ./usr/bin/orivane
+-rwxr-xr-x root/root ./usr/bin/orivane-comspec
+-rw-r--r-- root/root ./usr/share/doc/orivane/README.md
+-rw-r--r-- root/root ./usr/share/doc/orivane/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/orivane-comspec.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/orivane.1.gz"
+if [ "$files" != "$expected" ]; then
+  fail "the package holds:
+$files
+expected:
+$expected"
+fi
+
+field() {
+  dpkg-deb -f "$deb" "$1"
+}
+[ "$(field Package)" = orivane ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Maintainer)" = "The Orivane developers" ] || fail "Maintainer: $(field Maintainer)"
+[ -n "$(field Section)" ] || fail "no Section"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+for library in libasound2 libtinfo6 libc6 libstdc++6; do
+  printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
+    fail "Depends lacks $library: $depends"
+done
+# The test build's libraries stay out: the package is built without the tests.
+case "$depends" in
+  *gtest* | *gmock* | *vterm* | *benchmark*) fail "Depends names a test library: $depends" ;;
+esac
+[ "$(field Recommends)" = cups-client ] || fail "Recommends: $(field Recommends)"
+dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
+
+# The copyright file is the licence, and the pages are the filled-in pages, compressed.
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$deb" "$tree"
+cmp -s "$license" "$tree/usr/share/doc/orivane/copyright" ||
+  fail "usr/share/doc/orivane/copyright is not the LICENSE"
+for page in orivane orivane-comspec; do
+  gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Orivane $version\"" ||
+    fail "$page.1.gz is not the page of version $version"
+done
+exit $status

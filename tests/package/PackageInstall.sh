@@ -1,0 +1,89 @@
+#!/bin/sh
+# PackageInstall.sh PACKAGE_BUILD VERSION BUILT_ORIVANE: installs the package with dpkg -i, runs
+# the installed programs, purges the package and checks that nothing of it is left. Only as root,
+# only while dpkg is free, and never over an orivane that is already installed; otherwise it is
+# skipped (exit 77) with the reason.
+set -u
+package_build=$1
+version=$2
+built_orivane=$3
+deb=$package_build/orivane_${version}_$(dpkg --print-architecture).deb
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: installing a package needs root"
+  exit 77
+fi
+if dpkg-query -W -f='${Status}' orivane 2>/dev/null | grep -q 'installed'; then
+  echo "skipped: orivane is installed on this machine, and the test would remove it"
+  exit 77
+fi
+
+work=$(mktemp -d)
+installed=no
+clean_up() {
+  [ "$installed" = yes ] && dpkg -P orivane >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap clean_up EXIT
+
+if ! dpkg -i "$deb" >"$work/dpkg" 2>&1; then
+  if grep -qi 'lock' "$work/dpkg"; then
+    echo "skipped: dpkg is busy:"
+    cat "$work/dpkg"
+    exit 77
+  fi
+  echo "dpkg -i $deb failed:"
+  cat "$work/dpkg"
+  dpkg-query -W orivane >/dev/null 2>&1 && installed=yes
+  exit 1
+fi
+installed=yes
+status=0
+fail() {
+  echo "$*"
+  status=1
+}
+
+# Both programs name themselves and the one version (the number after the last blank of the
+# first line, the GNU form) and the licence, in the same form.
+for program in orivane orivane-comspec; do
+  said=$("/usr/bin/$program" --version 2>&1) || fail "/usr/bin/$program --version failed: $said"
+  first=$(printf '%s\n' "$said" | sed -n 1p)
+  case "$first" in
+    "$program "*" $version" | "$program $version") ;;
+    *) fail "/usr/bin/$program --version does not name $program $version: $first" ;;
+  esac
+  printf '%s\n' "$said" | sed -n 2p | grep -q '^License: MIT' ||
+    fail "/usr/bin/$program --version names no MIT licence: $said"
+  printf '%s\n' "$said" | sed "1s/^$program /PROGRAM /" >"$work/version-$program"
+done
+cmp -s "$work/version-orivane" "$work/version-orivane-comspec" ||
+  fail "orivane and orivane-comspec --version differ in form: $(cat "$work"/version-*)"
+
+# The scripting mode: the installed program makes the same banner as the one under test, a block
+# of 402 bytes per character at scale 1. Where the program under test has no scripting mode yet
+# (it asks for a terminal), there is nothing to compare.
+if "$built_orivane" Hi </dev/null >"$work/expected" 2>/dev/null; then
+  if ! /usr/bin/orivane Hi </dev/null >"$work/banner" 2>"$work/error"; then
+    fail "/usr/bin/orivane Hi failed: $(cat "$work/error")"
+  elif ! cmp -s "$work/expected" "$work/banner"; then
+    fail "/usr/bin/orivane Hi differs from $built_orivane Hi"
+  elif [ "$(wc -c <"$work/banner")" -ne 804 ]; then
+    fail "/usr/bin/orivane Hi wrote $(wc -c <"$work/banner") bytes, not 2 x 402"
+  fi
+else
+  echo "note: $built_orivane Hi makes no banner yet; only --version was checked"
+fi
+
+if ! dpkg -P orivane >"$work/dpkg" 2>&1; then
+  fail "dpkg -P orivane failed: $(cat "$work/dpkg")"
+fi
+installed=no
+if dpkg-query -W -f='${Status}' orivane 2>/dev/null | grep -q 'installed'; then
+  fail "orivane is still installed after dpkg -P"
+fi
+for left in /usr/bin/orivane /usr/bin/orivane-comspec /usr/share/doc/orivane \
+  /usr/share/man/man1/orivane.1.gz /usr/share/man/man1/orivane-comspec.1.gz; do
+  [ -e "$left" ] && fail "$left is left after dpkg -P"
+done
+exit $status

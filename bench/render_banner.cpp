@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,11 +17,12 @@
 #include "console/Console.h"
 #include "engine/Font.h"
 #include "run/Run.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
 using namespace orivane;
-namespace fs = std::filesystem;
+using orivane::testing::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 class NullBackend : public ConsoleBackend {
@@ -30,28 +30,6 @@ class NullBackend : public ConsoleBackend {
   void PumpInput(Keyboard&) override {}
   void WaitForInput(Keyboard&) override {}
   void Present(const Screen&) override {}
-};
-
-// The banner file is created in the current directory: give the benchmark one of its own.
-class BenchDirectory {
- public:
-  BenchDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orivane-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~BenchDirectory() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-
- private:
-  fs::path path_;
-  fs::path previous_;
 };
 
 constexpr int kScale = 3;
@@ -113,7 +91,8 @@ Bytes Contents(const char* name) {
 // Both loops run in every iteration, one after the other, so drift in the machine hits both alike.
 // The reported time is RenderBanner's; the counters give both and their ratio.
 void RenderBanner32767AtScale3VsBareLoop(benchmark::State& state) {
-  BenchDirectory directory;
+  // The banner file is created in the current directory: the benchmark gets one of its own.
+  const TemporaryDirectory directory(TemporaryDirectory::kEnter);
   NullBackend backend;
   Console console(backend, std::make_unique<SilentSink>());
   Run run(console);

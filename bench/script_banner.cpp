@@ -22,11 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryDirectory.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using orivane::testing::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 41;
@@ -73,24 +76,6 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-class BenchDirectory {
- public:
-  BenchDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orivane-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~BenchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
 std::string BenchText() {
   std::string text(900, ' ');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(33 + i % 94);
@@ -98,7 +83,7 @@ std::string BenchText() {
 }
 
 void Script900CharactersVsCatVsEmptyMain(benchmark::State& state) {
-  BenchDirectory dir;
+  const TemporaryDirectory dir;
   const std::string text = BenchText();
   struct Contender {
     const char* name;

@@ -17,17 +17,13 @@ namespace orivane {
 class OutputEncoder {
  public:
   // UTF-8 when `charset` is none or is UTF-8.
-  explicit OutputEncoder(std::optional<TerminalCharset> charset = std::nullopt)
-      : charset_(std::move(charset)) {}
+  explicit OutputEncoder(std::optional<TerminalCharset> charset = std::nullopt);
 
-  std::string Convert(std::string_view bytes);
-  std::string Finish();
+  std::string Convert(std::string_view bytes) { return converter_.Convert(bytes); }
+  std::string Finish() { return converter_.Finish(); }
 
  private:
-  std::string FromPrintText(const std::string& text) const;
-
   PrintTextConverter converter_;
-  std::optional<TerminalCharset> charset_;
 };
 
 }  // namespace orivane

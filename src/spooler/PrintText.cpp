@@ -53,12 +53,12 @@ TextShape PrintTextConverter::Shape() const {
 }
 
 void PrintTextConverter::AddGlyph(unsigned char byte, std::string& out) {
-  out += Cp437ToUtf8(byte);
+  out += glyphOf_ ? glyphOf_(byte) : Cp437ToUtf8(byte);
   ++lineLength_;
 }
 
 void PrintTextConverter::EndLine(std::string& out) {
-  out += '\n';
+  out += lineEnd_;
   if (lineLength_ > widestLine_) widestLine_ = lineLength_;
   if (lineLength_ > 0) {
     ++blockLines_;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orivane {
 
@@ -20,6 +23,14 @@ struct TextShape {
 // pieces of any size: a CR at the end of one piece waits for the next.
 class PrintTextConverter {
  public:
+  // What each byte is written as instead of its UTF-8, for a terminal's character set.
+  using GlyphOf = std::function<std::string_view(std::uint8_t)>;
+
+  // `lineEnd` is what a CR LF becomes: the spooler's LF, or CR LF again where the text stays a
+  // banner file in another character set.
+  explicit PrintTextConverter(GlyphOf glyphOf = {}, std::string_view lineEnd = "\n")
+      : glyphOf_(std::move(glyphOf)), lineEnd_(lineEnd) {}
+
   // The UTF-8 for these bytes, as far as it is known yet.
   std::string Convert(std::string_view bytes);
   // The rest, once the input has ended.
@@ -31,6 +42,8 @@ class PrintTextConverter {
   void AddGlyph(unsigned char byte, std::string& out);
   void EndLine(std::string& out);
 
+  GlyphOf glyphOf_;
+  std::string lineEnd_;
   bool pendingCr_ = false;
   int lineLength_ = 0;
   int widestLine_ = 0;

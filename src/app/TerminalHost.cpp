@@ -16,11 +16,11 @@
 #include <string>
 #include <utility>
 
-#include "app/CharsetChoice.h"
 #include "app/EscDelay.h"
 #include "console/EndOfRun.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
+#include "terminal/CharsetChoice.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/LineDrawing.h"
 #include "terminal/Painter.h"

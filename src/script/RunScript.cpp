@@ -19,10 +19,10 @@
 #include "engine/GlyphLoad.h"
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
-#include "script/ScriptCharset.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
 #include "spooler/Spooler.h"
+#include "terminal/CharsetChoice.h"
 
 namespace orivane {
 
@@ -167,8 +167,8 @@ int Print(const std::string& file, const ScriptOptions& options) {
 
 int RunScript(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
-  const ScriptCharsetChoice choice =
-      ChooseScriptCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET));
+  const CharsetChoice choice =
+      ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
   if (!choice.charset) return Fail(choice.problem);
   const TerminalCharset& charset = *choice.charset;
 

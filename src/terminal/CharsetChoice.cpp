@@ -1,0 +1,46 @@
+#include "terminal/CharsetChoice.h"
+
+#include <string_view>
+#include <utility>
+
+namespace orivane {
+
+namespace {
+
+// The C locale's own set, which iconv always has, under the names a C library gives it.
+constexpr std::string_view kAsciiName = "ANSI_X3.4-1968";
+
+bool IsAscii(std::string_view name) {
+  return name == kAsciiName || name == "ASCII" || name == "US-ASCII";
+}
+
+}  // namespace
+
+CharsetChoice ChooseCharset(const char* named, const char* localeSet,
+                            const LineDrawing& lineDrawing, AsciiLocale ascii) {
+  if (named != nullptr && *named != '\0') {
+    std::optional<TerminalCharset> charset = TerminalCharset::Named(named, lineDrawing);
+    if (!charset) {
+      return {std::nullopt, std::string("ORIVANE_CHARSET=") + named +
+                                " is not a character set it can use (one iconv knows that keeps "
+                                "ASCII as it is, such as UTF-8 or ISO-8859-1)"};
+    }
+    return {std::move(charset), {}};
+  }
+  const bool asUtf8 = ascii == AsciiLocale::kUtf8;
+  if (localeSet != nullptr && *localeSet != '\0' && !(asUtf8 && IsAscii(localeSet))) {
+    if (auto charset = TerminalCharset::Named(localeSet, lineDrawing)) {
+      return {std::move(charset), {}};
+    }
+  }
+  if (!asUtf8) {
+    if (auto charset = TerminalCharset::Named(std::string(kAsciiName), lineDrawing)) {
+      return {std::move(charset), {}};
+    }
+  }
+  // UTF-8: asked for, or a C library without converters at all, where it is what the terminal
+  // most likely takes.
+  return {TerminalCharset(), {}};
+}
+
+}  // namespace orivane

@@ -22,8 +22,8 @@ std::string Hex(std::string_view raw) {
 }  // namespace
 
 std::optional<std::uint8_t> CharacterToCp437(char32_t codePoint) {
-  if (codePoint < 0x20 || codePoint == 0x7F) return static_cast<std::uint8_t>(codePoint);
-  if (codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
+  // ASCII, control characters included, is its own byte: the PC draws those as glyphs too.
+  if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
   return CodePointToCp437(codePoint);
 }
 

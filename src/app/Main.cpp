@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     case orivane::ProgramMode::kScripting:
       return orivane::RunScript(argc, argv);
     case orivane::ProgramMode::kNeedsTerminal:
-      std::fputs(orivane::kNeedsTerminalMessage, stderr);
+      std::fprintf(stderr, "orivane: %s.\norivane: %s.\n", orivane::kNeedsTerminal,
+                   orivane::kScriptingHint);
       return 1;
     case orivane::ProgramMode::kInteractive:
       break;

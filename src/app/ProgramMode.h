@@ -11,9 +11,8 @@ enum class ProgramMode {
 
 ProgramMode ChooseProgramMode(int argc, bool inputIsTerminal, bool outputIsTerminal);
 
-// What a start that needs a terminal says on standard error.
-inline constexpr const char* kNeedsTerminalMessage =
-    "orivane: needs a terminal: standard input and standard output must both be one.\n"
-    "orivane: to write a banner from a script, see 'orivane --help'.\n";
+// What a start that needs a terminal says after why: where the other way of running is told.
+inline constexpr const char* kScriptingHint =
+    "to write a banner from a script, see 'orivane --help'";
 
 }  // namespace orivane

@@ -47,7 +47,7 @@ std::string Failed(const char* what, int error) {
 // error). Everything is checked before the terminal is touched.
 std::optional<TerminfoEntry> UsableTerminal() {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
-    Refuse("needs a terminal: standard input and standard output must both be one");
+    Refuse(kNeedsTerminal);
     return std::nullopt;
   }
   TerminfoEntry entry = ReadTerminfo(std::getenv("TERM"), std::getenv("COLORTERM"), STDOUT_FILENO);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "console/Cell.h"
+#include "golden/Scenario.h"
+#include "terminal/TerminalTraits.h"
+
+namespace orivane::testing {
+
+// The one terminal every scenario is painted for: xterm-256color as its terminfo entry reads (256
+// colours, so bright ones by SGR 90-97; no 24-bit colour; erasing in the colour in force; the
+// cursor's shape by DECSCUSR), written in UTF-8, in a window of 80x25. Fixed here rather than read
+// from the machine's terminfo and locale, so the recordings are the same on every machine.
+inline constexpr TerminalTraits kProfileTraits{true, false, true, CursorStyleControl::kDecscusr,
+                                               false};
+inline constexpr int kProfileRows = 25;
+inline constexpr int kProfileColumns = 80;
+// The cursor the terminal's host takes over at start.
+inline constexpr CursorState kFoundCursor{1, 1, CursorShape{6, 7}, true};
+
+struct Recording {
+  std::string text;      // the whole recording, as its file holds it
+  std::string start;     // the bytes sent to the terminal before the first frame
+  std::string giveBack;  // the bytes that gave the terminal back at the end
+};
+
+// Runs the scenario whole, in a fresh directory of its own, and records it.
+Recording Record(const Scenario& scenario);
+
+}  // namespace orivane::testing

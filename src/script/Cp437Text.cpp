@@ -71,10 +71,7 @@ bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     if (codePoint == '\n') {
       heldCr_ = false;  // CR LF is one line end
       ++heldBreaks_;
-      // Every line end held but the last is a blank of the text already, so it counts now: an
-      // endless run of empty lines is refused at the limit, not read for ever.
-      if (text_.size() + (heldBreaks_ - 1) > kMaxTextLength) return TooLong();
-      return true;
+      return CountHeld();
     }
     if (heldCr_) {
       heldCr_ = false;
@@ -82,7 +79,7 @@ bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     }
     if (codePoint == '\r') {
       heldCr_ = true;
-      return true;
+      return CountHeld();
     }
   }
   const std::optional<std::uint8_t> byte = CharacterToCp437(codePoint);
@@ -106,6 +103,15 @@ bool Cp437Text::Put(char byte) {
 bool Cp437Text::Store(char byte) {
   if (text_.size() == kMaxTextLength) return TooLong();
   text_.push_back(byte);
+  return true;
+}
+
+// What is held counts as soon as it is sure to be in the text, so an endless run of empty lines
+// is refused at the limit instead of read for ever: every line end held but the last is a blank,
+// and the last is one too once a CR follows it (a character, or the start of a line end).
+bool Cp437Text::CountHeld() {
+  const std::size_t blanks = heldBreaks_ == 0 ? 0 : heldBreaks_ - (heldCr_ ? 0 : 1);
+  if (text_.size() + blanks > kMaxTextLength) return TooLong();
   return true;
 }
 

@@ -35,6 +35,7 @@ class Cp437Text {
   bool Take(std::string_view raw, char32_t codePoint);
   bool Put(char byte);  // after the line ends held before it
   bool Store(char byte);
+  bool CountHeld();
   bool TooLong();
   bool Invalid(std::string_view raw);
 

@@ -105,6 +105,11 @@ TEST(Cp437Text, EmptyLinesCountAgainstTheLimitAsTheyCome) {
   EXPECT_EQ(Read({std::string(32768, '\n')}), std::string(32767, ' '));
   EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n"}), "abc" + std::string(32764, ' '));
   EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n\n"}), "problem: " + tooLong);
+  // A CR after a line end makes that line end a blank, whatever comes next.
+  Cp437Text full(TerminalCharset(), true);
+  EXPECT_TRUE(full.Add(std::string(32767, 'a') + "\n"));
+  EXPECT_FALSE(full.Add("\r"));
+  EXPECT_EQ(full.Problem(), tooLong);
 }
 
 }  // namespace

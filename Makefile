@@ -46,17 +46,24 @@ asan: test-deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# libFuzzer on the key decoder (clang++, with ASan and UBSan) for a minute. What it finds new goes
-# to a scratch corpus in the build directory; the committed seeds are only read.
+# libFuzzer (clang++, with ASan and UBSan) on each target of FUZZ_TARGETS in turn, each for its
+# share of FUZZ_SECONDS. A target NAME is orivane_NAME_fuzz in tests/fuzz, its seeds
+# tests/fuzz/corpus/NAME, which are only read: what it finds new goes to a scratch corpus in the
+# build directory, and a crash to $(FUZZ_BUILD)/NAME-crash-*. The first target that crashes ends it.
+FUZZ_TARGETS ?= key_decoder script_text script_options
 fuzz: test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DORIVANE_FUZZ=ON -DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orivane_key_decoder_fuzz
-	mkdir -p $(FUZZ_BUILD)/corpus/key_decoder
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		$(FUZZ_BUILD)/tests/fuzz/orivane_key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) \
-		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-		$(FUZZ_BUILD)/corpus/key_decoder tests/fuzz/corpus/key_decoder
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=orivane_%_fuzz)
+	@share=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); [ $$share -ge 1 ] || share=1; \
+	for target in $(FUZZ_TARGETS); do \
+		echo "fuzz: $$target for $$share s"; \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+		ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+			$(FUZZ_BUILD)/tests/fuzz/orivane_$${target}_fuzz -max_total_time=$$share \
+			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$target- \
+			$(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
+	done
 
 bench: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_BENCH=ON $(CMAKE_ARGS)"

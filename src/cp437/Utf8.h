@@ -16,11 +16,13 @@ struct Utf8Character {
 // The character at the front of `bytes`. A byte that cannot lead a character is invalid on its
 // own; a character broken off by a byte that does not continue it is invalid up to that byte, so
 // the byte is read again as the start of the next one. Bytes that end before the character does
-// are incomplete: the rest may still come. Only the lead byte is checked, not the value: an
-// overlong three- or four-byte form reads as the code point it carries.
+// are incomplete: the rest may still come. Overlong forms, surrogates and values past U+10FFFF
+// are invalid, and known to be from the second byte: the lead is refused on its own, as if broken
+// off there, and the second byte is read again (a lone continuation, invalid in its turn).
 Utf8Character DecodeUtf8(std::string_view bytes);
 
-// A code point up to U+10FFFF as UTF-8; anything beyond is the replacement character.
+// A code point up to U+10FFFF as UTF-8; a surrogate or anything beyond is the replacement
+// character.
 std::string EncodeUtf8(char32_t codePoint);
 
 }  // namespace orivane

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cp437/Cp437.h"
+#include "cp437/ShellQuote.h"
 
 namespace orivane {
 
@@ -70,7 +71,7 @@ bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     if (codePoint == '\n') {
       heldCr_ = false;  // CR LF is one line end
       ++heldBreaks_;
-      return true;
+      return CountHeld();
     }
     if (heldCr_) {
       heldCr_ = false;
@@ -78,15 +79,15 @@ bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     }
     if (codePoint == '\r') {
       heldCr_ = true;
-      return true;
+      return CountHeld();
     }
   }
   const std::optional<std::uint8_t> byte = CharacterToCp437(codePoint);
   if (!byte) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    problem_ = "character " + std::to_string(position_) + " of the text, " + name + " '" +
-               std::string(raw) + "', has no form in code page 437";
+    problem_ = "character " + std::to_string(position_) + " of the text, " + name + " " +
+               ShellQuoted(raw, Quoting::kAlways) + ", has no form in code page 437";
     return false;
   }
   return Put(static_cast<char>(*byte));
@@ -100,18 +101,29 @@ bool Cp437Text::Put(char byte) {
 }
 
 bool Cp437Text::Store(char byte) {
-  if (text_.size() == kMaxTextLength) {
-    problem_ = "the text is longer than " + std::to_string(kMaxTextLength) +
-               " bytes, the most a banner takes";
-    return false;
-  }
+  if (text_.size() == kMaxTextLength) return TooLong();
   text_.push_back(byte);
   return true;
 }
 
+// What is held counts as soon as it is sure to be in the text, so an endless run of empty lines
+// is refused at the limit instead of read for ever: every line end held but the last is a blank,
+// and the last is one too once a CR follows it (a character, or the start of a line end).
+bool Cp437Text::CountHeld() {
+  const std::size_t blanks = heldBreaks_ == 0 ? 0 : heldBreaks_ - (heldCr_ ? 0 : 1);
+  if (text_.size() + blanks > kMaxTextLength) return TooLong();
+  return true;
+}
+
+bool Cp437Text::TooLong() {
+  problem_ = "the text is longer than " + std::to_string(kMaxTextLength) +
+             " bytes, the most a banner takes";
+  return false;
+}
+
 bool Cp437Text::Invalid(std::string_view raw) {
   problem_ = "character " + std::to_string(position_ + 1) + " of the text (byte " + Hex(raw) +
-             ") is not valid " + std::string(charset_.Name());
+             ") is not valid " + ShellQuoted(charset_.Name());
   return false;
 }
 

@@ -18,7 +18,8 @@ std::optional<std::uint8_t> CharacterToCp437(char32_t codePoint);
 // Turns text in the given character set into code page 437 bytes as it arrives, in pieces of any
 // size, and counts them: more than kMaxTextLength is a problem, said as soon as it is known, so
 // an endless input is never read to its end. With `linesToBlanks` (text read from standard
-// input) the final line end is dropped and every other one (LF or CR LF) becomes one blank.
+// input) the final line end is dropped and every other one (LF or CR LF) becomes one blank; the
+// blanks count as their line ends come, so endless empty lines end at the limit too.
 class Cp437Text {
  public:
   Cp437Text(TerminalCharset charset, bool linesToBlanks)
@@ -34,6 +35,8 @@ class Cp437Text {
   bool Take(std::string_view raw, char32_t codePoint);
   bool Put(char byte);  // after the line ends held before it
   bool Store(char byte);
+  bool CountHeld();
+  bool TooLong();
   bool Invalid(std::string_view raw);
 
   TerminalCharset charset_;  // a copy: copies share their tables

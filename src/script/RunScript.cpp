@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437/ShellQuote.h"
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
@@ -119,16 +120,17 @@ std::string Holds(std::size_t bytes) {
 std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
                                      const ScriptOptions& options,
                                      std::unique_ptr<OutputEncoder> encoder) {
+  const std::string shown = ShellQuoted(name);
   const int fd = OpenOutput(name);
-  if (fd < 0) return Failed(name, errno);
+  if (fd < 0) return Failed(shown, errno);
   BannerOutput output(fd, std::move(encoder));
   const bool whole = Render(text, options, output);
   const int closeError = ::close(fd) == 0 ? 0 : errno;
   if (!whole) {
-    return Failed(name, output.Error()) + " (" + name + " holds " + Holds(output.Written()) +
+    return Failed(shown, output.Error()) + " (" + shown + " holds " + Holds(output.Written()) +
            " of the banner)";
   }
-  if (closeError != 0) return Failed(name, closeError);
+  if (closeError != 0) return Failed(shown, closeError);
   return std::nullopt;
 }
 

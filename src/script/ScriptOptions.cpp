@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cp437/ShellQuote.h"
 #include "script/Cp437Text.h"
 
 namespace orivane {
@@ -36,24 +37,30 @@ std::string LongName(int value) {
   return {};
 }
 
-// The fill character: exactly one character of the set, with a code page 437 byte, and not CR,
-// which in the banner file's settings means "as entered".
+// A value the user typed, as a message shows it inside a sentence.
+std::string Quoted(std::string_view value) { return ShellQuoted(value, Quoting::kAlways); }
+
+// The fill character: exactly one character of the set, with a code page 437 byte other than 13
+// (CR), which in the banner file's settings means "as entered". The byte is what counts: the note
+// glyph is byte 13 as well.
 std::optional<std::string> ReadFill(std::string_view argument, const TerminalCharset& charset,
                                     std::uint8_t& byte) {
-  const std::string quoted = "'" + std::string(argument) + "'";
+  const std::string quoted = Quoted(argument);
   if (argument.empty()) return "the fill character is empty: give one character";
   const Utf8Character character = charset.Decode(argument);
   if (character.kind != Utf8Character::kValid) {
-    return "the fill character " + quoted + " is not valid " + std::string(charset.Name());
+    return "the fill character " + quoted + " is not valid " + ShellQuoted(charset.Name());
   }
   if (character.length != argument.size()) {
     return "the fill character " + quoted + " is more than one character";
   }
-  if (character.codePoint == '\r') {
-    return "the fill character cannot be CR (leave --fill out to build each letter from itself)";
-  }
   const std::optional<std::uint8_t> cp437 = CharacterToCp437(character.codePoint);
   if (!cp437) return "the fill character " + quoted + " has no form in code page 437";
+  if (*cp437 == '\r') {
+    return "the fill character " + quoted +
+           " is byte 13 (CR) in code page 437, which means \"as entered\" (leave --fill out to "
+           "build each letter from itself)";
+  }
   byte = *cp437;
   return std::nullopt;
 }
@@ -95,7 +102,7 @@ ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& c
       case 's': {
         const std::string_view scale = optarg;
         if (scale != "1" && scale != "2" && scale != "3") {
-          return Usage("invalid scale '" + std::string(scale) + "': it is 1, 2 or 3");
+          return Usage("invalid scale " + Quoted(scale) + ": it is 1, 2 or 3");
         }
         options.scale = scale[0] - '0';
         break;
@@ -113,8 +120,7 @@ ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& c
       case kEncodingOption:
         options.encoding = ReadEncoding(optarg);
         if (!options.encoding) {
-          return Usage("invalid encoding '" + std::string(optarg) +
-                       "': it is cp437, utf-8 or locale");
+          return Usage("invalid encoding " + Quoted(optarg) + ": it is cp437, utf-8 or locale");
         }
         break;
       case kHelpOption:
@@ -125,18 +131,18 @@ ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& c
         break;
       case ':':
         if (isLong) return Usage("option '--" + LongName(optopt) + "' requires an argument");
-        return Usage(std::string("option requires an argument -- '") + static_cast<char>(optopt) +
-                     "'");
+        return Usage("option requires an argument -- " +
+                     Quoted(std::string(1, static_cast<char>(optopt))));
       default:
         if (isLong) {
           const std::string_view given = word;
           if (optopt != 0) {
-            return Usage("option '" + std::string(given.substr(0, given.find('='))) +
-                         "' doesn't allow an argument");
+            return Usage("option " + Quoted(given.substr(0, given.find('='))) +
+                         " doesn't allow an argument");
           }
-          return Usage("unrecognized option '" + std::string(given) + "'");
+          return Usage("unrecognized option " + Quoted(given));
         }
-        return Usage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
+        return Usage("invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt))));
     }
   }
   for (int i = optind; i < argc; ++i) options.texts.emplace_back(argv[i]);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cp437/ShellQuote.h"
 #include "spooler/DestinationLayout.h"
 #include "spooler/PrintText.h"
 #include "spooler/Programs.h"
@@ -68,7 +69,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   while (true) {
     const ssize_t got = ::read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {{}, name + ": " + std::strerror(errno)};
+    if (got < 0) return {{}, ShellQuoted(name) + ": " + std::strerror(errno)};
     if (got == 0) break;
     if (!WriteAll(text, converter.Convert({buffer, static_cast<std::size_t>(got)}))) {
       return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
@@ -82,7 +83,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
 
 SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination) {
   const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return Refused(name + ": " + std::strerror(errno));
+  if (file.Get() < 0) return Refused(ShellQuoted(name) + ": " + std::strerror(errno));
   const Descriptor text(AnonymousFile());
   if (text.Get() < 0) {
     return Refused(std::string("no room for the text to print: ") + std::strerror(errno));

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cp437/ShellQuote.h"
+
 namespace orivane {
 
 namespace {
@@ -21,7 +23,7 @@ CharsetChoice ChooseCharset(const char* named, const char* localeSet,
   if (named != nullptr && *named != '\0') {
     std::optional<TerminalCharset> charset = TerminalCharset::Named(named, lineDrawing);
     if (!charset) {
-      return {std::nullopt, std::string("ORIVANE_CHARSET=") + named +
+      return {std::nullopt, "ORIVANE_CHARSET=" + ShellQuoted(named) +
                                 " is not a character set it can use (one iconv knows that keeps "
                                 "ASCII as it is, such as UTF-8 or ISO-8859-1)"};
     }

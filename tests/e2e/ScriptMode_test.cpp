@@ -55,11 +55,14 @@ TEST(ScriptText, EmptyTextIsAnEmptyBanner) {
   }
 }
 
+// Endless empty lines too: each but the last is a blank of the text.
 TEST(ScriptText, EndlessInputEndsWithTheTooLongError) {
-  const ScriptEnd end = RunScript({.endlessInput = true});
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.out, "");
-  EXPECT_NE(end.err.find("longer than 32767 bytes"), std::string::npos) << end.err;
+  for (const char* line : {"y\n", "\n", "\r\n"}) {
+    const ScriptEnd end = RunScript({.endlessInput = true, .endlessLine = line});
+    EXPECT_EQ(end.status, 1) << ::testing::PrintToString(line);
+    EXPECT_EQ(end.out, "");
+    EXPECT_EQ(end.err, "orivane: the text is longer than 32767 bytes, the most a banner takes\n");
+  }
 }
 
 TEST(ScriptText, TheLongestTextIsTaken) {
@@ -84,6 +87,31 @@ TEST(ScriptText, ACharacterWithoutACp437FormIsNamedWithItsPositionAndNothingIsWr
   EXPECT_NE(invalid.err.find("character 3 of the text (byte 0xFF) is not valid UTF-8"),
             std::string::npos)
       << invalid.err;
+}
+
+// Overlong forms, surrogates and values past U+10FFFF are no characters, in the text and as the
+// fill: not an "A", a NUL fill or a line end.
+TEST(ScriptText, OverlongFormsSurrogatesAndValuesPastTheLastAreNotUtf8) {
+  const struct {
+    std::string input;
+    std::string error;
+  } cases[] = {
+      {"\xE0\x81\x81", "character 1 of the text (byte 0xE0) is not valid UTF-8"},
+      {"a\xE0\x80\x8A" "b", "character 2 of the text (byte 0xE0) is not valid UTF-8"},
+      {"\xED\xA0\x80", "character 1 of the text (byte 0xED) is not valid UTF-8"},
+      {"\xF4\x90\x80\x80", "character 1 of the text (byte 0xF4) is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    const ScriptEnd end = Orivane({}, c.input);
+    EXPECT_EQ(end.status, 1) << c.error;
+    EXPECT_EQ(end.out, "");
+    EXPECT_EQ(end.err, "orivane: " + c.error + "\n");
+  }
+  const ScriptEnd nulFill = Orivane({"-f", "\xE0\x80\x80", "x"});
+  EXPECT_EQ(nulFill.status, 2);
+  EXPECT_TRUE(nulFill.err.starts_with(
+      "orivane: the fill character ''$'\\340\\200\\200' is not valid UTF-8\n"))
+      << nulFill.err;
 }
 
 TEST(ScriptText, ATextStartingWithADashFollowsDoubleDash) {
@@ -133,6 +161,25 @@ TEST(ScriptOutput, AFileInADirectoryThatDoesNotExistIsAFailure) {
   const ScriptEnd end = Orivane({"-o", name, "Hi"});
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.err, "orivane: " + name + ": No such file or directory\n");
+}
+
+// A name is shown as the shell would take it back, and its control characters never reach the
+// terminal raw.
+TEST(ScriptOutput, AFileNameInAMessageIsQuotedAsTheShellWouldTakeIt) {
+  TemporaryDirectory dir;
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"missing/x.ban", "missing/x.ban"},
+      {"missing/a b", "'missing/a b'"},
+      {"missing/\x1b[2J\x1b]0;t\a", "'missing/'$'\\033''[2J'$'\\033'']0;t'$'\\a'"},
+  };
+  for (const auto& c : cases) {
+    const ScriptEnd end = RunScript({.args = {"-o", c.name, "Hi"}, .workDir = dir.Path().string()});
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.err, "orivane: " + c.shown + ": No such file or directory\n");
+  }
 }
 
 TEST(ScriptOutput, AFullDiskIsAFailureAndThePartlyWrittenFileIsKept) {
@@ -234,6 +281,7 @@ TEST(ScriptInformation, UsageErrorsEndWithStatus2AndAPointerToHelp) {
                                              {"-s", "4", "x"},
                                              {"-d", "P", "x"},
                                              {"-f", "\r", "x"},
+                                             {"-f", "\xE2\x99\xAA", "x"},  // the note, byte 13
                                              {"--encoding=ebcdic", "x"}}) {
     const ScriptEnd end = Orivane(args);
     EXPECT_EQ(end.status, 2) << args[0];

@@ -1,6 +1,6 @@
 #pragma once
 // The built orivane started as a script starts it: arguments, standard input from bytes (or an
-// endless "y" a line, as yes writes), standard output and errors read back through pipes, or
+// endless line, "y" as yes writes it unless told), standard output and errors read back through pipes, or
 // standard output into a given file. fork and exec, no shell; nothing waits longer than 20 s.
 #include <fcntl.h>
 #include <poll.h>
@@ -22,7 +22,8 @@ namespace orivane::testing {
 struct ScriptStart {
   std::vector<std::string> args = {};
   std::optional<std::string> input = {};  // none: standard input is /dev/null
-  bool endlessInput = false;              // "y\n" until orivane stops reading
+  bool endlessInput = false;              // endlessLine until orivane stops reading
+  std::string endlessLine = "y\n";
   EnvChanges env = {};
   std::string outputPath = {};           // not empty: standard output opened for writing here
   bool outputClosed = false;             // standard output a pipe whose reader has gone
@@ -90,9 +91,9 @@ inline ScriptEnd RunScript(const ScriptStart& start) {
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
 
-  const std::string yes = [] {
+  const std::string yes = [&start] {
     std::string lines;
-    for (int i = 0; i < 4096; ++i) lines += "y\n";
+    for (int i = 0; i < 4096; ++i) lines += start.endlessLine;
     return lines;
   }();
   std::string pending = start.input.value_or("");

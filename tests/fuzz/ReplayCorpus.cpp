@@ -1,6 +1,6 @@
 // Runs the fuzz inputs in the given directories (or single files, such as a crash libFuzzer
-// left) through the same checks as the fuzz target, so a plain build replays the seed corpus and
-// every fault found so far.
+// left) through the same checks as the fuzz target it is linked with (CheckFuzzInput), so a plain
+// build replays the seed corpus and every fault found so far.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "KeyDecoderScript.h"
+#include "FuzzCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& file : files) {
     const std::vector<std::uint8_t> input = Contents(file);
-    if (const auto failure = orivane::RunDecoderScript(input.data(), input.size())) {
+    if (const auto failure = orivane::CheckFuzzInput(input.data(), input.size())) {
       std::cout << "FAILED " << file.string() << ": " << *failure << '\n';
       ++failed;
     } else {

@@ -47,6 +47,30 @@ TEST(Cp437Text, ProblemsNameTheCharacterAndItsPosition) {
   EXPECT_EQ(Read({"ab\xE2\x96"}),
             "problem: character 3 of the text (byte 0xE2 0x96) is not valid UTF-8")
       << "cut off at the end";
+  // A character with no form is shown as typed, but a control character never raw.
+  EXPECT_EQ(Read({"a\xC2\x85"}),
+            "problem: character 2 of the text, U+0085 ''$'\\302\\205', has no form in code "
+            "page 437");
+}
+
+// Forms of no character, or longer forms of one, are not UTF-8: not a letter, a line end or a
+// character without a form.
+TEST(Cp437Text, OverlongFormsSurrogatesAndValuesPastTheLastAreNotUtf8) {
+  const struct {
+    std::string bytes;
+    std::string problem;
+  } cases[] = {
+      {"ab\xE0\x81\x81", "character 3 of the text (byte 0xE0) is not valid UTF-8"},  // A
+      {"a\xE0\x80\x8A" "b", "character 2 of the text (byte 0xE0) is not valid UTF-8"},  // LF
+      {"\xE0\x80\x80", "character 1 of the text (byte 0xE0) is not valid UTF-8"},      // NUL
+      {"\xF0\x80\x81\x81", "character 1 of the text (byte 0xF0) is not valid UTF-8"},
+      {"\xED\xA0\x80", "character 1 of the text (byte 0xED) is not valid UTF-8"},
+      {"x\xF4\x90\x80\x80", "character 2 of the text (byte 0xF4) is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read({c.bytes}), "problem: " + c.problem) << c.bytes;
+    EXPECT_EQ(Read({c.bytes}, false), "problem: " + c.problem) << c.bytes;
+  }
 }
 
 TEST(Cp437Text, TheLimitIsCountedInCp437Bytes) {
@@ -65,6 +89,27 @@ TEST(Cp437Text, TheLimitIsCountedInCp437Bytes) {
   while (text.Add("y\n") && taken < 100000) ++taken;
   EXPECT_EQ(taken, 16384) << "16384 y and 16383 blanks, the last line end held";
   EXPECT_EQ("problem: " + text.Problem(), tooLong);
+}
+
+// Empty lines are blanks of the text too, and count as they come: `yes ''` is refused at the
+// limit instead of read for ever.
+TEST(Cp437Text, EmptyLinesCountAgainstTheLimitAsTheyCome) {
+  const std::string tooLong = "the text is longer than 32767 bytes, the most a banner takes";
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    Cp437Text text(TerminalCharset(), true);
+    int taken = 0;
+    while (text.Add(lineEnd) && taken < 100000) ++taken;
+    EXPECT_EQ(taken, 32768) << "32767 blanks and the last line end held";
+    EXPECT_EQ(text.Problem(), tooLong);
+  }
+  EXPECT_EQ(Read({std::string(32768, '\n')}), std::string(32767, ' '));
+  EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n"}), "abc" + std::string(32764, ' '));
+  EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n\n"}), "problem: " + tooLong);
+  // A CR after a line end makes that line end a blank, whatever comes next.
+  Cp437Text full(TerminalCharset(), true);
+  EXPECT_TRUE(full.Add(std::string(32767, 'a') + "\n"));
+  EXPECT_FALSE(full.Add("\r"));
+  EXPECT_EQ(full.Problem(), tooLong);
 }
 
 }  // namespace

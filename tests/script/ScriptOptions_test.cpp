@@ -118,16 +118,36 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--scale=22"}, "invalid scale '22': it is 1, 2 or 3"},
         Refused{{"-f", ""}, "the fill character is empty: give one character"},
         Refused{{"-f", "ab"}, "the fill character 'ab' is more than one character"},
+        // Byte 13 means "as entered", whichever character it is typed as: CR or the note.
         Refused{{"-f", "\r"},
-                "the fill character cannot be CR (leave --fill out to build each letter from "
-                "itself)"},
+                "the fill character ''$'\\r' is byte 13 (CR) in code page 437, which means \"as "
+                "entered\" (leave --fill out to build each letter from itself)"},
+        Refused{{"-f", "\xE2\x99\xAA"},
+                "the fill character '\xE2\x99\xAA' is byte 13 (CR) in code page 437, which means "
+                "\"as entered\" (leave --fill out to build each letter from itself)"},
         Refused{{"-f", "\xE2\x82\xAC"},
                 "the fill character '\xE2\x82\xAC' has no form in code "
                 "page 437"},
-        Refused{{"-f", "\xFF"}, "the fill character '\xFF' is not valid UTF-8"},
+        Refused{{"-f", "\xFF"}, "the fill character ''$'\\377' is not valid UTF-8"},
+        // An overlong NUL, a surrogate, a value past U+10FFFF.
+        Refused{{"-f", "\xE0\x80\x80"},
+                "the fill character ''$'\\340\\200\\200' is not valid UTF-8"},
+        Refused{{"-f", "\xED\xA0\x80"},
+                "the fill character ''$'\\355\\240\\200' is not valid UTF-8"},
+        Refused{{"-f", "\xF4\x90\x80\x80"},
+                "the fill character ''$'\\364\\220\\200\\200' is not valid UTF-8"},
         Refused{{"--encoding=latin1"}, "invalid encoding 'latin1': it is cp437, utf-8 or locale"},
         Refused{{"-d", "PDF", "Hi"},
-                "--destination names a printer for --print, which is not given"}));
+                "--destination names a printer for --print, which is not given"},
+        // What the user typed is shown, its control characters never raw.
+        Refused{{"-s", "\x1b[2J"}, "invalid scale ''$'\\033''[2J': it is 1, 2 or 3"},
+        Refused{{"--encoding=\x1b]0;x\a"},
+                "invalid encoding ''$'\\033'']0;x'$'\\a': it is cp437, utf-8 or locale"},
+        Refused{{"-f", "\x1b\x1b"}, "the fill character ''$'\\033\\033' is more than one character"},
+        Refused{{"-\x1b"}, "invalid option -- ''$'\\033'"},
+        Refused{{"--\x1b[2J"}, "unrecognized option '--'$'\\033''[2J'"},
+        Refused{{"--pr\x1b=1"}, "unrecognized option '--pr'$'\\033''=1'"},
+        Refused{{"--print=\x1b"}, "option '--print' doesn't allow an argument"}));
 
 TEST(ScriptOptions, TheFillIsReadInTheGivenSet) {
   const std::optional<TerminalCharset> latin1 = TerminalCharset::Named("ISO-8859-1");

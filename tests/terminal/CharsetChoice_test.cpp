@@ -58,5 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                    AsciiLocale::kUtf8}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// A refused name is shown as the shell would take it back, its control characters never raw.
+TEST(CharsetChoice, ARefusedNameIsShownQuoted) {
+  const CharsetChoice choice = ChooseCharset("NO-SUCH\x1b[7m", "UTF-8");
+  EXPECT_TRUE(choice.problem.starts_with("ORIVANE_CHARSET='NO-SUCH'$'\\033''[7m' is not "))
+      << choice.problem;
+}
+
 }  // namespace
 }  // namespace orivane

@@ -76,6 +76,16 @@ const DecodeCase kCharacters[] = {
      {kRefused, "a"}},
     {"Utf8SplitAcrossReads", {{0, "\xc3"}, {5, "\xa9"}}, -1, {Byte(130)}},
     {"Utf8CutShortIsRefused", {{0, "\xe2\x98"}}, 30, {kRefused}},
+    // Not UTF-8, each ill-formed part refused as any invalid byte is: an overlong "A", a
+    // surrogate, a value past U+10FFFF.
+    {"OverlongFormIsNotUtf8", {{0, "\xe0\x81\x81" "a"}}, -1, {kRefused, kRefused, kRefused, "a"}},
+    {"SurrogateIsNotUtf8", {{0, "\xed\xa0\x80" "a"}}, -1, {kRefused, kRefused, kRefused, "a"}},
+    {"PastTheLastCodePointIsNotUtf8",
+     {{0, "\xf4\x90\x80\x80" "a"}},
+     -1,
+     {kRefused, kRefused, kRefused, kRefused, "a"}},
+    // Known from its second byte: nothing waits for the rest.
+    {"OverlongFormIsRefusedBeforeItsEnd", {{0, "\xe0\x80"}}, -1, {kRefused, kRefused}},
 };
 INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoding, ::testing::ValuesIn(kCharacters),
                          [](const auto& instance) { return std::string(instance.param.name); });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "cp437/ShellQuote.h"
 #include "spooler/Spooler.h"
 #include "version/Version.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   const orivane::comspec::Command command = orivane::comspec::ParseCommandLine(line);
   if (command.name.empty()) return 0;
   if (command.name == "PRINT") return Print(command.arguments);
-  std::fprintf(stderr, "orivane-comspec: unknown command: %s\n", command.name.c_str());
+  std::fprintf(stderr, "orivane-comspec: unknown command: %s\n",
+               orivane::ShellQuoted(command.name).c_str());
   return 1;
 }

@@ -76,8 +76,10 @@ struct PageCase {
 class DestinationPage : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(DestinationPage, TheUsersChoiceFirstThenTheDrivers) {
+  std::vector<std::string> setAside;
   const std::optional<PageSize> page =
-      DestinationPageSize(GetParam().options, GetParam().driverListing);
+      DestinationPageSize(GetParam().options, GetParam().driverListing, setAside);
+  EXPECT_TRUE(setAside.empty());
   ASSERT_EQ(page.has_value(), GetParam().width.has_value());
   if (page) {
     EXPECT_EQ(page->width, *GetParam().width);

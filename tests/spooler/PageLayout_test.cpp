@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,19 +101,22 @@ class BannerLayout : public ::testing::TestWithParam<std::tuple<Sheet, int>> {};
 
 TEST_P(BannerLayout, EveryPageHoldsWholeLettersAndTheLinesFitAcross) {
   const auto& [sheet, scale] = GetParam();
-  const TextShape shape{36 + 12 * scale, 8 * scale + 1};
-  const PrintOptions ours = ChooseTextLayout(sheet.size, shape, {});
+  const int widestLine = 36 + 12 * scale;
+  const int letterLines = 8 * scale + 1;
+  const TextShape shape{static_cast<std::uint64_t>(widestLine),
+                        static_cast<std::uint64_t>(letterLines)};
+  const PrintOptions ours = ChooseTextLayout(sheet.size, shape, {}).options;
   const FilterPage seen = AsTheFilterSeesIt(sheet.size, Together({}, ours));
 
-  EXPECT_GE(seen.columns, shape.widestLine);
-  EXPECT_GE(seen.lines, shape.letterLines);
-  EXPECT_EQ(seen.lines % shape.letterLines, 0) << seen.lines << " lines at " << seen.lpi;
+  EXPECT_GE(seen.columns, widestLine);
+  EXPECT_GE(seen.lines, letterLines);
+  EXPECT_EQ(seen.lines % letterLines, 0) << seen.lines << " lines at " << seen.lpi;
   // Never denser than the filter's six lines to the inch while one letter fits at six, and no
   // page holds fewer letters than six to the inch would give it.
-  const int lettersAtSix = static_cast<int>((sheet.size.length - 72) / 12) / shape.letterLines;
+  const int lettersAtSix = static_cast<int>((sheet.size.length - 72) / 12) / letterLines;
   if (lettersAtSix >= 1) {
     EXPECT_LE(seen.lpi, 6.0);
-    EXPECT_EQ(seen.lines / shape.letterLines, lettersAtSix);
+    EXPECT_EQ(seen.lines / letterLines, lettersAtSix);
   }
   // Centred across, within the filter's quarter-inch margins.
   EXPECT_NEAR(seen.left, seen.right, 0.01);
@@ -128,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, BannerLayout,
                          });
 
 TEST(BannerLayoutOnA4, TwoLettersAPageSpreadToFillIt) {
-  const PrintOptions ours = ChooseTextLayout({595, 842}, TextShape{72, 25}, {});
+  const PrintOptions ours = ChooseTextLayout({595, 842}, TextShape{72, 25}, {}).options;
   EXPECT_EQ(ours, (PrintOptions{{"cpi", "10"},
                                 {"page-left", "36.5"},
                                 {"page-right", "36.5"},
@@ -149,7 +153,9 @@ class UserOptions : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
   const UserCase& c = GetParam();
-  const PrintOptions ours = ChooseTextLayout(c.page, c.shape, c.user);
+  const TextLayout layout = ChooseTextLayout(c.page, c.shape, c.user);
+  const PrintOptions& ours = layout.options;
+  EXPECT_TRUE(layout.setAside.empty()) << layout.setAside.front();
   EXPECT_EQ(ours, c.expected);
   if (c.shape.letterLines == 0) return;
   // The filter turns the page before it lays the text out.
@@ -157,7 +163,7 @@ TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
       c.user.count("landscape") ? PageSize{c.page.length, c.page.width} : c.page;
   const FilterPage seen = AsTheFilterSeesIt(turned, Together(c.user, ours));
   if (ours.size() > 3) {
-    EXPECT_EQ(seen.lines % c.shape.letterLines, 0) << seen.lines;
+    EXPECT_EQ(seen.lines % static_cast<int>(c.shape.letterLines), 0) << seen.lines;
   }
 }
 

@@ -1,9 +1,11 @@
 // The command interpreter that ships for COMSPEC, run as a program with a stand-in lp (and, where
 // a case needs them, lpoptions and lpstat) on PATH.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/Files.h"
 #include "support/ProgramRunner.h"
+#include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -92,7 +94,10 @@ struct ComspecCase {
 
 class ComspecTest : public ::testing::TestWithParam<ComspecCase> {
  protected:
-  void SetUp() override { testing::WriteFile(standIns.dir / "X.BAN", "banner\r\n"); }
+  void SetUp() override {
+    testing::WriteFile(standIns.dir / "X.BAN", "banner\r\n");
+    ::mkfifo((standIns.dir / "F.BAN").c_str(), 0600);
+  }
   StandIns standIns;
 };
 
@@ -144,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                     Spooler::Takes,
                     nullptr,
                     {"PRINT: NONE.BAN: No such file or directory"},
+                    1},
+        // Only a regular file is read: a FIFO without a writer would hold the interpreter for
+        // ever, a device that reads without end would fill the disk.
+        ComspecCase{"FifoRefused",
+                    {"/C", "PRINT F.BAN"},
+                    Spooler::Takes,
+                    nullptr,
+                    {"PRINT: F.BAN: not printed: it is a FIFO, not a regular file"},
+                    1},
+        ComspecCase{"DeviceRefused",
+                    {"/C", "PRINT /dev/zero"},
+                    Spooler::Takes,
+                    nullptr,
+                    {"PRINT: /dev/zero: not printed: it is a device, not a regular file"},
                     1},
         ComspecCase{"SpoolerMissing",
                     {"/C", "PRINT X.BAN"},
@@ -312,6 +331,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{
             "UnknownDestination", {{"LPDEST", "gone"}}, "office", "copies=1", kA4Driver, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// A signal that ends the interpreter while lp or one of its questions runs reaches that program
+// too, and the interpreter waits for it: no lp is left behind with the terminal as its output.
+class ComspecSignals : public ::testing::TestWithParam<testing::HungSpooler> {};
+
+TEST_P(ComspecSignals, ArePassedOnAndTheSpoolersProgramIsWaitedFor) {
+  testing::TemporaryDirectory dir;
+  testing::WriteFile(dir / "X.BAN", "#\r\n\r\n");
+  testing::ExpectSignalPassedOn({kComspec, "/C", "PRINT X.BAN"}, GetParam(), dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComspecSignals, ::testing::ValuesIn(testing::kHungSpoolers),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

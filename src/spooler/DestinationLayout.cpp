@@ -80,7 +80,7 @@ PrintOptions LayoutForDestination(const TextShape& shape, const std::optional<st
   TextLayout layout;
   if (page) layout = ChooseTextLayout(*page, shape, options);
   setAside.insert(setAside.end(), layout.setAside.begin(), layout.setAside.end());
-  for (const std::string& note : setAside) warn(note + ": lp gets it, the layout goes without it");
+  for (const std::string& note : setAside) warn(note + "; the layout goes without it");
   return layout.options;
 }
 

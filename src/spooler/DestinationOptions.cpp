@@ -90,7 +90,7 @@ std::optional<PageSize> DestinationPageSize(const std::map<std::string, std::str
                          std::string_view name) -> std::optional<PageSize> {
     const std::optional<PageSize> size = PageSizeFromName(name);
     if (!size || IsUsablePage(*size)) return size;
-    setAside.push_back(OutOfRange(option, name, "not a sheet of 1 to 1000 inches a side"));
+    setAside.push_back(OutOfRange(option, name, "names no sheet of 1 to 1000 inches"));
     return std::nullopt;
   };
   // media may list more than the size ("A4,tray1"): the first word that names a size is it.

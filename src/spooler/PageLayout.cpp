@@ -228,8 +228,8 @@ bool IsUsablePage(PageSize page) {
   return side.Holds(page.width) && side.Holds(page.length);
 }
 
-std::string OutOfRange(std::string_view name, std::string_view value, std::string_view range) {
-  return std::string(name) + "=" + Shown(value) + " is " + std::string(range);
+std::string OutOfRange(std::string_view name, std::string_view value, std::string_view why) {
+  return std::string(name) + "=" + Shown(value) + " " + std::string(why);
 }
 
 std::optional<PageSize> PageSizeFromName(std::string_view name) {
@@ -262,10 +262,10 @@ TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
       usable.emplace(name, *value);
     } else {
       layout.setAside.push_back(OutOfRange(name, set->second,
-                                           value ? "outside " + Number(range.least) + " to " +
+                                           value ? "is outside " + Number(range.least) + " to " +
                                                        Number(range.greatest) +
                                                        std::string(range.unit)
-                                                 : std::string("not a number")));
+                                                 : std::string("is not a number")));
     }
   }
   // Each direction is laid out whole or not at all: a value out of its range is never given.

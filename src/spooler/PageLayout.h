@@ -26,8 +26,8 @@ std::optional<PageSize> PageSizeFromName(std::string_view name);
 // Whether the layout works with this sheet: 1 to 1000 inches a side.
 bool IsUsablePage(PageSize page);
 
-// How a warning names an option of the user's that the layout goes without: "NAME=VALUE is
-// `why`", the value as printable ASCII and cut short where it is long.
+// How a warning names an option of the user's that the layout goes without: "NAME=VALUE `why`",
+// the value as printable ASCII and cut short where it is long.
 std::string OutOfRange(std::string_view name, std::string_view value, std::string_view why);
 
 // Job options, name and value, in the order they are to be given.

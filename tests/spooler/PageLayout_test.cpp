@@ -247,5 +247,104 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"NothingToPrint", {612, 792}, {0, 0}, {}, {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// A user's layout option that is not a number in its range stays the user's (lp applies it as it
+// is), is set aside with a note that names it, and what is chosen is what would be chosen without
+// it. Nothing chosen is out of its range.
+struct OutOfRangeCase {
+  const char* name;
+  const char* option;
+  const char* value;
+  const char* note;  // how the note begins
+};
+
+// The range each of our options has on `page`, as the filter is to get it.
+void ExpectInRange(const PrintOptions& ours, PageSize page) {
+  for (const auto& [name, value] : ours) {
+    const double number = std::stod(value);
+    const double greatest = name == "cpi" || name == "lpi"                ? 100
+                            : name == "page-left" || name == "page-right" ? page.width / 2
+                                                                          : page.length / 2;
+    const double least = name == "cpi" || name == "lpi" ? 1 : 0;
+    EXPECT_TRUE(std::isfinite(number) && number >= least && number <= greatest)
+        << name << "=" << value;
+  }
+}
+
+class OutOfRangeOptions : public ::testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(OutOfRangeOptions, StayTheUsersAndAreLaidOutAround) {
+  const OutOfRangeCase& c = GetParam();
+  const PageSize a4{595, 842};
+  const TextShape shape{72, 25};
+  const TextLayout layout = ChooseTextLayout(a4, shape, {{c.option, c.value}});
+
+  PrintOptions withoutIt;
+  for (const auto& option : ChooseTextLayout(a4, shape, {}).options) {
+    if (option.first != c.option) withoutIt.push_back(option);
+  }
+  EXPECT_EQ(layout.options, withoutIt);
+  ExpectInRange(layout.options, a4);
+  ASSERT_EQ(layout.setAside.size(), 1u);
+  EXPECT_TRUE(layout.setAside[0].starts_with(c.note)) << layout.setAside[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfRangeOptions,
+    ::testing::Values(OutOfRangeCase{"LpiNan", "lpi", "nan", "lpi=nan is outside 1 to 100"},
+                      OutOfRangeCase{"LpiInfinite", "lpi", "inf", "lpi=inf is outside 1 to 100"},
+                      OutOfRangeCase{"LpiHuge", "lpi", "1e300", "lpi=1e300 is outside 1 to 100"},
+                      OutOfRangeCase{"LpiZero", "lpi", "0", "lpi=0 is outside 1 to 100"},
+                      OutOfRangeCase{"CpiNegative", "cpi", "-1", "cpi=-1 is outside 1 to 100"},
+                      OutOfRangeCase{"CpiTooFine", "cpi", "101", "cpi=101 is outside 1 to 100"},
+                      OutOfRangeCase{"LeftInfinite", "page-left", "inf",
+                                     "page-left=inf is outside 0 to 297.5 points"},
+                      OutOfRangeCase{"RightNan", "page-right", "nan",
+                                     "page-right=nan is outside 0 to 297.5 points"},
+                      OutOfRangeCase{"TopHugelyNegative", "page-top", "-1e300",
+                                     "page-top=-1e300 is outside 0 to 421 points"},
+                      OutOfRangeCase{"BottomPastHalfThePage", "page-bottom", "500",
+                                     "page-bottom=500 is outside 0 to 421 points"},
+                      OutOfRangeCase{"LpiNotANumber", "lpi", "8lpi", "lpi=8lpi is not a number"},
+                      OutOfRangeCase{"ControlCharactersShownAsQuestionMarks", "cpi", "\x1b[2J",
+                                     "cpi=?[2J is not a number"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// Shapes a file of any size can have, and sheets at the ends of the range: whatever cannot be
+// done within the ranges is left to the filter.
+struct ExtremeCase {
+  const char* name;
+  PageSize page;
+  TextShape shape;
+};
+
+class ExtremeLayouts : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeLayouts, ChooseOnlyValuesInRange) {
+  const ExtremeCase& c = GetParam();
+  const TextLayout layout = ChooseTextLayout(c.page, c.shape, {});
+  ExpectInRange(layout.options, c.page);
+  EXPECT_TRUE(layout.setAside.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtremeLayouts,
+    ::testing::Values(ExtremeCase{"LongestLine", {595, 842}, {UINT64_MAX, 25}},
+                      ExtremeCase{"TallestLetters", {595, 842}, {72, UINT64_MAX}},
+                      ExtremeCase{"LineTooLongForTheFinestPitch", {595, 842}, {1000, 25}},
+                      ExtremeCase{"SmallestSheet", {72, 72}, {72, 25}},
+                      ExtremeCase{"LargestSheet", {72000, 72000}, {72, 25}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// Sheets outside 1 to 1000 inches a side, or not numbers at all, get no layout.
+TEST(UnusablePages, GetNoLayout) {
+  for (const PageSize page :
+       {PageSize{71, 842}, PageSize{595, 72001}, PageSize{1e300, 1e300},
+        PageSize{INFINITY, INFINITY}, PageSize{NAN, 842}, PageSize{0, 0}, PageSize{-595, 842}}) {
+    EXPECT_FALSE(IsUsablePage(page)) << page.width << "x" << page.length;
+    EXPECT_TRUE(ChooseTextLayout(page, {72, 25}, {}).options.empty());
+  }
+  EXPECT_TRUE(IsUsablePage({72, 72000}));
+}
+
 }  // namespace
 }  // namespace orivane

@@ -332,6 +332,64 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownDestination", {{"LPDEST", "gone"}}, "office", "copies=1", kA4Driver, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// Options set for the destination that the layout cannot compute with: lp still applies them (so
+// none is given again), the interpreter says which it went without, and lays the banner out as
+// it would without them. Twenty letters of 25 lines on A4 would be two letters a page.
+struct OutOfRangeCase {
+  const char* name;
+  const char* options;  // what lpoptions -p says is set
+  std::string layout;   // the layout lp is given, one argument a line
+  const char* warning;
+};
+
+class ComspecOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(ComspecOutOfRange, AreTheUsersAndTheLayoutGoesWithoutThem) {
+  const OutOfRangeCase& c = GetParam();
+  StandIns standIns;
+  standIns.InstallLp(Spooler::Takes);
+  standIns.InstallDestination("office", c.options, kA4Driver);
+  testing::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
+
+  const testing::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"),
+            LpArguments("B.BAN") + c.layout + kTextFile);
+  EXPECT_NE(
+      result.output.find(std::string("PRINT: ") + c.warning + "; the layout goes without it\n"),
+      std::string::npos)
+      << result.output;
+}
+
+// The layout on A4 without options: across, then down.
+const std::string kCpi = "-o\ncpi=10\n";
+const std::string kSides = "-o\npage-left=36.5\n-o\npage-right=36.5\n";
+const std::string kLpi = "-o\nlpi=4.72\n";
+const std::string kEnds = "-o\npage-top=36\n-o\npage-bottom=36\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComspecOutOfRange,
+    ::testing::Values(
+        OutOfRangeCase{"LpiNan", "lpi=nan", kCpi + kSides + kEnds, "lpi=nan is outside 1 to 100"},
+        OutOfRangeCase{"LpiZero", "lpi=0", kCpi + kSides + kEnds, "lpi=0 is outside 1 to 100"},
+        OutOfRangeCase{"LpiHuge", "lpi=1e300", kCpi + kSides + kEnds,
+                       "lpi=1e300 is outside 1 to 100"},
+        OutOfRangeCase{"CpiNegative", "cpi=-1", kSides + kLpi + kEnds,
+                       "cpi=-1 is outside 1 to 100"},
+        OutOfRangeCase{"LeftInfinite", "page-left=inf",
+                       kCpi + "-o\npage-right=36.5\n" + kLpi + kEnds,
+                       "page-left=inf is outside 0 to 297.5 points"},
+        OutOfRangeCase{"TopHugelyNegative", "page-top=-1e300",
+                       kCpi + kSides + kLpi + "-o\npage-bottom=36\n",
+                       "page-top=-1e300 is outside 0 to 421 points"},
+        // A size that is no sheet is passed over for the driver's A4.
+        OutOfRangeCase{"MediaHuge", "media=Custom.1e300x1e300", kCpi + kSides + kLpi + kEnds,
+                       "media=Custom.1e300x1e300 names no sheet of 1 to 1000 inches"},
+        OutOfRangeCase{"MediaInfinite", "media=Custom.infxinf", kCpi + kSides + kLpi + kEnds,
+                       "media=Custom.infxinf names no sheet of 1 to 1000 inches"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 // A signal that ends the interpreter while lp or one of its questions runs reaches that program
 // too, and the interpreter waits for it: no lp is left behind with the terminal as its output.
 class ComspecSignals : public ::testing::TestWithParam<testing::HungSpooler> {};

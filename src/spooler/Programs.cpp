@@ -144,12 +144,20 @@ class Child {
   void Signal(int signal) const {
     if (!ended_) ::kill(ownGroup_ ? -pid_ : pid_, signal);
   }
+  // Whether it has ended, reaped if so. Before a program with a group of its own is reaped, what
+  // it left running in that group is killed: while the program is not reaped its number still
+  // names the group.
   bool Ended() {
     if (ended_) return true;
-    const pid_t waited = ::waitpid(pid_, &status_, WNOHANG);
-    if (waited == pid_) ended_ = true;
-    if (waited < 0 && errno != EINTR) Lost();
-    return ended_;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+      if (errno != EINTR) Lost();
+      return ended_;
+    }
+    if (info.si_pid != pid_) return false;
+    if (ownGroup_) ::kill(-pid_, SIGKILL);
+    Reap();
+    return true;
   }
   void Reap() {
     while (!ended_) {

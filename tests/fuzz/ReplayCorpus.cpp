@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "KeyDecoderScript.h"
+#include "FuzzCase.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& file : files) {
     const std::vector<std::uint8_t> input = Contents(file);
-    if (const auto failure = orivane::RunDecoderScript(input.data(), input.size())) {
+    if (const auto failure = orivane::RunFuzzCase(input.data(), input.size())) {
       std::cout << "FAILED " << file.string() << ": " << *failure << '\n';
       ++failed;
     } else {

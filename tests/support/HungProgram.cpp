@@ -55,6 +55,10 @@ bool StillRuns(pid_t pid) {
   return stat && !stat->Ended();
 }
 
+bool EndsSoon(pid_t pid) {
+  return WaitUntil([&] { return !StillRuns(pid); }, std::chrono::seconds(2));
+}
+
 BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const EnvChanges& env,
                                      const std::filesystem::path& workDir,
                                      const std::filesystem::path& outputFile) {

@@ -27,6 +27,10 @@ std::optional<pid_t> WaitForHungProgram(const std::filesystem::path& pidFile);
 // Whether the process is still there and has not ended (an orphan's end may go unreaped).
 bool StillRuns(pid_t pid);
 
+// Whether it has ended within a second or two: a process killed that nobody waits for ends a
+// moment after the kill.
+bool EndsSoon(pid_t pid);
+
 // A program started with standard input from /dev/null and its output and errors into
 // `outputFile`; killed and waited for at the end if it is still running.
 class BackgroundProgram {

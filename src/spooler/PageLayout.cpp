@@ -135,80 +135,86 @@ Range RangeOf(std::string_view name, PageSize page) {
 // The user's layout options the layout can compute with, by name.
 using Numbers = std::map<std::string, double, std::less<>>;
 
+std::optional<double> UserNumber(const Numbers& user, std::string_view name) {
+  const auto found = user.find(name);
+  if (found == user.end()) return std::nullopt;
+  return found->second;
+}
+
 // Options chosen, with their values, before they are written out.
 using Chosen = std::vector<std::pair<std::string, double>>;
 
 Chosen LayOutAcross(double width, std::uint64_t widestLine, const Numbers& user) {
-  const auto cpiSet = user.find("cpi");
-  const auto leftSet = user.find("page-left");
-  const auto rightSet = user.find("page-right");
-  const double left = leftSet != user.end() ? leftSet->second : kSideMargin;
-  const double right = rightSet != user.end() ? rightSet->second : kSideMargin;
+  const std::optional<double> userCpi = UserNumber(user, "cpi");
+  const std::optional<double> userLeft = UserNumber(user, "page-left");
+  const std::optional<double> userRight = UserNumber(user, "page-right");
+  const double left = userLeft.value_or(kSideMargin);
+  const double right = userRight.value_or(kSideMargin);
   const double columns = static_cast<double>(widestLine) + kSpare;
 
   Chosen chosen;
-  double cpi = cpiSet != user.end() ? cpiSet->second : kFilterCpi;
+  double cpi = userCpi.value_or(kFilterCpi);
   const double room = width - left - right;
-  if (cpiSet == user.end()) {
+  if (!userCpi) {
     if (room > 0 && columns * kPointsPerInch / cpi > room) {
       // Narrower, so the line fits; past the narrowest a line wraps whatever is chosen.
       cpi = std::min(kGreatestPitch, RoundUpToHundredth(columns * kPointsPerInch / room));
     }
     chosen.emplace_back("cpi", cpi);
   }
-  if (leftSet != user.end() && rightSet != user.end()) return chosen;
+  if (userLeft && userRight) return chosen;
   double leftChosen = left;
   double rightChosen = right;
-  if (leftSet == user.end() && rightSet == user.end()) {
+  if (!userLeft && !userRight) {
     const double side = RoundDownToHundredth((width - columns * kPointsPerInch / cpi) / 2);
     if (side >= kSideMargin) leftChosen = rightChosen = side;
   }
-  if (leftSet == user.end()) chosen.emplace_back("page-left", leftChosen);
-  if (rightSet == user.end()) chosen.emplace_back("page-right", rightChosen);
+  if (!userLeft) chosen.emplace_back("page-left", leftChosen);
+  if (!userRight) chosen.emplace_back("page-right", rightChosen);
   return chosen;
 }
 
 Chosen LayOutDown(double length, std::uint64_t letterLines, const Numbers& user) {
-  const auto lpiSet = user.find("lpi");
-  const auto topSet = user.find("page-top");
-  const auto bottomSet = user.find("page-bottom");
-  const double top = topSet != user.end() ? topSet->second : kEndMargin;
-  const double bottom = bottomSet != user.end() ? bottomSet->second : kEndMargin;
+  const std::optional<double> userLpi = UserNumber(user, "lpi");
+  const std::optional<double> userTop = UserNumber(user, "page-top");
+  const std::optional<double> userBottom = UserNumber(user, "page-bottom");
+  const double top = userTop.value_or(kEndMargin);
+  const double bottom = userBottom.value_or(kEndMargin);
   const double room = length - top - bottom;
   const double height = static_cast<double>(letterLines);
   Chosen chosen;
   if (room <= 0) return chosen;
 
-  if (lpiSet == user.end()) {
+  if (!userLpi) {
     // As many letters as fit at the usual pitch (at least one), then the pitch that makes them
     // fill the room.
     const double letters =
         std::max(1.0, std::floor(std::floor(room * kFilterLpi / kPointsPerInch) / height));
     const double lpi = RoundToHundredth((letters * height + kSpare) * kPointsPerInch / room);
     chosen.emplace_back("lpi", lpi);
-    if (topSet == user.end()) chosen.emplace_back("page-top", top);
-    if (bottomSet == user.end()) chosen.emplace_back("page-bottom", bottom);
+    if (!userTop) chosen.emplace_back("page-top", top);
+    if (!userBottom) chosen.emplace_back("page-bottom", bottom);
     return chosen;
   }
 
   // The pitch is the user's: the margins take up what whole letters leave.
-  const double lpi = lpiSet->second;
-  if (topSet != user.end() && bottomSet != user.end()) return chosen;
+  const double lpi = *userLpi;
+  if (userTop && userBottom) return chosen;
   const double letters = std::floor(std::floor(room * lpi / kPointsPerInch) / height);
   if (letters < 1) return chosen;
   const double used = (letters * height + kSpare) * kPointsPerInch / lpi;
   const double spare = length - used;
   double topChosen = top;
   double bottomChosen = bottom;
-  if (topSet == user.end() && bottomSet == user.end()) {
+  if (!userTop && !userBottom) {
     topChosen = bottomChosen = RoundDownToHundredth(spare / 2);
-  } else if (topSet == user.end()) {
+  } else if (!userTop) {
     topChosen = RoundDownToHundredth(spare - bottom);
   } else {
     bottomChosen = RoundDownToHundredth(spare - top);
   }
-  if (topSet == user.end()) chosen.emplace_back("page-top", topChosen);
-  if (bottomSet == user.end()) chosen.emplace_back("page-bottom", bottomChosen);
+  if (!userTop) chosen.emplace_back("page-top", topChosen);
+  if (!userBottom) chosen.emplace_back("page-bottom", bottomChosen);
   return chosen;
 }
 

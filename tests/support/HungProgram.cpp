@@ -80,19 +80,10 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const
   ::posix_spawnattr_setsigmask(&attributes, &none);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  std::vector<std::string> args = argv;
-  std::vector<char*> argPointers;
-  for (std::string& arg : args) argPointers.push_back(arg.data());
-  argPointers.push_back(nullptr);
-  std::vector<std::string> environment = EnvironmentWith(env);
-  std::vector<char*> envPointers;
-  for (std::string& entry : environment) envPointers.push_back(entry.data());
-  envPointers.push_back(nullptr);
-  const int error = ::posix_spawn(&pid_, args[0].c_str(), &actions, &attributes, argPointers.data(),
-                                  envPointers.data());
+  const int error = SpawnProgram(pid_, argv, env, &actions, &attributes);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("could not start " + args[0]);
+  if (error != 0) throw std::runtime_error("could not start " + argv[0]);
 }
 
 BackgroundProgram::~BackgroundProgram() {

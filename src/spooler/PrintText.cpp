@@ -41,20 +41,30 @@ std::string PrintTextConverter::Convert(std::string_view bytes) {
   if (glyphOf_ || lineEnd_.size() > 3) {
     out.reserve(bytes.size() * 3);
     Walk(
-        bytes, [&](unsigned char byte) { out += glyphOf_ ? glyphOf_(byte) : Cp437ToUtf8(byte); },
+        bytes,
+        [&](std::string_view run) {
+          for (const char c : run) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            out += glyphOf_ ? glyphOf_(byte) : Cp437ToUtf8(byte);
+          }
+        },
         [&] { out += lineEnd_; });
     return out;
   }
   // Each byte gives a glyph or a line end of at most three bytes, the first perhaps a CR held from
   // the piece before as well, and every glyph's copy writes four.
-  const std::array<PaddedGlyph, 256>& glyphs = PaddedGlyphs();
+  const PaddedGlyph* const glyphs = PaddedGlyphs().data();
   out.resize(bytes.size() * 3 + 8);
   char* end = out.data();
   Walk(
       bytes,
-      [&](unsigned char byte) {
-        std::memcpy(end, glyphs[byte].bytes, sizeof glyphs[byte].bytes);
-        end += glyphs[byte].size;
+      [&](std::string_view run) {
+        const auto* at = reinterpret_cast<const unsigned char*>(run.data());
+        for (const unsigned char* stop = at + run.size(); at != stop; ++at) {
+          const PaddedGlyph& glyph = glyphs[*at];
+          std::memcpy(end, glyph.bytes, sizeof glyph.bytes);
+          end += glyph.size;
+        }
       },
       [&] {
         std::memcpy(end, lineEnd_.data(), lineEnd_.size());
@@ -64,25 +74,30 @@ std::string PrintTextConverter::Convert(std::string_view bytes) {
   return out;
 }
 
-template <typename PutGlyph, typename PutLineEnd>
-void PrintTextConverter::Walk(std::string_view bytes, PutGlyph putGlyph, PutLineEnd putLineEnd) {
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
+template <typename PutGlyphs, typename PutLineEnd>
+void PrintTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
+  static constexpr char kHeldCr[] = {static_cast<char>(kCr)};
+  while (!bytes.empty()) {
     if (pendingCr_) {
       pendingCr_ = false;
-      if (byte == kLf) {
+      if (static_cast<unsigned char>(bytes.front()) == kLf) {
         EndLine();
         putLineEnd();
+        bytes.remove_prefix(1);
         continue;
       }
       ++lineLength_;
-      putGlyph(kCr);
+      putGlyphs(std::string_view(kHeldCr, 1));
     }
-    if (byte == kCr) {
+    // Up to the next CR every byte is a glyph of the line.
+    const std::size_t cr = std::min(bytes.find(static_cast<char>(kCr)), bytes.size());
+    lineLength_ += cr;
+    putGlyphs(bytes.substr(0, cr));
+    if (cr < bytes.size()) {
       pendingCr_ = true;
+      bytes.remove_prefix(cr + 1);
     } else {
-      ++lineLength_;
-      putGlyph(byte);
+      bytes = {};
     }
   }
 }

@@ -40,9 +40,10 @@ class PrintTextConverter {
   TextShape Shape() const;
 
  private:
-  // Goes through the bytes, counting the shape, and hands on each glyph's byte and each line end.
-  template <typename PutGlyph, typename PutLineEnd>
-  void Walk(std::string_view bytes, PutGlyph putGlyph, PutLineEnd putLineEnd);
+  // Goes through the bytes, counting the shape, and hands on each run of glyphs' bytes and each
+  // line end.
+  template <typename PutGlyphs, typename PutLineEnd>
+  void Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd);
   void EndLine();
 
   GlyphOf glyphOf_;

@@ -74,11 +74,18 @@ class SignalWatch {
     watching_ = ::sigaction(SIGCHLD, &note, &previousChild_) == 0;
     if (!watching_) error_ = errno;
   }
+  // A signal noted after the program had ended, not yet acted on, is raised again once the
+  // actions are back as they were.
   ~SignalWatch() {
     for (std::size_t i = 0; i < kPassedOn.size(); ++i) {
       if (caught_[i]) ::sigaction(kPassedOn[i], &previous_[i], nullptr);
     }
     if (watching_) ::sigaction(SIGCHLD, &previousChild_, nullptr);
+    if (!MakeNotes()) return;
+    if (const int signal = Take()) {
+      ::raise(signal);
+      interruptedBy = signal;
+    }
   }
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;

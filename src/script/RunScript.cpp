@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "script/Cp437Text.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
+#include "spooler/PassingFile.h"
 #include "spooler/Spooler.h"
 #include "terminal/CharsetChoice.h"
 
@@ -134,33 +134,26 @@ std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
   return std::nullopt;
 }
 
-// A directory of our own for the file the spooler reads, gone again when printing is done.
-class PrintDirectory {
- public:
-  PrintDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orivane-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr)
-      path_ = pattern;
-    else
-      error_ = errno;
+// Prints the banner from its own bytes, rendered again into a passing file of the spooler's in
+// the banner file's format, never from what was written to the output: that may be anything that
+// takes a write and gives back something else, or never ends, when it is read (a terminal, a
+// FIFO, /dev/zero). The job is titled after the file the banner went to, as a file named to
+// `orivane-comspec /C PRINT` is; a banner that went to no file gets the name it would have.
+int Print(const Bytes& text, const ScriptOptions& options) {
+  const int file = PassingFile();
+  if (file < 0) return Fail(Failed("a file for printing", errno));
+  BannerOutput output(file, nullptr);
+  const bool whole = Render(text, options, output);
+  const int error = output.Error();
+  if (!whole || ::lseek(file, 0, SEEK_SET) != 0) {
+    ::close(file);
+    return Fail(Failed("a file for printing", whole ? errno : error));
   }
-  ~PrintDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  PrintDirectory(const PrintDirectory&) = delete;
-  PrintDirectory& operator=(const PrintDirectory&) = delete;
-  const std::string& Path() const { return path_; }
-  int Error() const { return error_; }
-
- private:
-  std::string path_;
-  int error_ = 0;
-};
-
-int Print(const std::string& file, const ScriptOptions& options) {
-  const SpoolOutcome outcome = SendToSpooler({file}, options.destination);
+  const std::string title = options.output != "-" ? options.output : "BANNER.BAN";
+  const SpoolOutcome outcome = SendBannerToSpooler(
+      file, title, options.destination,
+      [](const std::string& warning) { std::fprintf(stderr, "orivane: %s\n", warning.c_str()); });
+  ::close(file);
   if (outcome.accepted) return 0;
   return Fail(outcome.problem);
 }
@@ -191,13 +184,11 @@ int RunScript(int argc, char** argv) {
   const Encoding encoding = options.encoding.value_or(
       toStandardOutput && ::isatty(STDOUT_FILENO) ? Encoding::kLocale : Encoding::kCp437);
 
-  std::string printFile;
   if (!toStandardOutput) {
     if (auto failure =
             WriteFile(options.output, text.Text(), options, EncoderFor(encoding, charset))) {
       return Fail(*failure);
     }
-    if (encoding == Encoding::kCp437) printFile = options.output;
   } else if (!options.print || options.outputGiven) {
     BannerOutput output(STDOUT_FILENO, EncoderFor(encoding, charset));
     if (!Render(text.Text(), options, output)) {
@@ -205,17 +196,7 @@ int RunScript(int argc, char** argv) {
     }
   }
   if (!options.print) return 0;
-
-  // The spooler reads the banner file format: a file in code page 437, ours for the job when
-  // the banner went nowhere else as such.
-  PrintDirectory directory;
-  if (printFile.empty()) {
-    if (directory.Path().empty())
-      return Fail(Failed("a directory for printing", directory.Error()));
-    printFile = directory.Path() + "/BANNER.BAN";
-    if (auto failure = WriteFile(printFile, text.Text(), options, nullptr)) return Fail(*failure);
-  }
-  return Print(printFile, options);
+  return Print(text.Text(), options);
 }
 
 }  // namespace orivane

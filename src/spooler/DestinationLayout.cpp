@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spooler/DestinationOptions.h"
 #include "spooler/Programs.h"
@@ -13,10 +14,43 @@ namespace orivane {
 
 namespace {
 
+// What a question brought: its answer, or none when the program refused or the question was given
+// up (the layout with it).
+struct Asked {
+  std::optional<std::string> text;
+  bool givenUp = false;
+};
+
+// A question given up is said, so that the user knows why the job has the filter's own layout.
+// Neither the destination nor the answer is shown: they may hold anything.
+Asked Ask(const std::vector<std::string>& question, std::string_view asked,
+          const SpoolerWarning& warn, const std::vector<std::string>& settings = {}) {
+  const AnswerLimits limits;
+  Answer answer = CaptureOutput(question, settings, limits);
+  switch (answer.kind) {
+    case Answer::kGiven:
+      return {std::move(answer.text)};
+    case Answer::kRefused:
+      return {};
+    case Answer::kTooSlow:
+      warn(std::string(asked) + " gave no answer within " +
+           std::to_string(limits.patience.count() / 1000) +
+           " s: printing with the text filter's own layout");
+      break;
+    case Answer::kTooLong:
+      warn(std::string(asked) + " said more than " + std::to_string(limits.bytes >> 20) +
+           " MB: printing with the text filter's own layout");
+      break;
+    case Answer::kInterrupted:
+      break;
+  }
+  return {std::nullopt, true};
+}
+
 // The destination lp prints on when it is not told one: LPDEST, then PRINTER (but not the
 // placeholder "lp"), then the user's default (lpoptions -d) or the scheduler's, as lpstat -d
 // names it.
-std::optional<std::string> DefaultDestination() {
+std::optional<std::string> DefaultDestination(const SpoolerWarning& warn) {
   for (const char* variable : {"LPDEST", "PRINTER"}) {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0') continue;
@@ -24,23 +58,30 @@ std::optional<std::string> DefaultDestination() {
     return std::string(value);
   }
   // The answer is read, so it is asked for untranslated.
-  const std::optional<std::string> answer = CaptureOutput({"lpstat", "-d"}, {"LC_ALL=C"});
-  if (!answer) return std::nullopt;
-  return DefaultDestinationFrom(*answer);
+  const Asked answer = Ask({"lpstat", "-d"}, "lpstat -d", warn, {"LC_ALL=C"});
+  if (!answer.text) return std::nullopt;
+  return DefaultDestinationFrom(*answer.text);
 }
 
 }  // namespace
 
-PrintOptions LayoutForDestination(const TextShape& shape, const std::optional<std::string>& named) {
-  const std::optional<std::string> destination = named ? named : DefaultDestination();
+PrintOptions LayoutForDestination(const TextShape& shape, const std::optional<std::string>& named,
+                                  const SpoolerWarning& warn) {
+  const std::optional<std::string> destination = named ? named : DefaultDestination(warn);
   if (!destination) return {};
-  const std::optional<std::string> set = CaptureOutput({"lpoptions", "-p", *destination});
-  if (!set) return {};
-  const std::map<std::string, std::string> options = ParseOptionList(*set);
-  const std::optional<std::string> driver = CaptureOutput({"lpoptions", "-p", *destination, "-l"});
-  const std::optional<PageSize> page = DestinationPageSize(options, driver.value_or(""));
-  if (!page) return {};
-  return ChooseTextLayout(*page, shape, options);
+  const Asked set = Ask({"lpoptions", "-p", *destination}, "lpoptions -p", warn);
+  if (!set.text) return {};
+  const std::map<std::string, std::string> options = ParseOptionList(*set.text);
+  const Asked driver = Ask({"lpoptions", "-p", *destination, "-l"}, "lpoptions -l", warn);
+  if (driver.givenUp) return {};
+  std::vector<std::string> setAside;
+  const std::optional<PageSize> page =
+      DestinationPageSize(options, driver.text.value_or(""), setAside);
+  TextLayout layout;
+  if (page) layout = ChooseTextLayout(*page, shape, options);
+  setAside.insert(setAside.end(), layout.setAside.begin(), layout.setAside.end());
+  for (const std::string& note : setAside) warn(note + "; the layout goes without it");
+  return layout.options;
 }
 
 }  // namespace orivane

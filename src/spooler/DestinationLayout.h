@@ -5,14 +5,18 @@
 
 #include "spooler/PageLayout.h"
 #include "spooler/PrintText.h"
+#include "spooler/SpoolerWarning.h"
 
 namespace orivane {
 
 // The text filter's layout for `shape` on `destination`, or where none is named on the one lp
 // prints on when it is not told one (lpstat -d), asked of CUPS: its page (lpoptions -p NAME -l)
 // and the options set for it (lpoptions -p NAME), which are kept. Nothing when CUPS cannot say
-// what page it has.
+// what page it has. Each question has a few seconds and a megabyte for its answer; a question
+// that takes longer or says more is given up with a warning, and so is the layout. The options
+// set that the layout goes without are warned of, each by name.
 PrintOptions LayoutForDestination(const TextShape& shape,
-                                  const std::optional<std::string>& destination);
+                                  const std::optional<std::string>& destination,
+                                  const SpoolerWarning& warn);
 
 }  // namespace orivane

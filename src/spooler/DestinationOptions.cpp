@@ -83,25 +83,33 @@ std::optional<std::string> MarkedChoice(std::string_view listing, std::string_vi
 }
 
 std::optional<PageSize> DestinationPageSize(const std::map<std::string, std::string>& options,
-                                            std::string_view driverListing) {
+                                            std::string_view driverListing,
+                                            std::vector<std::string>& setAside) {
+  // The sheet `name` stands for, if it is one; a size that is no sheet is set aside.
+  const auto sheet = [&](std::string_view option,
+                         std::string_view name) -> std::optional<PageSize> {
+    const std::optional<PageSize> size = PageSizeFromName(name);
+    if (!size || IsUsablePage(*size)) return size;
+    setAside.push_back(OutOfRange(option, name, "names no sheet of 1 to 1000 inches"));
+    return std::nullopt;
+  };
   // media may list more than the size ("A4,tray1"): the first word that names a size is it.
   const auto media = options.find("media");
   if (media != options.end()) {
     std::string_view words = media->second;
     while (!words.empty()) {
       const std::size_t comma = words.find(',');
-      const std::optional<PageSize> size = PageSizeFromName(words.substr(0, comma));
-      if (size) return size;
+      if (const std::optional<PageSize> size = sheet("media", words.substr(0, comma))) return size;
       if (comma == std::string_view::npos) break;
       words.remove_prefix(comma + 1);
     }
   }
   const auto pageSize = options.find("PageSize");
   if (pageSize != options.end()) {
-    if (const std::optional<PageSize> size = PageSizeFromName(pageSize->second)) return size;
+    if (const std::optional<PageSize> size = sheet("PageSize", pageSize->second)) return size;
   }
   if (const std::optional<std::string> marked = MarkedChoice(driverListing, "PageSize")) {
-    return PageSizeFromName(*marked);
+    return sheet("the driver's PageSize", *marked);
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spooler/PageLayout.h"
 
@@ -22,8 +23,10 @@ std::map<std::string, std::string> ParseOptionList(std::string_view listing);
 std::optional<std::string> MarkedChoice(std::string_view listing, std::string_view option);
 
 // The destination's page: the media or PageSize set for it, else the marked PageSize of its
-// driver's options.
+// driver's options. A name of a size that is not a usable sheet (IsUsablePage) is passed over,
+// and noted in `setAside` (as OutOfRange words).
 std::optional<PageSize> DestinationPageSize(const std::map<std::string, std::string>& options,
-                                            std::string_view driverListing);
+                                            std::string_view driverListing,
+                                            std::vector<std::string>& setAside);
 
 }  // namespace orivane

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 namespace orivane {
 
@@ -18,6 +20,12 @@ constexpr double kFilterLpi = 6;
 constexpr double kSideMargin = 18;
 constexpr double kEndMargin = 36;
 constexpr double kPointsPerInch = 72;
+
+// What the layout works with: pitches of 1 to 100 to the inch, sheets of 1 to 1000 inches a side.
+constexpr double kLeastPitch = 1;
+constexpr double kGreatestPitch = 100;
+constexpr double kLeastSide = 1 * kPointsPerInch;
+constexpr double kGreatestSide = 1000 * kPointsPerInch;
 
 // The filter rounds its count of lines and columns down from the room it is given; half a line
 // or column to spare keeps that count whole when the values are rounded to hundredths.
@@ -73,19 +81,8 @@ std::optional<PageSize> ParseDimensions(std::string_view text, bool unitRequired
   if (scale == 0 || cross == std::string_view::npos) return std::nullopt;
   const std::optional<double> width = ParseNumber(text.substr(0, cross));
   const std::optional<double> length = ParseNumber(text.substr(cross + 1));
-  if (!width || !length || *width <= 0 || *length <= 0) return std::nullopt;
+  if (!width || !length) return std::nullopt;
   return PageSize{*width * scale, *length * scale};
-}
-
-std::optional<double> UserNumber(const std::map<std::string, std::string>& options,
-                                 const std::string& name) {
-  const auto found = options.find(name);
-  if (found == options.end()) return std::nullopt;
-  return ParseNumber(found->second);
-}
-
-bool IsSet(const std::map<std::string, std::string>& options, const std::string& name) {
-  return options.find(name) != options.end();
 }
 
 bool Landscape(const std::map<std::string, std::string>& options) {
@@ -105,6 +102,7 @@ double RoundToHundredth(double value) { return std::round(value * 100) / 100; }
 // Up to two decimals, without trailing zeros, whatever the locale: the filter reads it with a C
 // locale's atof.
 std::string Number(double value) {
+  if (value == 0) value = 0;  // no "-0"
   char text[32];
   const auto [end, error] =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
@@ -115,75 +113,130 @@ std::string Number(double value) {
   return number;
 }
 
-void LayOutAcross(double width, int widestLine, const std::map<std::string, std::string>& user,
-                  PrintOptions& out) {
-  const std::optional<double> userCpi = UserNumber(user, "cpi");
-  const bool leftSet = IsSet(user, "page-left");
-  const bool rightSet = IsSet(user, "page-right");
-  const double left = UserNumber(user, "page-left").value_or(kSideMargin);
-  const double right = UserNumber(user, "page-right").value_or(kSideMargin);
-  const double columns = widestLine + kSpare;
+struct Range {
+  double least;
+  double greatest;
+  std::string_view unit;
 
+  bool Holds(double value) const { return value >= least && value <= greatest; }  // not NaN
+};
+
+// What the layout computes with, each option in its range on the page as it is turned: the
+// pitches from 1 to 100 to the inch, the margins from none to half the page.
+constexpr std::array<std::string_view, 6> kLayoutOptions{"cpi",        "lpi",      "page-left",
+                                                         "page-right", "page-top", "page-bottom"};
+
+Range RangeOf(std::string_view name, PageSize page) {
+  if (name == "page-left" || name == "page-right") return {0, page.width / 2, " points"};
+  if (name == "page-top" || name == "page-bottom") return {0, page.length / 2, " points"};
+  return {kLeastPitch, kGreatestPitch, ""};
+}
+
+// The user's layout options the layout can compute with, by name.
+using Numbers = std::map<std::string, double, std::less<>>;
+
+std::optional<double> UserNumber(const Numbers& user, std::string_view name) {
+  const auto found = user.find(name);
+  if (found == user.end()) return std::nullopt;
+  return found->second;
+}
+
+// Options chosen, with their values, before they are written out.
+using Chosen = std::vector<std::pair<std::string, double>>;
+
+Chosen LayOutAcross(double width, std::uint64_t widestLine, const Numbers& user) {
+  const std::optional<double> userCpi = UserNumber(user, "cpi");
+  const std::optional<double> userLeft = UserNumber(user, "page-left");
+  const std::optional<double> userRight = UserNumber(user, "page-right");
+  const double left = userLeft.value_or(kSideMargin);
+  const double right = userRight.value_or(kSideMargin);
+  const double columns = static_cast<double>(widestLine) + kSpare;
+
+  Chosen chosen;
   double cpi = userCpi.value_or(kFilterCpi);
   const double room = width - left - right;
-  if (!userCpi && room > 0 && columns * kPointsPerInch / cpi > room) {
-    cpi = RoundUpToHundredth(columns * kPointsPerInch / room);  // narrower, so the line fits
+  if (!userCpi) {
+    if (room > 0 && columns * kPointsPerInch / cpi > room) {
+      // Narrower, so the line fits; past the narrowest a line wraps whatever is chosen.
+      cpi = std::min(kGreatestPitch, RoundUpToHundredth(columns * kPointsPerInch / room));
+    }
+    chosen.emplace_back("cpi", cpi);
   }
-  if (!userCpi) out.emplace_back("cpi", Number(cpi));
-  if (leftSet && rightSet) return;
+  if (userLeft && userRight) return chosen;
   double leftChosen = left;
   double rightChosen = right;
-  if (!leftSet && !rightSet) {
+  if (!userLeft && !userRight) {
     const double side = RoundDownToHundredth((width - columns * kPointsPerInch / cpi) / 2);
     if (side >= kSideMargin) leftChosen = rightChosen = side;
   }
-  if (!leftSet) out.emplace_back("page-left", Number(leftChosen));
-  if (!rightSet) out.emplace_back("page-right", Number(rightChosen));
+  if (!userLeft) chosen.emplace_back("page-left", leftChosen);
+  if (!userRight) chosen.emplace_back("page-right", rightChosen);
+  return chosen;
 }
 
-void LayOutDown(double length, int letterLines, const std::map<std::string, std::string>& user,
-                PrintOptions& out) {
+Chosen LayOutDown(double length, std::uint64_t letterLines, const Numbers& user) {
   const std::optional<double> userLpi = UserNumber(user, "lpi");
-  const bool topSet = IsSet(user, "page-top");
-  const bool bottomSet = IsSet(user, "page-bottom");
-  const double top = UserNumber(user, "page-top").value_or(kEndMargin);
-  const double bottom = UserNumber(user, "page-bottom").value_or(kEndMargin);
+  const std::optional<double> userTop = UserNumber(user, "page-top");
+  const std::optional<double> userBottom = UserNumber(user, "page-bottom");
+  const double top = userTop.value_or(kEndMargin);
+  const double bottom = userBottom.value_or(kEndMargin);
   const double room = length - top - bottom;
-  if (room <= 0) return;
+  const double height = static_cast<double>(letterLines);
+  Chosen chosen;
+  if (room <= 0) return chosen;
 
   if (!userLpi) {
     // As many letters as fit at the usual pitch (at least one), then the pitch that makes them
     // fill the room.
-    const int letters =
-        std::max(1, static_cast<int>(room * kFilterLpi / kPointsPerInch) / letterLines);
-    const double lpi = RoundToHundredth((letters * letterLines + kSpare) * kPointsPerInch / room);
-    out.emplace_back("lpi", Number(lpi));
-    if (!topSet) out.emplace_back("page-top", Number(top));
-    if (!bottomSet) out.emplace_back("page-bottom", Number(bottom));
-    return;
+    const double letters =
+        std::max(1.0, std::floor(std::floor(room * kFilterLpi / kPointsPerInch) / height));
+    const double lpi = RoundToHundredth((letters * height + kSpare) * kPointsPerInch / room);
+    chosen.emplace_back("lpi", lpi);
+    if (!userTop) chosen.emplace_back("page-top", top);
+    if (!userBottom) chosen.emplace_back("page-bottom", bottom);
+    return chosen;
   }
 
   // The pitch is the user's: the margins take up what whole letters leave.
-  if (topSet && bottomSet) return;
-  const int letters = static_cast<int>(room * *userLpi / kPointsPerInch) / letterLines;
-  if (letters < 1) return;
-  const double used = (letters * letterLines + kSpare) * kPointsPerInch / *userLpi;
+  const double lpi = *userLpi;
+  if (userTop && userBottom) return chosen;
+  const double letters = std::floor(std::floor(room * lpi / kPointsPerInch) / height);
+  if (letters < 1) return chosen;
+  const double used = (letters * height + kSpare) * kPointsPerInch / lpi;
   const double spare = length - used;
   double topChosen = top;
   double bottomChosen = bottom;
-  if (!topSet && !bottomSet) {
+  if (!userTop && !userBottom) {
     topChosen = bottomChosen = RoundDownToHundredth(spare / 2);
-  } else if (!topSet) {
+  } else if (!userTop) {
     topChosen = RoundDownToHundredth(spare - bottom);
   } else {
     bottomChosen = RoundDownToHundredth(spare - top);
   }
-  if (topChosen < 0 || bottomChosen < 0) return;
-  if (!topSet) out.emplace_back("page-top", Number(topChosen));
-  if (!bottomSet) out.emplace_back("page-bottom", Number(bottomChosen));
+  if (!userTop) chosen.emplace_back("page-top", topChosen);
+  if (!userBottom) chosen.emplace_back("page-bottom", bottomChosen);
+  return chosen;
+}
+
+// A value as a warning shows it: what is not printable ASCII as ?, and no more than a line's worth.
+std::string Shown(std::string_view value) {
+  constexpr std::size_t kLongest = 40;
+  std::string shown;
+  for (const char c : value.substr(0, kLongest)) shown += c >= ' ' && c <= '~' ? c : '?';
+  if (value.size() > kLongest) shown += "...";
+  return shown;
 }
 
 }  // namespace
+
+bool IsUsablePage(PageSize page) {
+  const Range side{kLeastSide, kGreatestSide, ""};
+  return side.Holds(page.width) && side.Holds(page.length);
+}
+
+std::string OutOfRange(std::string_view name, std::string_view value, std::string_view why) {
+  return std::string(name) + "=" + Shown(value) + " " + std::string(why);
+}
 
 std::optional<PageSize> PageSizeFromName(std::string_view name) {
   std::string lower = Lower(name);
@@ -199,15 +252,41 @@ std::optional<PageSize> PageSizeFromName(std::string_view name) {
   return std::nullopt;
 }
 
-PrintOptions ChooseTextLayout(PageSize page, const TextShape& shape,
-                              const std::map<std::string, std::string>& userOptions) {
-  PrintOptions out;
-  if (page.width <= 0 || page.length <= 0 || shape.widestLine <= 0) return out;
+TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
+                            const std::map<std::string, std::string>& userOptions) {
+  TextLayout layout;
+  if (!IsUsablePage(page) || shape.widestLine == 0) return layout;
   // The filter's margins and pitches go with the page as it is turned.
   if (Landscape(userOptions)) std::swap(page.width, page.length);
-  LayOutAcross(page.width, shape.widestLine, userOptions, out);
-  if (shape.letterLines > 0) LayOutDown(page.length, shape.letterLines, userOptions, out);
-  return out;
+  Numbers usable;
+  for (const std::string_view name : kLayoutOptions) {
+    const auto set = userOptions.find(std::string(name));
+    if (set == userOptions.end()) continue;
+    const Range range = RangeOf(name, page);
+    const std::optional<double> value = ParseNumber(set->second);
+    if (value && range.Holds(*value)) {
+      usable.emplace(name, *value);
+    } else {
+      layout.setAside.push_back(OutOfRange(name, set->second,
+                                           value ? "is outside " + Number(range.least) + " to " +
+                                                       Number(range.greatest) +
+                                                       std::string(range.unit)
+                                                 : std::string("is not a number")));
+    }
+  }
+  // Each direction is laid out whole or not at all: a value out of its range is never given.
+  for (const Chosen& chosen :
+       {LayOutAcross(page.width, shape.widestLine, usable),
+        shape.letterLines > 0 ? LayOutDown(page.length, shape.letterLines, usable) : Chosen{}}) {
+    bool inRange = true;
+    for (const auto& [name, value] : chosen) inRange = inRange && RangeOf(name, page).Holds(value);
+    if (!inRange) continue;
+    // What the user set stays theirs, in its range or not.
+    for (const auto& [name, value] : chosen) {
+      if (!userOptions.contains(name)) layout.options.emplace_back(name, Number(value));
+    }
+  }
+  return layout;
 }
 
 }  // namespace orivane

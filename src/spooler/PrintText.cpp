@@ -1,5 +1,9 @@
 #include "spooler/PrintText.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "cp437/Cp437.h"
 
 namespace orivane {
@@ -9,35 +13,101 @@ namespace {
 constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
 
+// A byte's glyph as UTF-8 in four bytes, so that every glyph is put in place by one fixed-size
+// copy: a file to print may be gigabytes. Code page 437's glyphs are all in the Basic
+// Multilingual Plane, so none is longer than three bytes.
+struct PaddedGlyph {
+  char bytes[4] = {};
+  std::uint8_t size = 0;
+};
+
+const std::array<PaddedGlyph, 256>& PaddedGlyphs() {
+  static const std::array<PaddedGlyph, 256> glyphs = [] {
+    std::array<PaddedGlyph, 256> table;
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+      const std::string_view glyph = Cp437ToUtf8(static_cast<std::uint8_t>(byte));
+      table[byte].size = static_cast<std::uint8_t>(std::min<std::size_t>(glyph.size(), 3));
+      std::memcpy(table[byte].bytes, glyph.data(), table[byte].size);
+    }
+    return table;
+  }();
+  return glyphs;
+}
+
 }  // namespace
 
 std::string PrintTextConverter::Convert(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 3);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
+  if (glyphOf_ || lineEnd_.size() > 3) {
+    out.reserve(bytes.size() * 3);
+    Walk(
+        bytes,
+        [&](std::string_view run) {
+          for (const char c : run) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            out += glyphOf_ ? glyphOf_(byte) : Cp437ToUtf8(byte);
+          }
+        },
+        [&] { out += lineEnd_; });
+    return out;
+  }
+  // Each byte gives a glyph or a line end of at most three bytes, the first perhaps a CR held from
+  // the piece before as well, and every glyph's copy writes four.
+  const PaddedGlyph* const glyphs = PaddedGlyphs().data();
+  out.resize(bytes.size() * 3 + 8);
+  char* end = out.data();
+  Walk(
+      bytes,
+      [&](std::string_view run) {
+        const auto* at = reinterpret_cast<const unsigned char*>(run.data());
+        for (const unsigned char* stop = at + run.size(); at != stop; ++at) {
+          const PaddedGlyph& glyph = glyphs[*at];
+          std::memcpy(end, glyph.bytes, sizeof glyph.bytes);
+          end += glyph.size;
+        }
+      },
+      [&] {
+        std::memcpy(end, lineEnd_.data(), lineEnd_.size());
+        end += lineEnd_.size();
+      });
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+template <typename PutGlyphs, typename PutLineEnd>
+void PrintTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
+  static constexpr char kHeldCr[] = {static_cast<char>(kCr)};
+  while (!bytes.empty()) {
     if (pendingCr_) {
       pendingCr_ = false;
-      if (byte == kLf) {
-        EndLine(out);
+      if (static_cast<unsigned char>(bytes.front()) == kLf) {
+        EndLine();
+        putLineEnd();
+        bytes.remove_prefix(1);
         continue;
       }
-      AddGlyph(kCr, out);
+      ++lineLength_;
+      putGlyphs(std::string_view(kHeldCr, 1));
     }
-    if (byte == kCr) {
+    // Up to the next CR every byte is a glyph of the line.
+    const std::size_t cr = std::min(bytes.find(static_cast<char>(kCr)), bytes.size());
+    lineLength_ += cr;
+    putGlyphs(bytes.substr(0, cr));
+    if (cr < bytes.size()) {
       pendingCr_ = true;
+      bytes.remove_prefix(cr + 1);
     } else {
-      AddGlyph(byte, out);
+      bytes = {};
     }
   }
-  return out;
 }
 
 std::string PrintTextConverter::Finish() {
   std::string out;
   if (pendingCr_) {
     pendingCr_ = false;
-    AddGlyph(kCr, out);
+    ++lineLength_;
+    out = glyphOf_ ? glyphOf_(kCr) : Cp437ToUtf8(kCr);
   }
   // A last line without its CR LF, or a last block without its empty line, is not a banner's.
   if (lineLength_ > 0 || blockLines_ > 0) blocksAlike_ = false;
@@ -52,13 +122,7 @@ TextShape PrintTextConverter::Shape() const {
   return shape;
 }
 
-void PrintTextConverter::AddGlyph(unsigned char byte, std::string& out) {
-  out += glyphOf_ ? glyphOf_(byte) : Cp437ToUtf8(byte);
-  ++lineLength_;
-}
-
-void PrintTextConverter::EndLine(std::string& out) {
-  out += lineEnd_;
+void PrintTextConverter::EndLine() {
   if (lineLength_ > widestLine_) widestLine_ = lineLength_;
   if (lineLength_ > 0) {
     ++blockLines_;

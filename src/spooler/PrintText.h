@@ -8,11 +8,12 @@
 
 namespace orivane {
 
-// What the page layout needs to know of a text.
+// What the page layout needs to know of a text. A file to print may be of any size, and so may
+// its lines: the counts are as wide as a file's size can be.
 struct TextShape {
-  int widestLine = 0;   // in characters
-  int letterLines = 0;  // the lines of each block, its empty line included; 0 when the text is
-                        // not blocks of one height, each ended by an empty line
+  std::uint64_t widestLine = 0;   // in characters
+  std::uint64_t letterLines = 0;  // the lines of each block, its empty line included; 0 when the
+                                  // text is not blocks of one height, each ended by an empty line
 };
 
 // Turns code page 437 text, as a banner file holds it, into the UTF-8 plain text the spooler's
@@ -39,16 +40,19 @@ class PrintTextConverter {
   TextShape Shape() const;
 
  private:
-  void AddGlyph(unsigned char byte, std::string& out);
-  void EndLine(std::string& out);
+  // Goes through the bytes, counting the shape, and hands on each run of glyphs' bytes and each
+  // line end.
+  template <typename PutGlyphs, typename PutLineEnd>
+  void Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd);
+  void EndLine();
 
   GlyphOf glyphOf_;
   std::string lineEnd_;
   bool pendingCr_ = false;
-  int lineLength_ = 0;
-  int widestLine_ = 0;
-  int blockLines_ = 0;       // lines of the block being read, so far
-  int firstBlockLines_ = 0;  // lines of the first block, empty line not counted
+  std::uint64_t lineLength_ = 0;
+  std::uint64_t widestLine_ = 0;
+  std::uint64_t blockLines_ = 0;       // lines of the block being read, so far
+  std::uint64_t firstBlockLines_ = 0;  // lines of the first block, empty line not counted
   bool blocksAlike_ = true;
   bool finished_ = false;
 };

@@ -1,6 +1,7 @@
 #include "spooler/Spooler.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "cp437/ShellQuote.h"
 #include "spooler/DestinationLayout.h"
+#include "spooler/PassingFile.h"
 #include "spooler/PrintText.h"
 #include "spooler/Programs.h"
 
@@ -48,16 +50,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A file of our own for the text lp is to read, with no name left behind: it is unlinked as
-// soon as it is made, and goes when the last descriptor on it closes, whatever ends the program.
-int AnonymousFile() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/orivane-print-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(pattern.c_str());
-  return fd;
-}
-
 struct Converted {
   TextShape shape;
   std::string problem;  // empty when the text is ready at the start of `text`
@@ -81,25 +73,33 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   return {converter.Shape(), {}};
 }
 
-SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination) {
-  const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return Refused(ShellQuoted(name) + ": " + std::strerror(errno));
-  const Descriptor text(AnonymousFile());
+// Why a file of this type is not printed: only a regular file has an end to read to, and reading
+// it takes nothing from anyone (a FIFO's writer, a terminal's user).
+std::string NotPrinted(mode_t type) {
+  if (S_ISDIR(type)) return "a directory";
+  if (S_ISFIFO(type)) return "a FIFO";
+  if (S_ISSOCK(type)) return "a socket";
+  return "a device";
+}
+
+SpoolOutcome SendText(int banner, const std::string& title,
+                      const std::optional<std::string>& destination, const SpoolerWarning& warn) {
+  const Descriptor text(PassingFile());
   if (text.Get() < 0) {
     return Refused(std::string("no room for the text to print: ") + std::strerror(errno));
   }
-  const Converted converted = ConvertFile(name, file.Get(), text.Get());
+  const Converted converted = ConvertFile(title, banner, text.Get());
   if (!converted.problem.empty()) return Refused(converted.problem);
 
   // The text reaches lp as its standard input, named as a file (so lp counts it as one, as it
   // did the banner file) by the one name an unlinked file still has. The job is titled after the
   // banner file, and the format is said outright rather than left to the scheduler's guess.
-  std::vector<std::string> argv{"lp", "-t", name, "-o", "document-format=text/plain"};
+  std::vector<std::string> argv{"lp", "-t", title, "-o", "document-format=text/plain"};
   if (destination) {
     argv.push_back("-d");
     argv.push_back(*destination);
   }
-  for (const auto& [option, value] : LayoutForDestination(converted.shape, destination)) {
+  for (const auto& [option, value] : LayoutForDestination(converted.shape, destination, warn)) {
     argv.push_back("-o");
     argv.push_back(option + "=" + value);
   }
@@ -114,6 +114,8 @@ SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& 
       return Refused(std::string("lp could not be started: ") + std::strerror(ended.value));
     case ProgramEnd::kSignalled:
       return Refused("lp ended abnormally (signal " + std::to_string(ended.value) + ")");
+    case ProgramEnd::kInterrupted:
+      return Refused("interrupted by signal " + std::to_string(ended.value));
     case ProgramEnd::kExited:
       break;
   }
@@ -125,12 +127,35 @@ SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& 
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};
 }
 
+// A named file is opened so that opening it cannot wait (a FIFO without a writer) nor make a
+// terminal ours, and is printed only when it is a regular file.
+SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination,
+                     const SpoolerWarning& warn) {
+  const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.Get() < 0) return Refused(ShellQuoted(name) + ": " + std::strerror(errno));
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0)
+    return Refused(ShellQuoted(name) + ": " + std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) {
+    return Refused(name + ": not printed: it is " + NotPrinted(status.st_mode) +
+                   ", not a regular file");
+  }
+  return SendText(file.Get(), name, destination, warn);
+}
+
 }  // namespace
 
+SpoolOutcome SendBannerToSpooler(int banner, const std::string& title,
+                                 const std::optional<std::string>& destination,
+                                 const SpoolerWarning& warn) {
+  return SendText(banner, title, destination, warn);
+}
+
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
-                           const std::optional<std::string>& destination) {
+                           const std::optional<std::string>& destination,
+                           const SpoolerWarning& warn) {
   for (const std::string& name : files) {
-    SpoolOutcome outcome = SendOne(name, destination);
+    SpoolOutcome outcome = SendOne(name, destination, warn);
     if (!outcome.accepted) return outcome;
   }
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};

@@ -1,13 +1,21 @@
 // The scripting mode's --print: the banner goes to lp (a stand-in first on PATH) through the
 // spooler code orivane-comspec uses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
+#include "support/HungProgram.h"
+#include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -109,6 +117,117 @@ TEST_F(ScriptPrint, DashAsTheOutputPrintsAndWritesToStandardOutput) {
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
 }
 
+// The banner printed is the banner rendered, never what the output gives back when it is read:
+// a device that reads as endless zeros, a FIFO whose reader has what was written, the standard
+// output. The job is still titled after the output. A limit on the size of files keeps a
+// spooler that reads the output back from filling the disk.
+struct OutputCase {
+  const char* name;
+  const char* output;  // "FIFO": one in the test's directory, its reader open
+  const char* text;
+};
+
+class ScriptPrintOutputs : public ScriptPrint, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
+  const OutputCase& c = GetParam();
+  FakeLp(0);
+  std::string output = c.output;
+  int reader = -1;
+  if (output == "FIFO") {
+    output = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+    reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+  }
+  const char* path = std::getenv("PATH");
+  const ScriptEnd end =
+      testing::RunScript({.args = {"-p", "-f", "#", "-o", output, c.text},
+                          .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
+                                  {"LPDEST", std::nullopt},
+                                  {"TMPDIR", dir_.Path().string()}},
+                          .fileSizeLimit = 1 << 20});
+  const std::string banner = testing::RunScript({.args = {"-f", "#", c.text}}).out;
+  EXPECT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
+  EXPECT_TRUE(ReadFile(record_ / "args").starts_with("-t\n" + output + "\n"))
+      << ReadFile(record_ / "args");
+  if (reader >= 0) {
+    char buffer[65536];
+    const ssize_t got = ::read(reader, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), banner)
+        << "the FIFO's reader has the banner";
+    ::close(reader);
+  }
+  if (output == "/dev/stdout") {
+    EXPECT_TRUE(end.out.starts_with(banner));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("orivane-")) << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintOutputs,
+                         ::testing::Values(OutputCase{"Zeros", "/dev/zero", "Hi"},
+                                           OutputCase{"FullDeviceEmptyBanner", "/dev/full", ""},
+                                           OutputCase{"Fifo", "FIFO", "Hi"},
+                                           OutputCase{"StandardOutput", "/dev/stdout", "Hi"}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// The spooler's questions have a bound: a program that does not answer within a few seconds, or
+// says more than an answer can be, is given up, and the banner goes out with the text filter's
+// own layout and a warning that says why. The program asked is not left running.
+struct QuestionCase {
+  const char* name;
+  const char* lpstat;     // the script's body after it has noted its process number
+  const char* lpoptions;  // likewise
+  const char* warning;
+};
+
+class ScriptPrintQuestions : public ScriptPrint,
+                             public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
+  const QuestionCase& c = GetParam();
+  FakeLp(0);
+  const std::string noted = "echo $$ > '" + (dir_ / "asked.pid") + "'\n";
+  WriteFile(bin_ / "lpstat", "#!/bin/sh\n" + noted + c.lpstat, 0755);
+  WriteFile(bin_ / "lpoptions", "#!/bin/sh\n" + noted + c.lpoptions, 0755);
+
+  const ScriptEnd end = Orivane({"-p", "Hi"});
+
+  EXPECT_EQ(end.status, 0) << end.err;
+  EXPECT_NE(end.err.find(std::string("orivane: ") + c.warning), std::string::npos) << end.err;
+  EXPECT_EQ(ReadFile(record_ / "args"),
+            "-t\nBANNER.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
+  EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(testing::RunScript({.args = {"Hi"}}).out));
+  pid_t asked = 0;
+  std::ifstream(dir_ / "asked.pid") >> asked;
+  ASSERT_GT(asked, 0);
+  EXPECT_FALSE(testing::StillRuns(asked));
+  if (testing::StillRuns(asked)) ::kill(asked, SIGKILL);
+}
+
+constexpr char kNamesOffice[] = "echo 'system default destination: office'\n";
+constexpr char kA4[] =
+    "if [ \"$3\" = -l ]; then echo 'PageSize/Media Size: *A4'; else echo copies=1; fi\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptPrintQuestions,
+    ::testing::Values(QuestionCase{"LpstatHangs", "exec sleep 60\n", kA4,
+                                   "lpstat -d gave no answer within 3 s"},
+                      QuestionCase{"LpoptionsHangs", kNamesOffice, "exec sleep 60\n",
+                                   "lpoptions -p gave no answer within 3 s"},
+                      QuestionCase{"DriverListingHangs", kNamesOffice,
+                                   "[ \"$3\" = -l ] && exec sleep 60\necho copies=1\n",
+                                   "lpoptions -l gave no answer within 3 s"},
+                      QuestionCase{"LpoptionsSaysTooMuch", kNamesOffice,
+                                   "printf media=; exec head -c 2000000 /dev/zero | tr '\\0' a\n",
+                                   "lpoptions -p said more than 1 MB"},
+                      QuestionCase{"LpoptionsNeverStops", kNamesOffice, "exec yes copies=1\n",
+                                   "lpoptions -p said more than 1 MB"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
   FakeLp(1);
   const ScriptEnd refused = Orivane({"-p", "Hi"});
@@ -125,6 +244,18 @@ TEST_F(ScriptPrint, NoLpIsAFailure) {
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("lp was not found"), std::string::npos) << end.err;
 }
+
+// Ctrl+C, SIGTERM or SIGHUP while the spooler's programs run: each is passed on, the run ends by
+// it, and nothing of it is left, neither a program nor a file.
+class ScriptPrintSignals : public ::testing::TestWithParam<testing::HungSpooler> {};
+
+TEST_P(ScriptPrintSignals, ArePassedOnAndEndTheRunLeavingNothing) {
+  TemporaryDirectory dir;
+  testing::ExpectSignalPassedOn({ORIVANE_BINARY, "-p", "Hi"}, GetParam(), dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintSignals, ::testing::ValuesIn(testing::kHungSpoolers),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -71,13 +71,21 @@ struct PageCase {
   Options options;
   const char* driverListing;
   std::optional<double> width;
+  const char* setAside = nullptr;  // the note on a size passed over
 };
 
 class DestinationPage : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(DestinationPage, TheUsersChoiceFirstThenTheDrivers) {
+  std::vector<std::string> setAside;
   const std::optional<PageSize> page =
-      DestinationPageSize(GetParam().options, GetParam().driverListing);
+      DestinationPageSize(GetParam().options, GetParam().driverListing, setAside);
+  if (GetParam().setAside) {
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(setAside[0], GetParam().setAside);
+  } else {
+    EXPECT_TRUE(setAside.empty()) << setAside[0];
+  }
   ASSERT_EQ(page.has_value(), GetParam().width.has_value());
   if (page) {
     EXPECT_EQ(page->width, *GetParam().width);
@@ -93,7 +101,33 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"UsersPageSize", {{"PageSize", "Letter"}}, kDriverListing, 612},
         PageCase{"UnknownMediaFallsBack", {{"media", "photo"}}, kDriverListing, 595},
         PageCase{"NoDriverOptions", {}, "", std::nullopt},
-        PageCase{"NothingMarked", {}, "PageSize/Media Size: Letter A4\n", std::nullopt}),
+        PageCase{"NothingMarked", {}, "PageSize/Media Size: Letter A4\n", std::nullopt},
+        // Sizes that are no sheet are passed over, with a note.
+        PageCase{"MediaHuge",
+                 {{"media", "Custom.1e300x1e300"}},
+                 kDriverListing,
+                 595,
+                 "media=Custom.1e300x1e300 names no sheet of 1 to 1000 inches"},
+        PageCase{"MediaInfinite",
+                 {{"media", "Custom.infxinf"}},
+                 kDriverListing,
+                 595,
+                 "media=Custom.infxinf names no sheet of 1 to 1000 inches"},
+        PageCase{"MediaNan",
+                 {{"media", "Custom.nanx300,Letter"}},
+                 kDriverListing,
+                 612,
+                 "media=Custom.nanx300 names no sheet of 1 to 1000 inches"},
+        PageCase{"PageSizeNone",
+                 {{"PageSize", "Custom.0x0"}},
+                 kDriverListing,
+                 595,
+                 "PageSize=Custom.0x0 names no sheet of 1 to 1000 inches"},
+        PageCase{"DriversHuge",
+                 {},
+                 "PageSize/Media Size: *Custom.1e300x1e300in\n",
+                 std::nullopt,
+                 "the driver's PageSize=Custom.1e300x1e300in names no sheet of 1 to 1000 inches"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,19 +101,22 @@ class BannerLayout : public ::testing::TestWithParam<std::tuple<Sheet, int>> {};
 
 TEST_P(BannerLayout, EveryPageHoldsWholeLettersAndTheLinesFitAcross) {
   const auto& [sheet, scale] = GetParam();
-  const TextShape shape{36 + 12 * scale, 8 * scale + 1};
-  const PrintOptions ours = ChooseTextLayout(sheet.size, shape, {});
+  const int widestLine = 36 + 12 * scale;
+  const int letterLines = 8 * scale + 1;
+  const TextShape shape{static_cast<std::uint64_t>(widestLine),
+                        static_cast<std::uint64_t>(letterLines)};
+  const PrintOptions ours = ChooseTextLayout(sheet.size, shape, {}).options;
   const FilterPage seen = AsTheFilterSeesIt(sheet.size, Together({}, ours));
 
-  EXPECT_GE(seen.columns, shape.widestLine);
-  EXPECT_GE(seen.lines, shape.letterLines);
-  EXPECT_EQ(seen.lines % shape.letterLines, 0) << seen.lines << " lines at " << seen.lpi;
+  EXPECT_GE(seen.columns, widestLine);
+  EXPECT_GE(seen.lines, letterLines);
+  EXPECT_EQ(seen.lines % letterLines, 0) << seen.lines << " lines at " << seen.lpi;
   // Never denser than the filter's six lines to the inch while one letter fits at six, and no
   // page holds fewer letters than six to the inch would give it.
-  const int lettersAtSix = static_cast<int>((sheet.size.length - 72) / 12) / shape.letterLines;
+  const int lettersAtSix = static_cast<int>((sheet.size.length - 72) / 12) / letterLines;
   if (lettersAtSix >= 1) {
     EXPECT_LE(seen.lpi, 6.0);
-    EXPECT_EQ(seen.lines / shape.letterLines, lettersAtSix);
+    EXPECT_EQ(seen.lines / letterLines, lettersAtSix);
   }
   // Centred across, within the filter's quarter-inch margins.
   EXPECT_NEAR(seen.left, seen.right, 0.01);
@@ -128,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, BannerLayout,
                          });
 
 TEST(BannerLayoutOnA4, TwoLettersAPageSpreadToFillIt) {
-  const PrintOptions ours = ChooseTextLayout({595, 842}, TextShape{72, 25}, {});
+  const PrintOptions ours = ChooseTextLayout({595, 842}, TextShape{72, 25}, {}).options;
   EXPECT_EQ(ours, (PrintOptions{{"cpi", "10"},
                                 {"page-left", "36.5"},
                                 {"page-right", "36.5"},
@@ -149,7 +153,9 @@ class UserOptions : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
   const UserCase& c = GetParam();
-  const PrintOptions ours = ChooseTextLayout(c.page, c.shape, c.user);
+  const TextLayout layout = ChooseTextLayout(c.page, c.shape, c.user);
+  const PrintOptions& ours = layout.options;
+  EXPECT_TRUE(layout.setAside.empty()) << layout.setAside.front();
   EXPECT_EQ(ours, c.expected);
   if (c.shape.letterLines == 0) return;
   // The filter turns the page before it lays the text out.
@@ -157,7 +163,7 @@ TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
       c.user.count("landscape") ? PageSize{c.page.length, c.page.width} : c.page;
   const FilterPage seen = AsTheFilterSeesIt(turned, Together(c.user, ours));
   if (ours.size() > 3) {
-    EXPECT_EQ(seen.lines % c.shape.letterLines, 0) << seen.lines;
+    EXPECT_EQ(seen.lines % static_cast<int>(c.shape.letterLines), 0) << seen.lines;
   }
 }
 
@@ -240,6 +246,105 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"cpi", "10.07"}, {"page-left", "18.21"}, {"page-right", "18.21"}}},
         UserCase{"NothingToPrint", {612, 792}, {0, 0}, {}, {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// A user's layout option that is not a number in its range stays the user's (lp applies it as it
+// is), is set aside with a note that names it, and what is chosen is what would be chosen without
+// it. Nothing chosen is out of its range.
+struct OutOfRangeCase {
+  const char* name;
+  const char* option;
+  const char* value;
+  const char* note;  // how the note begins
+};
+
+// The range each of our options has on `page`, as the filter is to get it.
+void ExpectInRange(const PrintOptions& ours, PageSize page) {
+  for (const auto& [name, value] : ours) {
+    const double number = std::stod(value);
+    const double greatest = name == "cpi" || name == "lpi"                ? 100
+                            : name == "page-left" || name == "page-right" ? page.width / 2
+                                                                          : page.length / 2;
+    const double least = name == "cpi" || name == "lpi" ? 1 : 0;
+    EXPECT_TRUE(std::isfinite(number) && number >= least && number <= greatest)
+        << name << "=" << value;
+  }
+}
+
+class OutOfRangeOptions : public ::testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(OutOfRangeOptions, StayTheUsersAndAreLaidOutAround) {
+  const OutOfRangeCase& c = GetParam();
+  const PageSize a4{595, 842};
+  const TextShape shape{72, 25};
+  const TextLayout layout = ChooseTextLayout(a4, shape, {{c.option, c.value}});
+
+  PrintOptions withoutIt;
+  for (const auto& option : ChooseTextLayout(a4, shape, {}).options) {
+    if (option.first != c.option) withoutIt.push_back(option);
+  }
+  EXPECT_EQ(layout.options, withoutIt);
+  ExpectInRange(layout.options, a4);
+  ASSERT_EQ(layout.setAside.size(), 1u);
+  EXPECT_TRUE(layout.setAside[0].starts_with(c.note)) << layout.setAside[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfRangeOptions,
+    ::testing::Values(OutOfRangeCase{"LpiNan", "lpi", "nan", "lpi=nan is outside 1 to 100"},
+                      OutOfRangeCase{"LpiInfinite", "lpi", "inf", "lpi=inf is outside 1 to 100"},
+                      OutOfRangeCase{"LpiHuge", "lpi", "1e300", "lpi=1e300 is outside 1 to 100"},
+                      OutOfRangeCase{"LpiZero", "lpi", "0", "lpi=0 is outside 1 to 100"},
+                      OutOfRangeCase{"CpiNegative", "cpi", "-1", "cpi=-1 is outside 1 to 100"},
+                      OutOfRangeCase{"CpiTooFine", "cpi", "101", "cpi=101 is outside 1 to 100"},
+                      OutOfRangeCase{"LeftInfinite", "page-left", "inf",
+                                     "page-left=inf is outside 0 to 297.5 points"},
+                      OutOfRangeCase{"RightNan", "page-right", "nan",
+                                     "page-right=nan is outside 0 to 297.5 points"},
+                      OutOfRangeCase{"TopHugelyNegative", "page-top", "-1e300",
+                                     "page-top=-1e300 is outside 0 to 421 points"},
+                      OutOfRangeCase{"BottomPastHalfThePage", "page-bottom", "500",
+                                     "page-bottom=500 is outside 0 to 421 points"},
+                      OutOfRangeCase{"LpiNotANumber", "lpi", "8lpi", "lpi=8lpi is not a number"},
+                      OutOfRangeCase{"ControlCharactersShownAsQuestionMarks", "cpi", "\x1b[2J",
+                                     "cpi=?[2J is not a number"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// Shapes a file of any size can have, and sheets at the ends of the range: whatever cannot be
+// done within the ranges is left to the filter.
+struct ExtremeCase {
+  const char* name;
+  PageSize page;
+  TextShape shape;
+};
+
+class ExtremeLayouts : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeLayouts, ChooseOnlyValuesInRange) {
+  const ExtremeCase& c = GetParam();
+  const TextLayout layout = ChooseTextLayout(c.page, c.shape, {});
+  ExpectInRange(layout.options, c.page);
+  EXPECT_TRUE(layout.setAside.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtremeLayouts,
+    ::testing::Values(ExtremeCase{"LongestLine", {595, 842}, {UINT64_MAX, 25}},
+                      ExtremeCase{"TallestLetters", {595, 842}, {72, UINT64_MAX}},
+                      ExtremeCase{"LineTooLongForTheFinestPitch", {595, 842}, {1000, 25}},
+                      ExtremeCase{"SmallestSheet", {72, 72}, {72, 25}},
+                      ExtremeCase{"LargestSheet", {72000, 72000}, {72, 25}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// Sheets outside 1 to 1000 inches a side, or not numbers at all, get no layout.
+TEST(UnusablePages, GetNoLayout) {
+  for (const PageSize page :
+       {PageSize{71, 842}, PageSize{595, 72001}, PageSize{1e300, 1e300},
+        PageSize{INFINITY, INFINITY}, PageSize{NAN, 842}, PageSize{0, 0}, PageSize{-595, 842}}) {
+    EXPECT_FALSE(IsUsablePage(page)) << page.width << "x" << page.length;
+    EXPECT_TRUE(ChooseTextLayout(page, {72, 25}, {}).options.empty());
+  }
+  EXPECT_TRUE(IsUsablePage({72, 72000}));
+}
 
 }  // namespace
 }  // namespace orivane

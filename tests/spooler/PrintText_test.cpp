@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace orivane {
@@ -70,8 +71,8 @@ std::string Banner(int letters, int dotLines, int width) {
 struct ShapeCase {
   const char* name;
   std::string cp437;
-  int widestLine;
-  int letterLines;
+  std::uint64_t widestLine;
+  std::uint64_t letterLines;
 };
 
 class PrintTextShape : public ::testing::TestWithParam<ShapeCase> {};
@@ -103,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"EmptyLineFirst", "\r\n" + Banner(1, 8, 48), 48, 0},
         ShapeCase{"PlainText", "hello\r\n", 5, 0}, ShapeCase{"Empty", "", 0, 0}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// A line of more than 2^31 characters, as a sparse file of 2 GiB holds, read in pieces as a file
+// is: it is counted whole, and so is the block it is in.
+TEST(PrintTextShape, ALineLongerThanTwoGibibytesIsCountedWhole) {
+  PrintTextConverter converter;
+  const std::string piece(std::size_t{1} << 20, '\0');
+  constexpr std::uint64_t kPieces = (std::uint64_t{1} << 11) + 1;
+  for (std::uint64_t i = 0; i < kPieces; ++i) converter.Convert(piece);
+  converter.Convert("\r\n\r\n");
+  converter.Finish();
+  EXPECT_EQ(converter.Shape().widestLine, kPieces << 20);
+  EXPECT_EQ(converter.Shape().letterLines, 2u);
+}
 
 }  // namespace
 }  // namespace orivane

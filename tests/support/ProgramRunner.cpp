@@ -27,6 +27,20 @@ std::vector<std::string> EnvironmentWith(const EnvChanges& env) {
   return result;
 }
 
+int SpawnProgram(pid_t& pid, const std::vector<std::string>& argv, const EnvChanges& env,
+                 const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
+  std::vector<std::string> args = argv;
+  std::vector<char*> argPointers;
+  for (std::string& arg : args) argPointers.push_back(arg.data());
+  argPointers.push_back(nullptr);
+  std::vector<std::string> environment = EnvironmentWith(env);
+  std::vector<char*> envPointers;
+  for (std::string& entry : environment) envPointers.push_back(entry.data());
+  envPointers.push_back(nullptr);
+  return ::posix_spawn(&pid, args[0].c_str(), actions, attributes, argPointers.data(),
+                       envPointers.data());
+}
+
 ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges& env,
                          const std::string& workingDir) {
   int pipeFds[2];
@@ -38,24 +52,14 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges&
   ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
 
-  std::vector<std::string> args = argv;
-  std::vector<char*> argPointers;
-  for (std::string& arg : args) argPointers.push_back(arg.data());
-  argPointers.push_back(nullptr);
-  std::vector<std::string> environment = EnvironmentWith(env);
-  std::vector<char*> envPointers;
-  for (std::string& entry : environment) envPointers.push_back(entry.data());
-  envPointers.push_back(nullptr);
-
   pid_t child = 0;
-  const int error = ::posix_spawn(&child, args[0].c_str(), &actions, nullptr, argPointers.data(),
-                                  envPointers.data());
+  const int error = SpawnProgram(child, argv, env, &actions, nullptr);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   ProgramResult result;
   if (error != 0) {
     ::close(pipeFds[0]);
-    result.output = "could not start " + args[0];
+    result.output = "could not start " + argv[0];
     return result;
   }
   char buffer[4096];

@@ -6,6 +6,7 @@
 // file with the CUPS spooler as a job of its own, printed as plain text. --version says which
 // Orivane it belongs to.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,9 @@ int Print(const std::vector<std::string>& files) {
     std::fputs("PRINT: no file named\n", stderr);
     return 1;
   }
-  const orivane::SpoolOutcome outcome = orivane::SendToSpooler(files);
+  const orivane::SpoolOutcome outcome = orivane::SendToSpooler(
+      files, std::nullopt,
+      [](const std::string& warning) { std::fprintf(stderr, "PRINT: %s\n", warning.c_str()); });
   if (outcome.accepted) return 0;
   std::fprintf(stderr, "PRINT: %s\n", outcome.problem.c_str());
   if (outcome.refusal == orivane::SpoolOutcome::kSpoolerRefused) SayWhatPrintingNeeds();

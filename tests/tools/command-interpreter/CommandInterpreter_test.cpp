@@ -1,9 +1,11 @@
 // The command interpreter that ships for COMSPEC, run as a program with a stand-in lp (and, where
 // a case needs them, lpoptions and lpstat) on PATH.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/Files.h"
 #include "support/ProgramRunner.h"
+#include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -92,7 +94,10 @@ struct ComspecCase {
 
 class ComspecTest : public ::testing::TestWithParam<ComspecCase> {
  protected:
-  void SetUp() override { testing::WriteFile(standIns.dir / "X.BAN", "banner\r\n"); }
+  void SetUp() override {
+    testing::WriteFile(standIns.dir / "X.BAN", "banner\r\n");
+    ::mkfifo((standIns.dir / "F.BAN").c_str(), 0600);
+  }
   StandIns standIns;
 };
 
@@ -144,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                     Spooler::Takes,
                     nullptr,
                     {"PRINT: NONE.BAN: No such file or directory"},
+                    1},
+        // Only a regular file is read: a FIFO without a writer would hold the interpreter for
+        // ever, a device that reads without end would fill the disk.
+        ComspecCase{"FifoRefused",
+                    {"/C", "PRINT F.BAN"},
+                    Spooler::Takes,
+                    nullptr,
+                    {"PRINT: F.BAN: not printed: it is a FIFO, not a regular file"},
+                    1},
+        ComspecCase{"DeviceRefused",
+                    {"/C", "PRINT /dev/zero"},
+                    Spooler::Takes,
+                    nullptr,
+                    {"PRINT: /dev/zero: not printed: it is a device, not a regular file"},
                     1},
         ComspecCase{"SpoolerMissing",
                     {"/C", "PRINT X.BAN"},
@@ -325,6 +344,77 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{
             "UnknownDestination", {{"LPDEST", "gone"}}, "office", "copies=1", kA4Driver, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// Options set for the destination that the layout cannot compute with: lp still applies them (so
+// none is given again), the interpreter says which it went without, and lays the banner out as
+// it would without them. Twenty letters of 25 lines on A4 would be two letters a page.
+struct OutOfRangeCase {
+  const char* name;
+  const char* options;  // what lpoptions -p says is set
+  std::string layout;   // the layout lp is given, one argument a line
+  const char* warning;
+};
+
+class ComspecOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(ComspecOutOfRange, AreTheUsersAndTheLayoutGoesWithoutThem) {
+  const OutOfRangeCase& c = GetParam();
+  StandIns standIns;
+  standIns.InstallLp(Spooler::Takes);
+  standIns.InstallDestination("office", c.options, kA4Driver);
+  testing::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
+
+  const testing::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"),
+            LpArguments("B.BAN") + c.layout + kTextFile);
+  EXPECT_NE(
+      result.output.find(std::string("PRINT: ") + c.warning + "; the layout goes without it\n"),
+      std::string::npos)
+      << result.output;
+}
+
+// The layout on A4 without options: across, then down.
+const std::string kCpi = "-o\ncpi=10\n";
+const std::string kSides = "-o\npage-left=36.5\n-o\npage-right=36.5\n";
+const std::string kLpi = "-o\nlpi=4.72\n";
+const std::string kEnds = "-o\npage-top=36\n-o\npage-bottom=36\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComspecOutOfRange,
+    ::testing::Values(
+        OutOfRangeCase{"LpiNan", "lpi=nan", kCpi + kSides + kEnds, "lpi=nan is outside 1 to 100"},
+        OutOfRangeCase{"LpiZero", "lpi=0", kCpi + kSides + kEnds, "lpi=0 is outside 1 to 100"},
+        OutOfRangeCase{"LpiHuge", "lpi=1e300", kCpi + kSides + kEnds,
+                       "lpi=1e300 is outside 1 to 100"},
+        OutOfRangeCase{"CpiNegative", "cpi=-1", kSides + kLpi + kEnds,
+                       "cpi=-1 is outside 1 to 100"},
+        OutOfRangeCase{"LeftInfinite", "page-left=inf",
+                       kCpi + "-o\npage-right=36.5\n" + kLpi + kEnds,
+                       "page-left=inf is outside 0 to 297.5 points"},
+        OutOfRangeCase{"TopHugelyNegative", "page-top=-1e300",
+                       kCpi + kSides + kLpi + "-o\npage-bottom=36\n",
+                       "page-top=-1e300 is outside 0 to 421 points"},
+        // A size that is no sheet is passed over for the driver's A4.
+        OutOfRangeCase{"MediaHuge", "media=Custom.1e300x1e300", kCpi + kSides + kLpi + kEnds,
+                       "media=Custom.1e300x1e300 names no sheet of 1 to 1000 inches"},
+        OutOfRangeCase{"MediaInfinite", "media=Custom.infxinf", kCpi + kSides + kLpi + kEnds,
+                       "media=Custom.infxinf names no sheet of 1 to 1000 inches"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// A signal that ends the interpreter while lp or one of its questions runs reaches that program
+// too, and the interpreter waits for it: no lp is left behind with the terminal as its output.
+class ComspecSignals : public ::testing::TestWithParam<testing::HungSpooler> {};
+
+TEST_P(ComspecSignals, ArePassedOnAndTheSpoolersProgramIsWaitedFor) {
+  testing::TemporaryDirectory dir;
+  testing::WriteFile(dir / "X.BAN", "#\r\n\r\n");
+  testing::ExpectSignalPassedOn({kComspec, "/C", "PRINT X.BAN"}, GetParam(), dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComspecSignals, ::testing::ValuesIn(testing::kHungSpoolers),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

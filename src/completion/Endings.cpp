@@ -11,7 +11,7 @@ namespace orivane {
 
 void AbortRun(Run& run) {
   Console& console = run.console;
-  console.BeginEnding();
+  console.BeginAbandoning();
   run.currentStage = stage::kAbort;
   SetTextColors(console, kPlainText);
   BlankLine(console, 12, 1, 79);

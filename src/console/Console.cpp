@@ -20,7 +20,8 @@ Console::Console(ConsoleBackend& backend, std::unique_ptr<ToneSink> sink, const 
       screen_(found),
       speaker_(std::move(sink), [this] { backend_.ToneFinished(); }),
       found_(found) {
-  screen_.SetBellHandler([this] { Beep(); });
+  // A Ctrl+G in echoed text never waits for room: a text of them would hold the run.
+  screen_.SetBellHandler([this] { speaker_.EchoBeep(); });
 }
 
 void Console::AwaitSpeaker(bool (Speaker::*ready)() const) {
@@ -63,6 +64,7 @@ void Console::SetCursorShape(int start, std::optional<int> stop) {
 
 void Console::WriteText(std::string_view text) {
   if (keyboard_.TakeBreak()) {
+    BeginAbandoning();
     backend_.DiscardInput();
     keyboard_.DiscardKeys();
     EndRun();
@@ -107,6 +109,8 @@ void Console::EndRun() {
 }
 
 void Console::RunExternal(const std::function<pid_t()>& start) {
+  // What was typed has had its answer; the command should not wait for a backlog of beeps.
+  speaker_.DropKeyBeeps();
   backend_.Present(screen_);
   AwaitSpeaker(&Speaker::Idle);
   backend_.BeginExternalCommand(screen_);

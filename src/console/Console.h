@@ -38,9 +38,14 @@ class Console {
   void Beep();
   void PlayTone(int frequency, double durationTicks);
   // The beep for a key a prompt does not take. It never waits: with the queue full it is left out.
+  // The beep of a Ctrl+G written to the screen (echoed text) is the same.
   void RefuseKey() { speaker_.RefusalBeep(); }
   // An ending begins: refusal beeps not yet sounding are dropped, so its own tones follow at once.
+  // A finish and the error report keep the beeps of echoed text.
   void BeginEnding() { speaker_.DropRefusals(); }
+  // The run is abandoned (ESC, the break key): the beeps of keys not yet sounding, refusals and
+  // echoed Ctrl+G alike, are dropped, so it ends at once after the ending's own tones.
+  void BeginAbandoning() { speaker_.DropKeyBeeps(); }
 
   // Waits for the tones, closes open files, gives the cursor its start-up look back and leaves
   // the run by throwing EndOfRun to the program entry.
@@ -48,7 +53,8 @@ class Console {
   // EndRun calls this to close the files the run still holds.
   void SetFileCloser(std::function<void()> closer) { fileCloser_ = std::move(closer); }
 
-  // Runs a system command with the terminal handed over to it (tones drained first): `start`
+  // Runs a system command with the terminal handed over to it (the beeps of keys not yet sounding
+  // dropped, then the tone sounding let end): `start`
   // starts its process and returns it, or -1 when it could not be started; the console waits for
   // it to end.
   void RunExternal(const std::function<pid_t()>& start);

@@ -43,26 +43,39 @@ void Speaker::PlayTone(int frequency, double durationTicks) {
   }
 }
 
-void Speaker::Play(const Tone& tone) { Enqueue(Queued{tone, false}); }
+void Speaker::Play(const Tone& tone) { Enqueue(Queued{tone, Source::kOwn}); }
 
 void Speaker::Silence() {
   std::lock_guard lock(mutex_);
   if (!queue_.empty()) interrupt_.Cancel();
 }
 
-void Speaker::RefusalBeep() {
+void Speaker::RefusalBeep() { Offer(Source::kRefusal); }
+
+void Speaker::EchoBeep() { Offer(Source::kEcho); }
+
+void Speaker::Offer(Source source) {
   std::lock_guard lock(mutex_);
   if (queue_.size() >= kQueueLimit) return;
-  queue_.push_back(Queued{kBeep, true});
+  queue_.push_back(Queued{kBeep, source});
   changed_.notify_all();
 }
 
 void Speaker::DropRefusals() {
+  DropWaiting([](Source source) { return source == Source::kRefusal; });
+}
+
+void Speaker::DropKeyBeeps() {
+  DropWaiting([](Source source) { return source != Source::kOwn; });
+}
+
+void Speaker::DropWaiting(bool (*dropped)(Source)) {
   std::lock_guard lock(mutex_);
   if (queue_.size() < 2) return;
   // The front one has started.
-  const auto kept = std::remove_if(std::next(queue_.begin()), queue_.end(),
-                                   [](const Queued& queued) { return queued.refusal; });
+  const auto kept =
+      std::remove_if(std::next(queue_.begin()), queue_.end(),
+                     [dropped](const Queued& queued) { return dropped(queued.source); });
   queue_.erase(kept, queue_.end());
   changed_.notify_all();
 }

@@ -37,11 +37,16 @@ class Speaker {
   void Play(const Tone& tone);
   void Silence();
 
-  // The beep for a key that was refused. Beyond a full queue it is left out rather than waited
-  // for: a paste of refused keys must not hold the run for minutes of beeping.
+  // The beep for a key that was refused, and the beep of a Ctrl+G in echoed text. Beyond a full
+  // queue each is left out rather than waited for: a paste of refused keys or of Ctrl+G must not
+  // hold the run for minutes of beeping.
   void RefusalBeep();
+  void EchoBeep();
   // Refusal beeps that have not started yet are dropped (an ending's own tones come at once).
   void DropRefusals();
+  // The beeps of keys, refusals and echoes alike, that have not started yet are dropped: the run
+  // is abandoned, or hands the terminal to a command, and what was typed has had its answer.
+  void DropKeyBeeps();
 
   bool HasRoom() const;
   bool Idle() const;
@@ -51,11 +56,17 @@ class Speaker {
   void Drain();
 
  private:
+  // Whose tone it is: the program's own (never dropped), or the beep of a key.
+  enum class Source { kOwn, kRefusal, kEcho };
   struct Queued {
     Tone tone;
-    bool refusal = false;
+    Source source = Source::kOwn;
   };
   void Enqueue(const Queued& queued);
+  // Queues the beep of a key where there is room, else leaves it out.
+  void Offer(Source source);
+  // Drops the tones not yet sounding that `dropped` says of their source.
+  void DropWaiting(bool (*dropped)(Source));
   void Work();
 
   std::unique_ptr<ToneSink> sink_;

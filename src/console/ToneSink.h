@@ -38,10 +38,17 @@ class ToneSink {
   virtual void Quiet() {}
 };
 
-// No sound, but tones last as long as they would sound, so the program's pace stays the same.
+// No sound, but tones last as long as they would sound, so the program's pace stays the same:
+// the stand-in for a sound card that is not there.
 class SilentSink : public ToneSink {
  public:
   void Play(const Tone& tone, ToneInterrupt& interrupt) override;
+};
+
+// Sound turned off: nothing sounds and nothing is waited for.
+class MutedSink : public ToneSink {
+ public:
+  void Play(const Tone& /*tone*/, ToneInterrupt& /*interrupt*/) override {}
 };
 
 }  // namespace orivane

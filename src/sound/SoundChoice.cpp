@@ -22,7 +22,7 @@ std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linux
     case SoundChoice::kBell:
       return std::make_unique<BellSink>(ttyFd, linuxConsole);
     case SoundChoice::kOff:
-      return std::make_unique<SilentSink>();
+      return std::make_unique<MutedSink>();
     case SoundChoice::kAuto:
       break;
   }

@@ -12,7 +12,7 @@ enum class SoundChoice { kAuto, kAlsa, kBell, kOff };
 SoundChoice SoundChoiceFrom(const char* value);
 
 // auto: the sound card, the bell when there is none; alsa: the sound card or silence; bell; off:
-// silence that keeps the tones' time.
+// nothing, and no wait for the tones' time.
 std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole);
 
 }  // namespace orivane

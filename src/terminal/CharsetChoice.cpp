@@ -23,7 +23,13 @@ CharsetChoice ChooseCharset(const char* named, const char* localeSet,
   if (named != nullptr && *named != '\0') {
     std::optional<TerminalCharset> charset = TerminalCharset::Named(named, lineDrawing);
     if (!charset) {
-      return {std::nullopt, "ORIVANE_CHARSET=" + ShellQuoted(named) +
+      const std::string setting = "ORIVANE_CHARSET=" + ShellQuoted(named);
+      if (TerminalCharset::ShiftsState(named)) {
+        return {std::nullopt, setting +
+                                  " shifts state between characters, which it cannot follow "
+                                  "(name a set without shifts, such as UTF-8 or EUC-JP)"};
+      }
+      return {std::nullopt, setting +
                                 " is not a character set it can use (one iconv knows that keeps "
                                 "ASCII as it is, such as UTF-8 or ISO-8859-1)"};
     }

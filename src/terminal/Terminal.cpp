@@ -98,6 +98,13 @@ void Terminal::DiscardInput() {
   cookedLeft_ = 0;
 }
 
+bool Terminal::HungUp() const {
+  pollfd in{inputFd_, POLLIN, 0};
+  if (::poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  termios modes{};
+  return ::tcgetattr(inputFd_, &modes) != 0 && errno == EIO;
+}
+
 WindowSize Terminal::Size() const {
   winsize size{};
   if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {

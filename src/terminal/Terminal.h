@@ -42,6 +42,9 @@ class Terminal {
   long ReadAvailable(char* buffer, unsigned long size);
   // Throws away what has been typed and not read.
   void DiscardInput();
+  // Whether the terminal has gone away (hung up, or the other side of a pseudo-terminal closed):
+  // poll says so, or the line discipline refuses its modes with EIO.
+  bool HungUp() const;
 
   WindowSize Size() const;
   int InputFd() const { return inputFd_; }

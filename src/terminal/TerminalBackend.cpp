@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "console/EndOfRun.h"
 #include "terminal/TerminalSignals.h"
@@ -75,6 +77,7 @@ bool TerminalBackend::HandleSignals() {
   const terminal_signals::Pending pending = terminal_signals::Take();
   if (pending.terminate != 0) throw EndOfRun{0, pending.terminate};
   if (pending.suspend) {
+    HoldWaitingInput();
     session_.LendOut();
     terminal_signals::StopProcess();
     Retake();
@@ -102,12 +105,30 @@ void TerminalBackend::Deliver(Keyboard& keyboard, std::vector<Bytes> keys) {
   }
 }
 
+void TerminalBackend::HoldWaitingInput() {
+  char buffer[4096];
+  long got;
+  // A terminal that has gone away shows at the next wait; the bytes read so far are kept.
+  while ((got = terminal_.ReadAvailable(buffer, sizeof buffer)) > 0) {
+    heldInput_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 void TerminalBackend::ReadInput(Keyboard& keyboard, bool pollSaidReadable) {
+  if (!heldInput_.empty()) {
+    const std::string held = std::move(heldInput_);
+    heldInput_.clear();
+    Deliver(keyboard, decoder_.Feed(held, Clock::now()));
+  }
   char buffer[4096];
   for (bool first = true;; first = false) {
     const long got = terminal_.ReadAvailable(buffer, sizeof buffer);
-    // Readable yet nothing to read is the end of the terminal's input: it has closed.
-    if (got < 0 || (got == 0 && first && pollSaidReadable)) throw EndOfRun{0, SIGHUP};
+    // Readable yet nothing to read is the end of the terminal's input only when the terminal says
+    // it has gone: what poll saw may have been taken by the time of the read (a Ctrl+Z typed in
+    // the normal mode flushes the input, a shell reads it while the run is stopped).
+    if (got < 0 || (got == 0 && first && pollSaidReadable && terminal_.HungUp())) {
+      throw EndOfRun{0, SIGHUP};
+    }
     if (got == 0) break;
     Deliver(keyboard,
             decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), Clock::now()));
@@ -130,11 +151,12 @@ void TerminalBackend::WaitForInput(Keyboard& keyboard) {
   const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
   if (ready < 0 && errno != EINTR) throw EndOfRun{0, SIGHUP};
   if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
-  HandleSignals();
+  // After a stop, what poll said of the input is old news.
+  const bool handled = HandleSignals();
   // A terminal that has gone away may leave the hang-up signal to someone else (a session leader
   // that ignores it): it is the same ending. Keys it still held are for no one.
   if (ready > 0 && TerminalClosed(fds[0].revents)) throw EndOfRun{0, SIGHUP};
-  ReadInput(keyboard, ready > 0 && (fds[0].revents & POLLIN) != 0);
+  ReadInput(keyboard, !handled && ready > 0 && (fds[0].revents & POLLIN) != 0);
 }
 
 void TerminalBackend::ToneFinished() { terminal_signals::Wake(); }
@@ -185,6 +207,7 @@ void TerminalBackend::WaitForCommand(pid_t child) {
 
 void TerminalBackend::DiscardInput() {
   // Keys typed since the last read would otherwise be left to the shell.
+  heldInput_.clear();
   terminal_.DiscardInput();
 }
 
@@ -213,7 +236,9 @@ void TerminalBackend::Retake() {
 }
 
 void TerminalBackend::BeginExternalCommand(const Screen& /*screen*/) {
-  // The console has just presented the screen; the cursor is handed over where it stands.
+  // The console has just presented the screen; the cursor is handed over where it stands. Keys
+  // typed for the run stay the run's.
+  HoldWaitingInput();
   session_.LendOut();
   terminal_signals::SetSuspendByDefault(true);
 }

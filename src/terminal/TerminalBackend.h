@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "console/ConsoleBackend.h"
 #include "terminal/KeyDecoder.h"
@@ -52,6 +53,10 @@ class TerminalBackend : public ConsoleBackend {
   bool HandleSignals();
   // Reads what has arrived; `pollSaidReadable` when poll() has just said there is input.
   void ReadInput(Keyboard& keyboard, bool pollSaidReadable);
+  // Before the terminal is lent out (a stop, a system command): every byte waiting in it is read
+  // and kept for the decoder, so that neither the shell nor the command gets keys typed for the
+  // run, and none is lost to the normal mode's line editing.
+  void HoldWaitingInput();
   void Deliver(Keyboard& keyboard, std::vector<Bytes> keys);
 
   Terminal& terminal_;
@@ -59,6 +64,7 @@ class TerminalBackend : public ConsoleBackend {
   KeyDecoder& decoder_;
   TerminalSession& session_;
   std::function<void()> refused_;
+  std::string heldInput_;  // read before the terminal was lent out, not yet decoded
   const Screen* lastScreen_ = nullptr;
   std::uint64_t paintedRevision_ = 0;
   bool painted_ = false;

@@ -44,6 +44,27 @@ class Converter {
     return out;
   }
 
+  // Whether converting `in` leaves the conversion in a state of its own: bringing it back to the
+  // initial state then writes bytes (an ISO 2022 set shifting back to ASCII). False when `in`
+  // cannot be converted.
+  bool LeavesShiftState(std::string_view in) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    char out[64];
+    char* inPointer = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPointer = out;
+    std::size_t outLeft = sizeof out;
+    if (iconv(handle_, &inPointer, &inLeft, &outPointer, &outLeft) ==
+        static_cast<std::size_t>(-1)) {
+      return false;
+    }
+    const std::size_t converted = sizeof out - outLeft;
+    if (iconv(handle_, nullptr, nullptr, &outPointer, &outLeft) == static_cast<std::size_t>(-1)) {
+      return true;  // it has a state to return from, and more of it than fits here
+    }
+    return sizeof out - outLeft > converted;
+  }
+
   // The first character of `in`: its code point from a conversion to UTF-32LE.
   Utf8Character First(std::string_view in) {
     iconv(handle_, nullptr, nullptr, nullptr, nullptr);
@@ -76,6 +97,18 @@ constexpr std::string_view kUntransliterated = "?";
 bool OneCharacter(Converter& decode, std::string_view text) {
   const Utf8Character first = decode.First(text);
   return first.kind == Utf8Character::kValid && first.length == text.size();
+}
+
+// Whether the set shifts state between characters, as the ISO 2022 sets do: a character outside
+// ASCII shifts it, and the conversion has to write the shift back. Each typed character is
+// decoded on its own, from the initial state, and each glyph sent on its own, so such a set
+// cannot be followed. Told by the first code page 437 character the set has outside ASCII.
+bool ConverterShiftsState(Converter& exact) {
+  for (int byte = 128; byte < 256; ++byte) {
+    const std::string utf8 = EncodeUtf8(Cp437ToCodePoint(static_cast<std::uint8_t>(byte)));
+    if (exact.Convert(utf8)) return exact.LeavesShiftState(utf8);
+  }
+  return false;
 }
 
 }  // namespace
@@ -115,7 +148,7 @@ std::optional<TerminalCharset> TerminalCharset::Named(const std::string& name,
 
   std::string ascii;
   for (int c = 1; c < 128; ++c) ascii += static_cast<char>(c);
-  if (exact.Convert(ascii) != ascii) return std::nullopt;
+  if (exact.Convert(ascii) != ascii || ConverterShiftsState(exact)) return std::nullopt;
 
   for (int byte = 0; byte < 256; ++byte) {
     const auto cp437 = static_cast<std::uint8_t>(byte);
@@ -139,6 +172,11 @@ std::optional<TerminalCharset> TerminalCharset::Named(const std::string& name,
     }
   }
   return TerminalCharset(std::move(tables));
+}
+
+bool TerminalCharset::ShiftsState(const std::string& name) {
+  Converter exact(name, "UTF-8");
+  return exact.Usable() && ConverterShiftsState(exact);
 }
 
 std::string_view TerminalCharset::Name() const {

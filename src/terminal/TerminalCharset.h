@@ -24,12 +24,18 @@ class TerminalCharset {
   TerminalCharset() = default;
 
   // The set iconv knows by `name` ("ISO-8859-1", "ANSI_X3.4-1968", "utf8", ...); nothing when
-  // iconv has no such set, or when the set does not write ASCII as ASCII (UTF-16, EBCDIC): the
-  // escape sequences and plain text around the glyphs are ASCII. The transliterations are those of
+  // iconv has no such set, when the set does not write ASCII as ASCII (UTF-16, EBCDIC): the
+  // escape sequences and plain text around the glyphs are ASCII, or when it shifts state between
+  // characters (ISO-2022-JP; see ShiftsState). The transliterations are those of
   // the C library's character-type locale at the time of the call. UTF-8 has no need of
   // `lineDrawing`.
   static std::optional<TerminalCharset> Named(const std::string& name,
                                               const LineDrawing& lineDrawing = {});
+
+  // Whether iconv's set of that name shifts state between characters: a character outside ASCII
+  // leaves the conversion in a state that takes bytes of its own to leave (ESC ( B after the
+  // ESC $ B of ISO-2022-JP). Its characters cannot be read or written one at a time.
+  static bool ShiftsState(const std::string& name);
 
   bool IsUtf8() const { return tables_ == nullptr; }
   // "UTF-8", or the name the set was made with.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
 #include "completion/CompletionTestSupport.h"
 #include "console/Speaker.h"
 #include "support/TemporaryDirectory.h"
@@ -199,6 +204,38 @@ TEST_F(EndingsTest, BreakDuringTheReportEndsTheRunWithoutTheRest) {
   EXPECT_EQ(ending.exitStatus, 0);
   EXPECT_EQ(headless.Text(7, 1, 5), "row7 ");  // the banner was never written
   EXPECT_TRUE(run.inReport);
+}
+
+// Ctrl+G in the banner text beeps when it is echoed. An abandoned run drops those beeps that have
+// not started: with a full queue of them ESC ended the run eight seconds later.
+TEST_F(EndingsTest, AbortDropsTheEchoBeepsNotYetSounding) {
+  headless.tones->Hold();
+  console.WriteText(std::string(Speaker::kQueueLimit, '\x07'));
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  auto ended = std::async(std::launch::async, [&] { return RunToEnd([&] { AbortRun(run); }); });
+  bool room = false;
+  for (int i = 0; i < 5000 && !(room = console.GetSpeaker().HasRoom()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  headless.tones->Release(-1);
+  EXPECT_TRUE(room) << "the echo beeps are still queued";
+  EXPECT_EQ(ended.get().exitStatus, 0);
+  EXPECT_EQ(Beeps(), 2) << "the one sounding and the abort's own";
+  EXPECT_TRUE(Clicked());
+}
+
+// A finish and the error report keep every beep of echoed text, after what they show.
+TEST_F(EndingsTest, FinishAndReportKeepTheEchoBeeps) {
+  console.WriteText("\x07\x07");
+  RunToEnd([&] { FinishRun(run); });
+  EXPECT_EQ(Beeps(), 2);
+  testing::HeadlessConsole reported;
+  orivane::Run failed{*reported.console};
+  reported.console->WriteText("\x07\x07");
+  RunToEnd([&] { ReportError(failed, 61, 202); });
+  int beeps = 0;
+  for (const Tone& tone : reported.SoundedTones()) beeps += tone == Speaker::kBeep;
+  EXPECT_EQ(beeps, 2 + 3);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "errors/RunError.h"
 #include "support/HeadlessConsole.h"
@@ -22,6 +25,13 @@ class HeldSpeakerTest : public ::testing::Test {
   void SetUp() override { headless.tones->Hold(); }
   void TearDown() override { headless.tones->Release(-1); }
   Console& console() { return *headless.console; }
+  // Waits (on another thread's account) until the queue has room again; false after 5 s.
+  bool RoomComes() {
+    for (int i = 0; i < 5000 && !console().GetSpeaker().HasRoom(); ++i) {
+      std::this_thread::sleep_for(1ms);
+    }
+    return console().GetSpeaker().HasRoom();
+  }
   testing::HeadlessConsole headless;
 };
 
@@ -65,6 +75,98 @@ TEST_F(HeldSpeakerTest, RefusalBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
   EXPECT_FALSE(console().GetSpeaker().HasRoom());
   headless.tones->Release(-1);
   EXPECT_EQ(headless.SoundedTones().size(), Speaker::kQueueLimit);
+}
+
+// Nor does a text of Ctrl+G, which beeps for each one as it is written: echoed in the banner text
+// and again on the progress line, forty of them held the run for ten seconds.
+TEST_F(HeldSpeakerTest, EchoBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
+  auto written = std::async(std::launch::async,
+                            [this] { console().WriteText(std::string(40, '\x07')); });
+  const bool atOnce = written.wait_for(5s) == std::future_status::ready;
+  if (!atOnce) headless.tones->Release(-1);  // else the write would never end
+  ASSERT_TRUE(atOnce) << "an echo beep waited";
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  EXPECT_FALSE(console().GetSpeaker().HasRoom());
+  headless.tones->Release(-1);
+  EXPECT_EQ(headless.SoundedTones().size(), Speaker::kQueueLimit);
+}
+
+struct EndingBeepsCase {
+  const char* name;
+  void (*begin)(Console&);
+  std::size_t keyBeepsKept;  // of the two echo beeps and the refusal waiting behind the first
+};
+
+void PrintTo(const EndingBeepsCase& c, std::ostream* out) { *out << c.name; }
+
+class EndingBeeps : public HeldSpeakerTest,
+                    public ::testing::WithParamInterface<EndingBeepsCase> {};
+
+// A finish and the error report keep the beeps of echoed text and drop refusals; a run abandoned
+// drops both. The beep sounding and the ending's own tones always stay, in order.
+TEST_P(EndingBeeps, KeepOrDropTheBeepsOfKeysNotYetSounding) {
+  console().RefuseKey();
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  console().WriteText("\x07\x07");
+  console().RefuseKey();
+  GetParam().begin(console());
+  console().Beep();
+  console().PlayTone(4000, 1);
+  headless.tones->Release(-1);
+  const auto tones = headless.SoundedTones();
+  std::vector<Tone> expected(1 + GetParam().keyBeepsKept + 1, Speaker::kBeep);
+  expected.push_back(*Speaker::ToneFor(4000, 1));
+  EXPECT_EQ(tones, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingBeeps,
+    ::testing::Values(
+        EndingBeepsCase{"Finishing", [](Console& console) { console.BeginEnding(); }, 2},
+        EndingBeepsCase{"Abandoning", [](Console& console) { console.BeginAbandoning(); }, 0}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// The break key abandons the run: EndRun waits for the beep sounding, not for a queue of echoes.
+TEST_F(HeldSpeakerTest, TheBreakDropsTheEchoBeepsNotYetSounding) {
+  console().WriteText(std::string(Speaker::kQueueLimit, '\x07'));
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  console().GetKeyboard().RaiseBreak();
+  auto ended = std::async(std::launch::async, [this] {
+    try {
+      console().WriteText("x");
+    } catch (const EndOfRun&) {
+      return true;
+    }
+    return false;
+  });
+  EXPECT_TRUE(RoomComes()) << "the echo beeps are still queued";
+  headless.tones->Release(-1);
+  EXPECT_TRUE(ended.get());
+  EXPECT_EQ(headless.SoundedTones().size(), 1u);
+}
+
+// Before a system command starts only the beep sounding is let end: refusals and echoes still
+// queued are dropped, so the command does not start seconds after the answer.
+TEST_F(HeldSpeakerTest, ASystemCommandStartsOnceTheBeepSoundingHasEnded) {
+  for (std::size_t i = 0; i < Speaker::kQueueLimit / 2; ++i) console().RefuseKey();
+  ASSERT_TRUE(headless.tones->WaitUntilBlocked());
+  console().WriteText(std::string(Speaker::kQueueLimit / 2, '\x07'));
+  ASSERT_FALSE(console().GetSpeaker().HasRoom());
+  std::size_t soundedAtStart = 0;
+  auto ran = std::async(std::launch::async, [&] {
+    console().RunExternal([&]() -> pid_t {
+      soundedAtStart = headless.tones->Tones().size();
+      return -1;
+    });
+  });
+  EXPECT_TRUE(RoomComes()) << "the beeps of keys are still queued";
+  headless.tones->Release(1);
+  const bool started = ran.wait_for(5s) == std::future_status::ready;
+  headless.tones->Release(-1);
+  ran.get();
+  EXPECT_TRUE(started) << "the command waited for more than the beep sounding";
+  EXPECT_EQ(soundedAtStart, 1u);
+  EXPECT_EQ(headless.backend.ExternalCommands(), 1);
 }
 
 // What an ending sounds follows at once: refusal beeps still waiting are dropped, the one

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/ScriptProcess.h"
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A set it cannot write in is said before the terminal is touched, as an unknown TERM is.
 TEST(TerminalLocale, AnUnusableNamedSetIsRefusedWithStatus1) {
-  for (const char* named : {"NO-SUCH-SET", "UTF-16"}) {
+  for (const char* named : {"NO-SUCH-SET", "UTF-16", "ISO-2022-JP"}) {
     PtySession session({.env = {std::string("ORIVANE_CHARSET=") + named}});
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.ExitCode(), 1) << named;
@@ -143,6 +144,17 @@ TEST(TerminalLocale, AnUnusableNamedSetIsRefusedWithStatus1) {
         << session.Output();
     EXPECT_TRUE(session.ModesRestored());
   }
+}
+
+// The scripting mode reads its text in the same choice of set, and refuses the same sets. In
+// ISO-2022-JP "ESC $ B &A&A&A ESC ( B" is three alphas; taken a character at a time from the
+// initial state it was "α&A&A", and a banner of that.
+TEST(ScriptLocale, ASetThatShiftsStateIsRefusedWithStatus1) {
+  const ScriptEnd end = RunScript({.args = {"\x1b$B&A&A&A\x1b(B"},
+                                   .env = {{"ORIVANE_CHARSET", "ISO-2022-JP"}}});
+  EXPECT_EQ(end.status, 1) << end.err;
+  EXPECT_NE(end.err.find("ORIVANE_CHARSET=ISO-2022-JP"), std::string::npos) << end.err;
+  EXPECT_TRUE(end.out.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "support/Files.h"
 #include "support/ProcessStat.h"
@@ -72,20 +73,90 @@ TEST_P(RefusedKeyBacklog, SigtermStillEndsTheRunAtOnce) {
   EXPECT_TRUE(session.ModesRestored());
 }
 
+// The answer Y after a backlog of refused keys starts the print command at once: the beeps not
+// yet sounding are dropped, not waited out (eight seconds). The bell keeps the tones' time.
+TEST_P(RefusedKeyBacklog, YStartsThePrintCommandAtOnce) {
+  TemporaryDirectory dir;
+  const std::string comspec = dir / "comspec";
+  WriteFile(comspec, "#!/bin/sh\n: > started\n", 0755);
+  PtySession session(
+      {.env = {"ORIVANE_SOUND=bell", "COMSPEC=" + comspec}, .workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send(GetParam().reachPrompt);
+  session.Send(GetParam().refused);
+  session.Send(GetParam().reachPrompt.empty() ? "\r1A\r\r" : "1A\r\r");
+  ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?", kPrompt));
+  session.Send("Y");
+  EXPECT_TRUE(
+      session.WaitUntil([&] { return std::filesystem::exists(dir / "started"); }, kPrompt));
+  ASSERT_TRUE(session.WaitForExit(kPrompt));
+  EXPECT_EQ(session.ExitCode(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pastes, RefusedKeyBacklog, ::testing::ValuesIn(kBacklogs),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
-// Ctrl+G in the banner text is taken, and its echo beeps: 32 of them fill the sound queue, and
-// the abort ending waits for them all to sound (eight seconds). That wait, too, gives way to
-// SIGTERM.
-TEST(FullSoundQueue, SigtermCutsTheEndingsWaitShortKeepingTheFile) {
+struct BellTextCase {
+  const char* name;
+  const char* sound;  // ORIVANE_SOUND
+  int bells;          // Ctrl+G typed into the banner text
+  const char* key;    // typed after them: ENTER, ESC, or Ctrl+C and a key to echo
+};
+
+void PrintTo(const BellTextCase& c, std::ostream* out) { *out << c.name; }
+
+const BellTextCase kBellTexts[] = {
+    {"EnterReachesThePrintQuestion", "bell", 40, "\r"},
+    {"EscAbandonsTheRun", "bell", 200, "\x1b"},
+    {"CtrlCBreaksTheRun", "bell", 200, "\x03x"},
+    {"EnterReachesThePrintQuestionWithSoundOff", "off", 40, "\r"},
+    {"EscAbandonsTheRunWithSoundOff", "off", 200, "\x1b"},
+    {"CtrlCBreaksTheRunWithSoundOff", "off", 200, "\x03x"},
+};
+
+class BellsInTheText : public ::testing::TestWithParam<BellTextCase> {};
+
+// Ctrl+G in the banner text is taken, and beeps where it is echoed and again on the progress line.
+// Those beeps never wait for room in the sound queue, an abandoned run drops those not yet
+// sounding, and with the sound off nothing waits at all: 40 of them held the print question
+// twelve seconds back, and ESC after 200 ended the run nearly a minute later.
+TEST_P(BellsInTheText, NeverHoldTheRun) {
   TemporaryDirectory dir;
-  PtySession session({.workDir = dir.Path()});
+  PtySession session(
+      {.env = {std::string("ORIVANE_SOUND=") + GetParam().sound}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send("\r1A\r");
   ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 9; }));
-  session.Send(Repeated("\x07", 32) + "\x1b");
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); }));
+  session.Send(Repeated("\x07", GetParam().bells));
+  // Read and echoed before the key: Ctrl+C is a signal, which would overtake them.
+  ASSERT_FALSE(session.WaitForExit(300ms));
+  session.Send(GetParam().key);
+  if (std::string_view(GetParam().key) == "\r") {
+    // The finish that follows keeps every tone queued, as the normal end of a run does.
+    EXPECT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?", kPrompt));
+    return;
+  }
+  ASSERT_TRUE(session.WaitForExit(kPrompt));
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_TRUE(session.ModesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BellsInTheText, ::testing::ValuesIn(kBellTexts),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// Ctrl+G in the banner text is taken, and its echo beeps: 32 of them fill the sound queue, and a
+// finish waits for them all to sound (eight seconds where the tones keep their time, as the bell
+// does). That wait, too, gives way to SIGTERM.
+TEST(FullSoundQueue, SigtermCutsTheEndingsWaitShortKeepingTheFile) {
+  TemporaryDirectory dir;
+  PtySession session({.env = {"ORIVANE_SOUND=bell"}, .workDir = dir.Path()});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  session.Send("\r1A\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 9; }));
+  session.Send(Repeated("\x07", 32) + "\r");
+  ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?", kPrompt));
+  session.Send("n");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().Contains("Finished!"); }));
   session.Signal(SIGTERM);
   ASSERT_TRUE(session.WaitForExit(kPrompt));
   EXPECT_EQ(session.TermSignal(), SIGTERM);

@@ -303,4 +303,10 @@ int PtySession::UnreadInput() const {
   return count;
 }
 
+int PtySession::TakeUnreadInput() {
+  const int count = UnreadInput();
+  ::tcflush(slave_, TCIFLUSH);
+  return count;
+}
+
 }  // namespace orivane::testing

@@ -104,6 +104,9 @@ class PtySession {
   bool ModesRestored() const;
   // Bytes typed at the terminal that no one has read: after the run, what the shell would get.
   int UnreadInput() const;
+  // What a shell does with those bytes while the program is stopped: it takes them. Returns how
+  // many there were.
+  int TakeUnreadInput();
 
  private:
   bool ReadOnce(int timeoutMs);

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"AnEmptyNameIsNoName", "", "ISO-8859-1", "ISO-8859-1"},
         ChoiceCase{"AnUnknownNamedSetIsRefused", "NO-SUCH-SET", "UTF-8", nullptr},
         ChoiceCase{"ASetWithoutAsciiIsRefused", "UTF-16", "UTF-8", nullptr},
+        ChoiceCase{"ASetThatShiftsStateIsRefused", "ISO-2022-JP", "UTF-8", nullptr},
         ChoiceCase{"AnUnknownLocaleSetIsAscii", nullptr, "NO-SUCH-SET", "ANSI_X3.4-1968"},
         ChoiceCase{"NoLocaleSetIsAscii", nullptr, nullptr, "ANSI_X3.4-1968"},
         // A script's text.
@@ -55,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                    AsciiLocale::kUtf8},
         ChoiceCase{"ScriptWithANamedSet", "KOI8-R", "ANSI_X3.4-1968", "KOI8-R", AsciiLocale::kUtf8},
         ChoiceCase{"ScriptWithAnUnknownNamedSetIsRefused", "NO-SUCH-SET", "UTF-8", nullptr,
+                   AsciiLocale::kUtf8},
+        ChoiceCase{"ScriptWithASetThatShiftsStateIsRefused", "ISO-2022-JP", "UTF-8", nullptr,
                    AsciiLocale::kUtf8}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
@@ -63,6 +66,13 @@ TEST(CharsetChoice, ARefusedNameIsShownQuoted) {
   const CharsetChoice choice = ChooseCharset("NO-SUCH\x1b[7m", "UTF-8");
   EXPECT_TRUE(choice.problem.starts_with("ORIVANE_CHARSET='NO-SUCH'$'\\033''[7m' is not "))
       << choice.problem;
+}
+
+// The refusal says why: the set is known and keeps ASCII, yet cannot be followed.
+TEST(CharsetChoice, ASetThatShiftsStateIsSaidToDoSo) {
+  const CharsetChoice choice = ChooseCharset("ISO-2022-JP", "UTF-8");
+  EXPECT_NE(choice.problem.find("shifts state"), std::string::npos) << choice.problem;
+  EXPECT_EQ(ChooseCharset("NO-SUCH-SET", "UTF-8").problem.find("shifts state"), std::string::npos);
 }
 
 }  // namespace

@@ -41,6 +41,19 @@ TEST(TerminalCharset, RefusesSetsThatCannotCarryTheOutput) {
   }
 }
 
+// Sets that keep ASCII but shift state between characters: ESC $ B before the Greek and Cyrillic
+// of ISO-2022-JP, ESC ( B after them. Decoded a character at a time from the initial state, its
+// "ααα" would read as "α&A&A".
+TEST(TerminalCharset, RefusesSetsThatShiftState) {
+  for (const char* name : {"ISO-2022-JP", "ISO-2022-JP-2", "ISO-2022-JP-3", "ISO-2022-CN"}) {
+    EXPECT_TRUE(TerminalCharset::ShiftsState(name)) << name;
+    EXPECT_FALSE(TerminalCharset::Named(name).has_value()) << name;
+  }
+  for (const char* name : {"UTF-8", "ISO-8859-1", "EUC-JP", "SHIFT_JIS", "KOI8-R", "NO-SUCH-SET"}) {
+    EXPECT_FALSE(TerminalCharset::ShiftsState(name)) << name;
+  }
+}
+
 // Sets the locales of real systems use. Whatever the set, each glyph is one character of it (a
 // cell stays one column), ASCII is itself, and a glyph the set has is sent as exactly that glyph.
 class EverySet : public ::testing::TestWithParam<const char*> {};

@@ -24,10 +24,12 @@ package-deps:
 # Extra cmake settings, e.g. CMAKE_ARGS=-DORIVANE_WERROR=ON as CI builds.
 CMAKE_ARGS ?=
 
-# The programs alone; test and bench add what they need to the same build directory.
+# The programs alone; test and bench add what they need to the same build directory. BUILD_TARGETS
+# builds those targets instead of the default set.
+BUILD_TARGETS ?=
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(if $(BUILD_TARGETS),--target $(BUILD_TARGETS))
 
 # Dependencies first, then the build, even under make -j.
 run: deps
@@ -69,8 +71,8 @@ bench: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DORIVANE_BUILD_BENCH=ON $(CMAKE_ARGS)"
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
-# The programs, their manual pages and the README under PREFIX, or under DESTDIR/PREFIX for a
-# staged install: make install PREFIX=/usr DESTDIR=/tmp/stage.
+# The programs (stripped, by the install rules), their manual pages and the README under PREFIX,
+# or under DESTDIR/PREFIX for a staged install: make install PREFIX=/usr DESTDIR=/tmp/stage.
 PREFIX ?= /usr/local
 DESTDIR ?=
 install: deps
@@ -86,9 +88,9 @@ package: package-deps
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
-# Every glyph of our font as text, to review its looks.
+# Every glyph of our font as text, to review its looks: a tool that a plain build leaves out.
 font-sheet: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build BUILD_TARGETS=orivane-font-sheet
 	$(BUILD)/orivane-font-sheet
 
 clean:

@@ -1,7 +1,7 @@
 #!/bin/sh
 # InstallTree.sh BUILD_DIR VERSION: `cmake --install` into a staging directory (DESTDIR) under a
 # prefix of its own puts exactly the programs, the manual pages and the documents in their
-# places, and the installed programs run from there.
+# places, stripped, and the installed programs run from there.
 set -eu
 build=$1
 version=$2
@@ -36,6 +36,15 @@ fi
 for program in orivane orivane-comspec; do
   if [ ! -x "$root/bin/$program" ]; then
     echo "$root/bin/$program is not executable"
+    exit 1
+  fi
+done
+# Installed programs are stripped, as a package's are: their symbols and debugging sections belong
+# to the build tree.
+for program in orivane orivane-comspec; do
+  kept=$(readelf -S -W "$root/bin/$program" | sed -n 's/.*\] *\(\.symtab\|\.debug_[a-z_]*\) .*/\1/p')
+  if [ -n "$kept" ]; then
+    echo "$root/bin/$program is not stripped: it keeps" $kept
     exit 1
   fi
 done

@@ -80,8 +80,8 @@ TEST_F(HeldSpeakerTest, RefusalBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
 // Nor does a text of Ctrl+G, which beeps for each one as it is written: echoed in the banner text
 // and again on the progress line, forty of them held the run for ten seconds.
 TEST_F(HeldSpeakerTest, EchoBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
-  auto written = std::async(std::launch::async,
-                            [this] { console().WriteText(std::string(40, '\x07')); });
+  auto written =
+      std::async(std::launch::async, [this] { console().WriteText(std::string(40, '\x07')); });
   const bool atOnce = written.wait_for(5s) == std::future_status::ready;
   if (!atOnce) headless.tones->Release(-1);  // else the write would never end
   ASSERT_TRUE(atOnce) << "an echo beep waited";
@@ -154,7 +154,7 @@ TEST_F(HeldSpeakerTest, ASystemCommandStartsOnceTheBeepSoundingHasEnded) {
   ASSERT_FALSE(console().GetSpeaker().HasRoom());
   std::size_t soundedAtStart = 0;
   auto ran = std::async(std::launch::async, [&] {
-    console().RunExternal([&]() -> pid_t {
+    console().RunExternal([&](const CommandStart&) -> pid_t {
       soundedAtStart = headless.tones->Tones().size();
       return -1;
     });

@@ -28,7 +28,10 @@ void HeadlessBackend::WaitForInput(Keyboard& keyboard) {
 
 void HeadlessBackend::Present(const Screen& /*screen*/) { ++presents_; }
 
-void HeadlessBackend::BeginExternalCommand(const Screen& /*screen*/) { ++externalCommands_; }
+CommandStart HeadlessBackend::BeginExternalCommand(const Screen& /*screen*/) {
+  ++externalCommands_;
+  return commandStart;
+}
 
 void HeadlessBackend::EndExternalCommand(const Screen& /*screen*/) {}
 

@@ -6,7 +6,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "errors/RunError.h"
@@ -25,13 +24,6 @@ class HeldSpeakerTest : public ::testing::Test {
   void SetUp() override { headless.tones->Hold(); }
   void TearDown() override { headless.tones->Release(-1); }
   Console& console() { return *headless.console; }
-  // Waits (on another thread's account) until the queue has room again; false after 5 s.
-  bool RoomComes() {
-    for (int i = 0; i < 5000 && !console().GetSpeaker().HasRoom(); ++i) {
-      std::this_thread::sleep_for(1ms);
-    }
-    return console().GetSpeaker().HasRoom();
-  }
   testing::HeadlessConsole headless;
 };
 
@@ -139,7 +131,7 @@ TEST_F(HeldSpeakerTest, TheBreakDropsTheEchoBeepsNotYetSounding) {
     }
     return false;
   });
-  EXPECT_TRUE(RoomComes()) << "the echo beeps are still queued";
+  EXPECT_TRUE(headless.RoomComes()) << "the echo beeps are still queued";
   headless.tones->Release(-1);
   EXPECT_TRUE(ended.get());
   EXPECT_EQ(headless.SoundedTones().size(), 1u);
@@ -159,7 +151,7 @@ TEST_F(HeldSpeakerTest, ASystemCommandStartsOnceTheBeepSoundingHasEnded) {
       return -1;
     });
   });
-  EXPECT_TRUE(RoomComes()) << "the beeps of keys are still queued";
+  EXPECT_TRUE(headless.RoomComes()) << "the beeps of keys are still queued";
   headless.tones->Release(1);
   const bool started = ran.wait_for(5s) == std::future_status::ready;
   headless.tones->Release(-1);

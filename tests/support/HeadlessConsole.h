@@ -68,6 +68,9 @@ struct HeadlessConsole {
   std::string Text(int row, int column, int length) const;
   // All tones sounded so far (waits for the queue first).
   std::vector<Tone> SoundedTones();
+  // Waits until the sound queue has room, as it does once another thread has dropped tones from
+  // it; false when it has none after 5 s.
+  bool RoomComes() const;
 };
 
 // Key shorthands.

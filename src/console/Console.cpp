@@ -116,10 +116,10 @@ void Console::RunExternal(const std::function<pid_t(const CommandStart&)>& start
   speaker_.DropKeyBeeps();
   backend_.Present(screen_);
   AwaitSpeaker(&Speaker::Idle);
-  const CommandStart how = backend_.BeginExternalCommand(screen_);
+  backend_.BeginExternalCommand(screen_);
   // However the command ends, the terminal is taken back.
   const EndsExternalCommand end{backend_, screen_};
-  const pid_t child = start(how);
+  const pid_t child = start(backend_.HowCommandsStart());
   if (child <= 0) return;
   const int status = backend_.WaitForCommand(child);
   if (status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) keyboard_.RaiseBreak();

@@ -40,10 +40,11 @@ class ConsoleBackend {
   virtual void OutputWritten(const Screen& /*screen*/) {}
 
   // Around a system command: hand the terminal over with the cursor where the program's cursor is,
-  // saying how the command is to be started, then take it back without painting over what the
-  // command wrote.
-  virtual CommandStart BeginExternalCommand(const Screen& /*screen*/) { return {}; }
+  // then take it back without painting over what the command wrote.
+  virtual void BeginExternalCommand(const Screen& /*screen*/) {}
   virtual void EndExternalCommand(const Screen& /*screen*/) {}
+  // How the command is to be started, once the terminal has been handed over.
+  virtual CommandStart HowCommandsStart() const { return {}; }
   // Waits for the process a system command started to end, reaps it and returns its wait status
   // (-1 when there was none to be had). A backend that acts on signals does so here too: the run
   // is not deaf while a command runs.

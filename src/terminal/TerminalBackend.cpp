@@ -280,7 +280,7 @@ void TerminalBackend::Retake() {
   painter_.Invalidate();
 }
 
-CommandStart TerminalBackend::BeginExternalCommand(const Screen& /*screen*/) {
+void TerminalBackend::BeginExternalCommand(const Screen& /*screen*/) {
   // The console has just presented the screen; the cursor is handed over where it stands. Keys
   // typed for the run stay the run's.
   HoldWaitingInput();
@@ -290,7 +290,6 @@ CommandStart TerminalBackend::BeginExternalCommand(const Screen& /*screen*/) {
   command_ = terminal_.RunInForeground() ? CommandStart{true, terminal_.InputFd()} : CommandStart{};
   session_.LendOut();
   terminal_signals::SetSuspendByDefault(true);
-  return command_;
 }
 
 void TerminalBackend::EndExternalCommand(const Screen& screen) {

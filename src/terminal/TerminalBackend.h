@@ -40,8 +40,9 @@ class TerminalBackend : public ConsoleBackend {
   void OutputWritten(const Screen& screen) override;
   // The command runs in a process group of its own, the terminal's foreground group, where the
   // run has that foreground to give; it is taken back when the command ends.
-  CommandStart BeginExternalCommand(const Screen& screen) override;
+  void BeginExternalCommand(const Screen& screen) override;
   void EndExternalCommand(const Screen& screen) override;
+  CommandStart HowCommandsStart() const override { return command_; }
   // SIGTERM and SIGHUP, and the terminal closing, are passed on to the command's group; what has
   // not ended after the grace period is killed. The run then ends as it would for that signal. A
   // Ctrl+Z that stops the command stops the run too, and a Ctrl+\ that ends it ends the run.

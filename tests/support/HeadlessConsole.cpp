@@ -31,10 +31,7 @@ void HeadlessBackend::WaitForInput(Keyboard& keyboard) {
 
 void HeadlessBackend::Present(const Screen& /*screen*/) { ++presents_; }
 
-CommandStart HeadlessBackend::BeginExternalCommand(const Screen& /*screen*/) {
-  ++externalCommands_;
-  return commandStart;
-}
+void HeadlessBackend::BeginExternalCommand(const Screen& /*screen*/) { ++externalCommands_; }
 
 void HeadlessBackend::EndExternalCommand(const Screen& /*screen*/) {}
 

@@ -33,8 +33,9 @@ class HeadlessBackend : public ConsoleBackend {
   void PumpInput(Keyboard& keyboard) override;
   void WaitForInput(Keyboard& keyboard) override;
   void Present(const Screen& screen) override;
-  CommandStart BeginExternalCommand(const Screen& screen) override;
+  void BeginExternalCommand(const Screen& screen) override;
   void EndExternalCommand(const Screen& screen) override;
+  CommandStart HowCommandsStart() const override { return commandStart; }
 
   // How system commands are to be started.
   CommandStart commandStart;

@@ -69,16 +69,21 @@ BENCHMARK(BM_EscAfterRefusedPaste)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_SigtermWithAFullSoundQueue(benchmark::State& state) {
   for (auto _ : state) {
     TemporaryDirectory dir;
-    PtySession session({.workDir = dir.Path()});
+    // The bell keeps the tones' time, as a sound card does.
+    PtySession session({.env = {"ORIVANE_SOUND=bell"}, .workDir = dir.Path()});
     if (!AtFirstKeyWait(session)) return state.SkipWithError("no first screen");
     session.Send("\r1A\r");
     session.WaitUntil([&] { return session.Screen().CursorRow() == 9; });
-    // 32 echoed Ctrl+G fill the queue; the abort ending then waits for eight seconds of beeps.
+    // 32 echoed Ctrl+G fill the queue; the finish then waits for eight seconds of beeps.
     std::string bells(32, '\x07');
-    bells += '\x1b';
+    bells += '\r';
     session.Send(bells);
-    if (!session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); })) {
-      return state.SkipWithError("no abort message");
+    if (!session.WaitForText(12, 2, "Print A.BAN now?")) {
+      return state.SkipWithError("no print question");
+    }
+    session.Send("n");
+    if (!session.WaitUntil([&] { return session.Screen().Contains("Finished!"); })) {
+      return state.SkipWithError("no finish");
     }
     const auto start = Clock::now();
     session.Signal(SIGTERM);

@@ -17,39 +17,59 @@ namespace orivane {
 
 namespace {
 
-// The interpreter gets a clean signal state: whatever the program ignores or blocks for its own
-// sake (a file-size limit, the terminal's signals) must not leak into the commands it runs.
-class CleanSignals {
+// How the interpreter starts. It gets a clean signal state: whatever the program ignores or
+// blocks for its own sake (a file-size limit, the terminal's signals) must not leak into the
+// commands it runs. Where the backend says so it starts a process group of its own, as a shell
+// starts a job, and that group takes the terminal's foreground before the interpreter runs.
+class SpawnSettings {
  public:
-  CleanSignals() {
+  explicit SpawnSettings(const CommandStart& how) {
     ::posix_spawnattr_init(&attributes_);
+    ::posix_spawn_file_actions_init(&actions_);
     sigset_t all;
     sigset_t none;
     sigfillset(&all);
     sigemptyset(&none);
     ::posix_spawnattr_setsigdefault(&attributes_, &all);
     ::posix_spawnattr_setsigmask(&attributes_, &none);
-    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (how.ownGroup) {
+      ::posix_spawnattr_setpgroup(&attributes_, 0);
+      flags |= POSIX_SPAWN_SETPGROUP;
+      // Done in the child with every signal still blocked, so taking the foreground from a
+      // group that is not yet the foreground one raises no SIGTTOU.
+      if (how.foregroundTerminal >= 0) {
+        ::posix_spawn_file_actions_addtcsetpgrp_np(&actions_, how.foregroundTerminal);
+      }
+    }
+    ::posix_spawnattr_setflags(&attributes_, flags);
   }
-  ~CleanSignals() { ::posix_spawnattr_destroy(&attributes_); }
-  CleanSignals(const CleanSignals&) = delete;
-  CleanSignals& operator=(const CleanSignals&) = delete;
+  ~SpawnSettings() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-  const posix_spawnattr_t* Get() const { return &attributes_; }
+  const posix_spawnattr_t* Attributes() const { return &attributes_; }
+  const posix_spawn_file_actions_t* Actions() const { return &actions_; }
 
  private:
   posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t actions_;
 };
 
 // Starts the interpreter. Returns 0 with `child` set, or the errno the start failed with.
-int Spawn(const std::string& program, const std::string& commandLine, pid_t& child) {
+int Spawn(const std::string& program, const std::string& commandLine, const CommandStart& how,
+          pid_t& child) {
   std::string switchText = "/C";
   std::string line = commandLine;
   char* argv[] = {const_cast<char*>(program.c_str()), switchText.data(), line.data(), nullptr};
-  CleanSignals attributes;
+  const SpawnSettings settings(how);
   // posix_spawn, not posix_spawnp, and never a shell: COMSPEC names the program itself, and the
   // command line reaches it as one argument, untouched.
-  return ::posix_spawn(&child, program.c_str(), nullptr, attributes.Get(), argv, environ);
+  return ::posix_spawn(&child, program.c_str(), settings.Actions(), settings.Attributes(), argv,
+                       environ);
 }
 
 }  // namespace
@@ -60,9 +80,9 @@ void RunSystemCommand(Console& console, std::string_view commandLine) {
   const std::string program(comspec);
   const std::string line(commandLine);
   int error = 0;
-  console.RunExternal([&]() -> pid_t {
+  console.RunExternal([&](const CommandStart& how) -> pid_t {
     pid_t child = -1;
-    error = Spawn(program, line, child);
+    error = Spawn(program, line, how, child);
     return error == 0 ? child : -1;
   });
   if (error != 0) throw RunError(SpawnErrorNumber(error, program));

@@ -1,5 +1,8 @@
 #include "console/Console.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 
@@ -108,7 +111,7 @@ void Console::EndRun() {
   throw EndOfRun{0};
 }
 
-void Console::RunExternal(const std::function<pid_t()>& start) {
+void Console::RunExternal(const std::function<pid_t(const CommandStart&)>& start) {
   // What was typed has had its answer; the command should not wait for a backlog of beeps.
   speaker_.DropKeyBeeps();
   backend_.Present(screen_);
@@ -116,8 +119,10 @@ void Console::RunExternal(const std::function<pid_t()>& start) {
   backend_.BeginExternalCommand(screen_);
   // However the command ends, the terminal is taken back.
   const EndsExternalCommand end{backend_, screen_};
-  const pid_t child = start();
-  if (child > 0) backend_.WaitForCommand(child);
+  const pid_t child = start(backend_.HowCommandsStart());
+  if (child <= 0) return;
+  const int status = backend_.WaitForCommand(child);
+  if (status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) keyboard_.RaiseBreak();
 }
 
 Bytes Blanks(int n) {

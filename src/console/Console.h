@@ -54,10 +54,11 @@ class Console {
   void SetFileCloser(std::function<void()> closer) { fileCloser_ = std::move(closer); }
 
   // Runs a system command with the terminal handed over to it (the beeps of keys not yet sounding
-  // dropped, then the tone sounding let end): `start`
-  // starts its process and returns it, or -1 when it could not be started; the console waits for
-  // it to end.
-  void RunExternal(const std::function<pid_t()>& start);
+  // dropped, then the tone sounding let end): `start` starts its process as the backend says and
+  // returns it, or -1 when it could not be started; the console waits for it to end. A command
+  // ended by SIGINT took the break key that was typed while it had the terminal: the break is
+  // raised for the run too.
+  void RunExternal(const std::function<pid_t(const CommandStart&)>& start);
 
   const Screen& GetScreen() const { return screen_; }
   Keyboard& GetKeyboard() { return keyboard_; }

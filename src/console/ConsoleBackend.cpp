@@ -6,10 +6,12 @@
 
 namespace orivane {
 
-void ConsoleBackend::WaitForCommand(pid_t child) {
+int ConsoleBackend::WaitForCommand(pid_t child) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t got;
+  while ((got = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
+  return got == child ? status : -1;
 }
 
 void ConsoleBackend::ToneFinished() {

@@ -10,6 +10,15 @@
 
 namespace orivane {
 
+// How a system command is to be started, as the backend hands the terminal over: in a process
+// group of its own, so that it can be signalled with everything it started, and that group made
+// the terminal's foreground group (input, Ctrl+C and Ctrl+Z go to it) where the terminal is the
+// run's to give. Otherwise the command runs in the run's own group.
+struct CommandStart {
+  bool ownGroup = false;
+  int foregroundTerminal = -1;  // the terminal whose foreground the group becomes; -1 for none
+};
+
 // What the console needs from the outside world: keys in, frames out. The real terminal is one
 // backend; tests use a headless one that runs the very same phases.
 class ConsoleBackend {
@@ -34,9 +43,12 @@ class ConsoleBackend {
   // then take it back without painting over what the command wrote.
   virtual void BeginExternalCommand(const Screen& /*screen*/) {}
   virtual void EndExternalCommand(const Screen& /*screen*/) {}
-  // Waits for the process a system command started to end, and reaps it. A backend that acts on
-  // signals does so here too: the run is not deaf while a command runs.
-  virtual void WaitForCommand(pid_t child);
+  // How the command is to be started, once the terminal has been handed over.
+  virtual CommandStart HowCommandsStart() const { return {}; }
+  // Waits for the process a system command started to end, reaps it and returns its wait status
+  // (-1 when there was none to be had). A backend that acts on signals does so here too: the run
+  // is not deaf while a command runs.
+  virtual int WaitForCommand(pid_t child);
 
   // The speaker's thread calls this each time a tone has left the queue.
   virtual void ToneFinished();

@@ -1,6 +1,8 @@
 #include "terminal/Terminal.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -103,6 +105,40 @@ bool Terminal::HungUp() const {
   if (::poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
   termios modes{};
   return ::tcgetattr(inputFd_, &modes) != 0 && errno == EIO;
+}
+
+bool Terminal::RunInForeground() const { return ::tcgetpgrp(inputFd_) == ::getpgrp(); }
+
+namespace {
+
+// Sets the terminal's foreground group from whichever group the run is in.
+void SetForeground(int fd, pid_t group) {
+  sigset_t ttou;
+  sigset_t saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &ttou, &saved);
+  // A terminal that has gone away refuses; there is nothing to give or take then.
+  while (::tcsetpgrp(fd, group) != 0 && errno == EINTR) {
+  }
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+}
+
+}  // namespace
+
+void Terminal::HandForeground(pid_t group) { SetForeground(inputFd_, group); }
+
+void Terminal::TakeForeground() { SetForeground(inputFd_, ::getpgrp()); }
+
+std::optional<termios> Terminal::CurrentModes() const {
+  termios modes{};
+  if (::tcgetattr(inputFd_, &modes) != 0) return std::nullopt;
+  return modes;
+}
+
+void Terminal::PutModes(const termios& modes) {
+  while (::tcsetattr(inputFd_, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
 }
 
 WindowSize Terminal::Size() const {

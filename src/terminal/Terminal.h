@@ -1,8 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace orivane {
@@ -45,6 +47,17 @@ class Terminal {
   // Whether the terminal has gone away (hung up, or the other side of a pseudo-terminal closed):
   // poll says so, or the line discipline refuses its modes with EIO.
   bool HungUp() const;
+
+  // The process group the terminal's input and its signal keys go to. The run's own group is that
+  // group when the terminal is its controlling one and the run is in the foreground of it.
+  bool RunInForeground() const;
+  // Hands the foreground to `group` (a command's), and takes it back for the run. The run is in
+  // the background meanwhile, so both are done with SIGTTOU blocked, as a shell does for its jobs.
+  void HandForeground(pid_t group);
+  void TakeForeground();
+  // The modes in force now (a command's, say), and put back as they were.
+  std::optional<termios> CurrentModes() const;
+  void PutModes(const termios& modes);
 
   WindowSize Size() const;
   int InputFd() const { return inputFd_; }

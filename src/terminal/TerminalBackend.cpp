@@ -2,7 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "console/EndOfRun.h"
+#include "terminal/CommandProcess.h"
 #include "terminal/TerminalSignals.h"
 
 namespace orivane {
@@ -21,32 +22,6 @@ namespace {
 
 bool TerminalClosed(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
-// Readable once the process has ended; -1 where the kernel has no process descriptors.
-class ProcessDescriptor {
- public:
-  explicit ProcessDescriptor(pid_t process)
-      : fd_(static_cast<int>(::syscall(SYS_pidfd_open, process, 0))) {}
-  ~ProcessDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ProcessDescriptor(const ProcessDescriptor&) = delete;
-  ProcessDescriptor& operator=(const ProcessDescriptor&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool Reaped(pid_t child, int options) {
-  int status = 0;
-  pid_t got;
-  do {
-    got = ::waitpid(child, &status, options);
-  } while (got < 0 && errno == EINTR);
-  // Gone without a trace (ECHILD) counts as reaped: there is nothing left to wait for.
-  return got == child || got < 0;
-}
-
 // Milliseconds until `when` for poll(), never negative.
 int MillisecondsUntil(TerminalBackend::Clock::time_point when) {
   const auto left =
@@ -54,12 +29,31 @@ int MillisecondsUntil(TerminalBackend::Clock::time_point when) {
   return static_cast<int>(std::max<long>(0, left.count()));
 }
 
-// Keeps the crash handler told which process to take along.
+// poll()'s timeout: none (-1) or `every` milliseconds, and never past `deadline`.
+int TimeoutUntil(int every, const std::optional<TerminalBackend::Clock::time_point>& deadline) {
+  if (!deadline) return every;
+  const int left = MillisecondsUntil(*deadline);
+  return every < 0 ? left : std::min(every, left);
+}
+
+// Keeps the crash handler told which process to take along, and whether to take the terminal's
+// foreground back from it.
 struct CommandProcessScope {
-  explicit CommandProcessScope(pid_t child) { terminal_signals::SetCommandProcess(child); }
+  CommandProcessScope(pid_t child, bool ownGroup, bool foreground) {
+    terminal_signals::SetCommandProcess(child, ownGroup, foreground);
+  }
   ~CommandProcessScope() { terminal_signals::SetCommandProcess(0); }
   CommandProcessScope(const CommandProcessScope&) = delete;
   CommandProcessScope& operator=(const CommandProcessScope&) = delete;
+};
+
+// While an ending waits for a command's group, the interpreter's orphans come to the run rather
+// than to the system's first process, so that the run can see them end.
+struct OrphansComeHere {
+  OrphansComeHere() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~OrphansComeHere() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  OrphansComeHere(const OrphansComeHere&) = delete;
+  OrphansComeHere& operator=(const OrphansComeHere&) = delete;
 };
 
 }  // namespace
@@ -86,8 +80,7 @@ bool TerminalBackend::HandleSignals() {
     Retake();
   }
   if (pending.resized) {
-    const WindowSize size = terminal_.Size();
-    painter_.SetWindowSize(size.rows, size.columns);
+    ReadWindowSize();
     painter_.Invalidate();
   }
   // Whatever happened, the next frame must go out even if the model has not changed.
@@ -171,38 +164,83 @@ void TerminalBackend::WaitForTone() {
   if (ready > 0 && TerminalClosed(fds[1].revents)) throw EndOfRun{0, SIGHUP};
 }
 
-void TerminalBackend::WaitForCommand(pid_t child) {
-  const CommandProcessScope scope(child);
-  const ProcessDescriptor process(child);
+int TerminalBackend::WaitForCommand(pid_t child) {
+  CommandProcess command(child, command_.ownGroup);
+  const CommandProcessScope scope(child, command_.ownGroup, command_.foregroundTerminal >= 0);
+  std::optional<OrphansComeHere> orphans;
   int ending = 0;
   std::optional<Clock::time_point> killAt;
-  // Without a process descriptor the child is looked at every 100 ms.
-  pollfd fds[3] = {{process.Fd(), POLLIN, 0},
+  // Without a process descriptor or the wake-up pipe the command is looked at every 100 ms.
+  const int every = command.Fd() >= 0 && terminal_signals::WakeFd() >= 0 ? -1 : 100;
+  pollfd fds[3] = {{command.Fd(), POLLIN, 0},
                    {terminal_signals::WakeFd(), POLLIN, 0},
                    {terminal_.InputFd(), 0, 0}};
-  while (!Reaped(child, WNOHANG)) {
-    int timeout = process.Fd() >= 0 ? -1 : 100;
-    if (killAt)
-      timeout =
-          timeout < 0 ? MillisecondsUntil(*killAt) : std::min(timeout, MillisecondsUntil(*killAt));
-    const int ready = ::poll(fds, 3, timeout);
+  int status = -1;
+  for (;;) {
+    // In a group of its own the command is stopped alone by Ctrl+Z, and the run follows it.
+    if (const std::optional<int> changed = command.Changed(command.Group() != 0)) {
+      if (!WIFSTOPPED(*changed)) {
+        status = *changed;
+        break;
+      }
+      if (ending == 0) StopWithCommand(command.Group());
+      continue;
+    }
+    if (killAt && Clock::now() >= *killAt) {
+      command.Signal(SIGKILL);
+      status = command.Reap();
+      break;
+    }
+    const int ready = ::poll(fds, 3, TimeoutUntil(every, killAt));
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::EmptyWakePipe();
     if (ending == 0) {
       ending = terminal_signals::TerminateRequested();
       if (ending == 0 && ready > 0 && TerminalClosed(fds[2].revents)) ending = SIGHUP;
       if (ending != 0) {
-        ::kill(child, ending);
+        if (command.Group() != 0) orphans.emplace();
+        command.Signal(ending);
+        // A stopped group takes the signal only once it runs again.
+        if (command.Group() != 0) command.Signal(SIGCONT);
         killAt = Clock::now() + kCommandGrace;
         fds[2].fd = -1;  // a closed terminal stays readable-for-hang-up: poll it no more
       }
     }
-    if (killAt && Clock::now() >= *killAt) {
-      ::kill(child, SIGKILL);
-      Reaped(child, 0);
-      break;
-    }
   }
-  if (ending != 0) throw EndOfRun{0, ending};
+  if (ending != 0) {
+    WaitForGroup(command, *killAt);
+    throw EndOfRun{0, ending};
+  }
+  // Ctrl+\ typed while the command had the terminal reached it alone; where it ended the command
+  // it ends the run too, as it would have in one group.
+  if (command.Group() != 0 && status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) {
+    throw EndOfRun{0, SIGQUIT};
+  }
+  return status;
+}
+
+void TerminalBackend::WaitForGroup(const CommandProcess& command, Clock::time_point killAt) {
+  // The rest of the group has the interpreter's time to end; members that are not the run's
+  // children end unseen, so the group is looked at every 10 ms.
+  while (command.GroupLeft()) {
+    if (Clock::now() >= killAt) {
+      command.Signal(SIGKILL);
+      command.ReapGroup();
+      return;
+    }
+    pollfd wake{terminal_signals::WakeFd(), POLLIN, 0};
+    if (::poll(&wake, 1, TimeoutUntil(10, killAt)) > 0) terminal_signals::EmptyWakePipe();
+  }
+}
+
+void TerminalBackend::StopWithCommand(pid_t group) {
+  // As a shell does for a job it runs: the terminal taken back with the command's modes noted,
+  // the run stopped; on resume the modes and the terminal handed back and the group continued.
+  const std::optional<termios> commandModes = terminal_.CurrentModes();
+  terminal_.TakeForeground();
+  terminal_signals::StopProcess();
+  if (commandModes) terminal_.PutModes(*commandModes);
+  terminal_.HandForeground(group);
+  ::kill(-group, SIGCONT);
 }
 
 void TerminalBackend::DiscardInput() {
@@ -229,8 +267,15 @@ void TerminalBackend::OutputWritten(const Screen& screen) {
   if (Clock::now() - lastFrame_ >= kFrameInterval) Present(screen);
 }
 
+void TerminalBackend::ReadWindowSize() {
+  const WindowSize size = terminal_.Size();
+  painter_.SetWindowSize(size.rows, size.columns);
+}
+
 void TerminalBackend::Retake() {
   session_.TakeBack();
+  // A resize while the run was stopped went to the shell.
+  ReadWindowSize();
   painted_ = false;
   painter_.Invalidate();
 }
@@ -239,13 +284,22 @@ void TerminalBackend::BeginExternalCommand(const Screen& /*screen*/) {
   // The console has just presented the screen; the cursor is handed over where it stands. Keys
   // typed for the run stay the run's.
   HoldWaitingInput();
+  // The command gets a group of its own and the terminal's foreground where the run has that
+  // foreground to give; elsewhere (the terminal is not the run's controlling one) it runs in the
+  // run's own group.
+  command_ = terminal_.RunInForeground() ? CommandStart{true, terminal_.InputFd()} : CommandStart{};
   session_.LendOut();
   terminal_signals::SetSuspendByDefault(true);
 }
 
 void TerminalBackend::EndExternalCommand(const Screen& screen) {
+  // The foreground first: from the background, setting the modes would stop the run.
+  if (command_.foregroundTerminal >= 0) terminal_.TakeForeground();
+  command_ = {};
   terminal_signals::SetSuspendByDefault(false);
   session_.TakeBack();
+  // A resize while the command had the terminal went to the command.
+  ReadWindowSize();
   painted_ = false;
   // What the command wrote stays until the program writes those cells again.
   painter_.CommandWroteOver(screen.Revision());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/ConsoleBackend.h"
+#include "terminal/CommandProcess.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/Painter.h"
 #include "terminal/Terminal.h"
@@ -37,11 +38,15 @@ class TerminalBackend : public ConsoleBackend {
   void DiscardInput() override;
   void Present(const Screen& screen) override;
   void OutputWritten(const Screen& screen) override;
+  // The command runs in a process group of its own, the terminal's foreground group, where the
+  // run has that foreground to give; it is taken back when the command ends.
   void BeginExternalCommand(const Screen& screen) override;
   void EndExternalCommand(const Screen& screen) override;
-  // SIGTERM and SIGHUP, and the terminal closing, are passed on to the command; one that has not
-  // ended after the grace period is killed. The run then ends as it would for that signal.
-  void WaitForCommand(pid_t child) override;
+  CommandStart HowCommandsStart() const override { return command_; }
+  // SIGTERM and SIGHUP, and the terminal closing, are passed on to the command's group; what has
+  // not ended after the grace period is killed. The run then ends as it would for that signal. A
+  // Ctrl+Z that stops the command stops the run too, and a Ctrl+\ that ends it ends the run.
+  int WaitForCommand(pid_t child) override;
   void ToneFinished() override;
   void WaitForTone() override;
 
@@ -49,6 +54,15 @@ class TerminalBackend : public ConsoleBackend {
   // Raw mode and the start sequence again after the terminal was lent out, or used by someone
   // else while the process was stopped: the next frame goes out in full.
   void Retake();
+  // The window's size as it is now, for the painter (it may have changed while a command or the
+  // shell had the terminal, and the resize signal went to them).
+  void ReadWindowSize();
+  // The command in a group of its own was stopped: the run stops too, and on resume gives the
+  // terminal back to the group and continues it.
+  void StopWithCommand(pid_t group);
+  // After an ending signal was passed on: waits until the command's group is empty, killing what
+  // is left of it at `killAt`.
+  void WaitForGroup(const CommandProcess& command, Clock::time_point killAt);
   // True when it did something that needs a new frame.
   bool HandleSignals();
   // Reads what has arrived; `pollSaidReadable` when poll() has just said there is input.
@@ -65,6 +79,7 @@ class TerminalBackend : public ConsoleBackend {
   TerminalSession& session_;
   std::function<void()> refused_;
   std::string heldInput_;  // read before the terminal was lent out, not yet decoded
+  CommandStart command_;   // how the system command now running was started
   const Screen* lastScreen_ = nullptr;
   std::uint64_t paintedRevision_ = 0;
   bool painted_ = false;

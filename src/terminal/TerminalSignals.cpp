@@ -17,7 +17,7 @@ namespace orivane::terminal_signals {
 namespace {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
 
 std::atomic<Keyboard*> breakKeyboard{nullptr};
 std::atomic<int> terminateSignal{0};
@@ -26,6 +26,8 @@ std::atomic<bool> resumed{false};
 std::atomic<bool> resized{false};
 std::atomic<int> cursorRow{1};
 std::atomic<pid_t> commandProcess{0};
+std::atomic<bool> commandGroup{false};
+std::atomic<bool> commandForeground{false};
 int wakePipe[2] = {-1, -1};
 
 // What a crash handler needs, filled in before any handler is installed.
@@ -65,9 +67,18 @@ void OnFlag(int signal) {
   Wake();
 }
 
-// Only async-signal-safe calls: kill, write, tcsetattr, raise.
+// Only async-signal-safe calls: kill, sigprocmask, tcsetpgrp, write, tcsetattr, raise.
 void OnCrash(int signal) {
-  if (const pid_t command = commandProcess.load(); command > 0) ::kill(command, SIGKILL);
+  if (const pid_t command = commandProcess.load(); command > 0) {
+    ::kill(commandGroup.load() ? -command : command, SIGKILL);
+    if (commandForeground.load() && crashTtyFd >= 0) {
+      sigset_t ttou;
+      sigemptyset(&ttou);
+      sigaddset(&ttou, SIGTTOU);
+      ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+      ::tcsetpgrp(crashTtyFd, ::getpgrp());
+    }
+  }
   if (crashTtyFd >= 0) {
     [[maybe_unused]] ssize_t ignored = ::write(crashTtyFd, crashRestore, crashRestoreLength);
     char move[16];
@@ -189,7 +200,13 @@ bool AnyPending() {
 
 int TerminateRequested() { return terminateSignal.load(); }
 
-void SetCommandProcess(pid_t process) { commandProcess.store(process); }
+void SetCommandProcess(pid_t process, bool ownGroup, bool foreground) {
+  // The process last: a crash between the stores reads either none or all of it.
+  commandProcess.store(0);
+  commandGroup.store(ownGroup);
+  commandForeground.store(foreground);
+  commandProcess.store(process);
+}
 
 void StopProcess() {
   struct sigaction previous {};

@@ -45,12 +45,15 @@ void EmptyWakePipe();
 bool AnyPending();
 // SIGTERM or SIGHUP once one has arrived, else 0; takes nothing.
 int TerminateRequested();
-// Makes the key wait (or any poll on WakeFd) return; safe from any thread.
+// Makes the key wait (or any poll on WakeFd) return; safe from any thread. A child that ends or
+// stops (SIGCHLD) does this too.
 void Wake();
 
 // The process a system command runs in while the run waits for it, 0 when none: a crash signal
-// ends it too, so that a killed run leaves nothing running on the terminal.
-void SetCommandProcess(pid_t process);
+// ends it too, with its whole process group where it has one of its own (`ownGroup`), so that a
+// killed run leaves nothing running on the terminal; where that group has the terminal's
+// foreground (`foreground`), the run takes it back before it restores the terminal.
+void SetCommandProcess(pid_t process, bool ownGroup = false, bool foreground = false);
 
 // Ctrl+Z: stops the process the way the default action would; returns after SIGCONT, whose own
 // flag it clears (the caller takes the terminal back itself).

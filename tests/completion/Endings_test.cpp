@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <string>
-#include <thread>
 
 #include "completion/CompletionTestSupport.h"
 #include "console/Speaker.h"
@@ -213,10 +211,7 @@ TEST_F(EndingsTest, AbortDropsTheEchoBeepsNotYetSounding) {
   console.WriteText(std::string(Speaker::kQueueLimit, '\x07'));
   ASSERT_TRUE(headless.tones->WaitUntilBlocked());
   auto ended = std::async(std::launch::async, [&] { return RunToEnd([&] { AbortRun(run); }); });
-  bool room = false;
-  for (int i = 0; i < 5000 && !(room = console.GetSpeaker().HasRoom()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  const bool room = headless.RoomComes();
   headless.tones->Release(-1);
   EXPECT_TRUE(room) << "the echo beeps are still queued";
   EXPECT_EQ(ended.get().exitStatus, 0);

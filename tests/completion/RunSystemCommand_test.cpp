@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <sstream>
+#include <string>
 
 #include "completion/CompletionTestSupport.h"
 #include "completion/SpawnErrorNumber.h"
@@ -88,6 +90,31 @@ TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
   constexpr unsigned long long kPerlIgnores = 1ull << (SIGFPE - 1);  // at its own start-up
   EXPECT_EQ(std::stoull(blocked, nullptr, 16) & kClassic, 0u) << blocked;
   EXPECT_EQ(std::stoull(ignored, nullptr, 16) & kClassic & ~kPerlIgnores, 0u) << ignored;
+}
+
+// Where the backend asks for it, the interpreter starts a process group of its own (a job, as a
+// shell starts one), so that an ending can signal everything it starts; else it stays in ours.
+TEST_F(RunSystemCommandTest, StartsAProcessGroupOfItsOwnWhereTheBackendAsks) {
+  const std::string program = dir / "group.sh";
+  testing::WriteFile(program,
+                     "#!/bin/sh\necho $$ > '" + (dir / "pid") +
+                         "'\n"
+                         "cut -d' ' -f5 /proc/$$/stat > '" +
+                         (dir / "group") + "'\n",
+                     0755);
+  testing::ScopedEnv comspec("COMSPEC", program);
+  for (const bool ownGroup : {true, false}) {
+    headless.backend.commandStart = CommandStart{ownGroup, -1};
+    RunToEnd([&] { RunSystemCommand(console, "PRINT X.BAN"); });
+    const std::string pid = testing::ReadFile(dir / "pid");
+    const std::string group = testing::ReadFile(dir / "group");
+    ASSERT_FALSE(pid.empty());
+    if (ownGroup) {
+      EXPECT_EQ(group, pid);
+    } else {
+      EXPECT_EQ(group, std::to_string(::getpgrp()) + "\n");
+    }
+  }
 }
 
 struct StartFailure {

@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitForTonesTest,
                          ::testing::Values(WaitCase{"EndRun", [](Console& c) { c.EndRun(); }},
                                            WaitCase{"RunExternal",
                                                     [](Console& c) {
-                                                      c.RunExternal([] { return pid_t{-1}; });
+                                                      c.RunExternal([](const CommandStart&) {
+                                                        return pid_t{-1};
+                                                      });
                                                     }}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 

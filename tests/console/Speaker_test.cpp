@@ -6,7 +6,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "errors/RunError.h"
@@ -25,13 +24,6 @@ class HeldSpeakerTest : public ::testing::Test {
   void SetUp() override { headless.tones->Hold(); }
   void TearDown() override { headless.tones->Release(-1); }
   Console& console() { return *headless.console; }
-  // Waits (on another thread's account) until the queue has room again; false after 5 s.
-  bool RoomComes() {
-    for (int i = 0; i < 5000 && !console().GetSpeaker().HasRoom(); ++i) {
-      std::this_thread::sleep_for(1ms);
-    }
-    return console().GetSpeaker().HasRoom();
-  }
   testing::HeadlessConsole headless;
 };
 
@@ -80,8 +72,8 @@ TEST_F(HeldSpeakerTest, RefusalBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
 // Nor does a text of Ctrl+G, which beeps for each one as it is written: echoed in the banner text
 // and again on the progress line, forty of them held the run for ten seconds.
 TEST_F(HeldSpeakerTest, EchoBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
-  auto written = std::async(std::launch::async,
-                            [this] { console().WriteText(std::string(40, '\x07')); });
+  auto written =
+      std::async(std::launch::async, [this] { console().WriteText(std::string(40, '\x07')); });
   const bool atOnce = written.wait_for(5s) == std::future_status::ready;
   if (!atOnce) headless.tones->Release(-1);  // else the write would never end
   ASSERT_TRUE(atOnce) << "an echo beep waited";
@@ -139,7 +131,7 @@ TEST_F(HeldSpeakerTest, TheBreakDropsTheEchoBeepsNotYetSounding) {
     }
     return false;
   });
-  EXPECT_TRUE(RoomComes()) << "the echo beeps are still queued";
+  EXPECT_TRUE(headless.RoomComes()) << "the echo beeps are still queued";
   headless.tones->Release(-1);
   EXPECT_TRUE(ended.get());
   EXPECT_EQ(headless.SoundedTones().size(), 1u);
@@ -154,12 +146,12 @@ TEST_F(HeldSpeakerTest, ASystemCommandStartsOnceTheBeepSoundingHasEnded) {
   ASSERT_FALSE(console().GetSpeaker().HasRoom());
   std::size_t soundedAtStart = 0;
   auto ran = std::async(std::launch::async, [&] {
-    console().RunExternal([&]() -> pid_t {
+    console().RunExternal([&](const CommandStart&) -> pid_t {
       soundedAtStart = headless.tones->Tones().size();
       return -1;
     });
   });
-  EXPECT_TRUE(RoomComes()) << "the beeps of keys are still queued";
+  EXPECT_TRUE(headless.RoomComes()) << "the beeps of keys are still queued";
   headless.tones->Release(1);
   const bool started = ran.wait_for(5s) == std::future_status::ready;
   headless.tones->Release(-1);

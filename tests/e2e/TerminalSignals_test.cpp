@@ -56,12 +56,14 @@ TEST(BreakKey, OnlyTheMainThreadTakesTheRunsSignals) {
 
 // The keys the break throws away include those the run has not read from the terminal yet: none
 // of them may reach the shell afterwards. A command interpreter that waits for the test holds the
-// run while the keys come in; it ignores Ctrl+C, which leaves the break to the run.
+// run while the keys come in. Ctrl+C goes to it, as it has the terminal; it notes it, and once the
+// test lets it go it ends of it, which raises the break for the run.
 TEST(BreakKey, KeysTypedAfterItDoNotReachTheShell) {
   TemporaryDirectory dir;
   const std::string comspec = dir / "comspec";
-  std::ofstream(comspec) << "#!/bin/sh\ntrap '' INT\n: > started\n"
-                            "while [ ! -e go ]; do sleep 0.01; done\n";
+  std::ofstream(comspec) << "#!/bin/sh\ntrap 'broken=1' INT\n: > started\n"
+                            "while [ ! -e go ]; do sleep 0.01; done\n"
+                            "[ -n \"$broken\" ] && { trap - INT; kill -INT $$; }\n";
   std::filesystem::permissions(comspec, std::filesystem::perms::owner_all);
   PtySession session({.env = {"COMSPEC=" + comspec}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));

@@ -43,9 +43,10 @@ TEST(SuspendStorm, KeysTypedAheadOfEachCtrlZStayTheRuns) {
     leftToTheShell += session.TakeUnreadInput();
     session.Signal(SIGCONT);
     // Back in raw mode: keys sent from now on are the run's again.
-    ASSERT_TRUE(session.WaitUntil(
-        [&] { return !session.Stopped() && (session.Modes().c_lflag & ICANON) == 0; }))
-        << "stop " << stop;
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return !session.Stopped() && (session.Modes().c_lflag & ICANON) == 0;
+    })) << "stop "
+        << stop;
   }
   EXPECT_EQ(leftToTheShell, 0);
   session.Send("\r");

@@ -79,16 +79,14 @@ TEST_P(RefusedKeyBacklog, YStartsThePrintCommandAtOnce) {
   TemporaryDirectory dir;
   const std::string comspec = dir / "comspec";
   WriteFile(comspec, "#!/bin/sh\n: > started\n", 0755);
-  PtySession session(
-      {.env = {"ORIVANE_SOUND=bell", "COMSPEC=" + comspec}, .workDir = dir.Path()});
+  PtySession session({.env = {"ORIVANE_SOUND=bell", "COMSPEC=" + comspec}, .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session));
   session.Send(GetParam().reachPrompt);
   session.Send(GetParam().refused);
   session.Send(GetParam().reachPrompt.empty() ? "\r1A\r\r" : "1A\r\r");
   ASSERT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?", kPrompt));
   session.Send("Y");
-  EXPECT_TRUE(
-      session.WaitUntil([&] { return std::filesystem::exists(dir / "started"); }, kPrompt));
+  EXPECT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(dir / "started"); }, kPrompt));
   ASSERT_TRUE(session.WaitForExit(kPrompt));
   EXPECT_EQ(session.ExitCode(), 0);
 }
@@ -192,7 +190,8 @@ const HungCommandCase kHungCommands[] = {
     {"DeafToSignalsIsKilledAfterSighup", kIgnoresEverything, Ending::kSighup, SIGHUP},
     {"SleepingWhenTheTerminalClosesUnannounced", kSleeps, Ending::kTerminalCloses, SIGHUP},
     {"DeafWhenTheTerminalClosesUnannounced", kIgnoresEverything, Ending::kTerminalCloses, SIGHUP},
-    {"DeafIsTakenAlongByCtrlBackslash", kIgnoresEverything, Ending::kCtrlBackslash, SIGQUIT},
+    // Ctrl+\ goes to the command, which has the terminal; ended by it, it takes the run along.
+    {"EndedByCtrlBackslashTakesTheRunAlong", kSleeps, Ending::kCtrlBackslash, SIGQUIT},
 };
 
 class HungPrintCommand : public ::testing::TestWithParam<HungCommandCase> {};

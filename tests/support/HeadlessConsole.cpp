@@ -1,5 +1,8 @@
 #include "support/HeadlessConsole.h"
 
+#include <chrono>
+#include <thread>
+
 namespace orivane::testing {
 
 void HeadlessBackend::Type(std::vector<Bytes> keys) {
@@ -41,6 +44,14 @@ HeadlessConsole::HeadlessConsole(const CursorState& found) {
 std::string HeadlessConsole::Text(int row, int column, int length) const {
   return Screen().RowBytes(row).substr(static_cast<std::size_t>(column - 1),
                                        static_cast<std::size_t>(length));
+}
+
+bool HeadlessConsole::RoomComes() const {
+  Speaker& speaker = console->GetSpeaker();
+  for (int i = 0; i < 5000 && !speaker.HasRoom(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return speaker.HasRoom();
 }
 
 std::vector<Tone> HeadlessConsole::SoundedTones() {

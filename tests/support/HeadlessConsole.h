@@ -35,6 +35,10 @@ class HeadlessBackend : public ConsoleBackend {
   void Present(const Screen& screen) override;
   void BeginExternalCommand(const Screen& screen) override;
   void EndExternalCommand(const Screen& screen) override;
+  CommandStart HowCommandsStart() const override { return commandStart; }
+
+  // How system commands are to be started.
+  CommandStart commandStart;
 
   int Waits() const { return waits_; }
   int Presents() const { return presents_; }
@@ -65,6 +69,9 @@ struct HeadlessConsole {
   std::string Text(int row, int column, int length) const;
   // All tones sounded so far (waits for the queue first).
   std::vector<Tone> SoundedTones();
+  // Waits until the sound queue has room, as it does once another thread has dropped tones from
+  // it; false when it has none after 5 s.
+  bool RoomComes() const;
 };
 
 // Key shorthands.

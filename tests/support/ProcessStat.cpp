@@ -22,6 +22,8 @@ std::optional<ProcessStat> ParseProcessStat(std::string_view line) {
     long value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     if (field == 3) stat.state = text.empty() ? '?' : text[0];
+    if (field == 4) stat.parent = static_cast<pid_t>(value);
+    if (field == 5) stat.group = static_cast<pid_t>(value);
     if (field == 14 || field == 15) ticks += value;  // utime, stime
     if (field == 20) {
       stat.threads = value;

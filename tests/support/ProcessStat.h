@@ -11,6 +11,8 @@ namespace orivane::testing {
 
 struct ProcessStat {
   char state = '?';  // R running, S sleeping, T stopped, t traced, Z zombie, X dead, ...
+  pid_t parent = 0;
+  pid_t group = 0;  // the process group
   long threads = 0;
   double cpuSeconds = 0;  // user and system time, in whole clock ticks
 

@@ -295,6 +295,12 @@ termios PtySession::Modes() const {
   return modes;
 }
 
+pid_t PtySession::ForegroundGroup() const {
+  // Asked on the master side: the slave is not this process's controlling terminal.
+  pid_t group = 0;
+  return ::ioctl(master_, TIOCGPGRP, &group) == 0 ? group : -1;
+}
+
 bool PtySession::ModesRestored() const { return SameModes(Modes(), initialModes_); }
 
 int PtySession::UnreadInput() const {

@@ -97,6 +97,8 @@ class PtySession {
 
   // Every byte the program has written so far.
   const std::string& Output() const { return output_; }
+  // The terminal's foreground process group (the group its input and signal keys go to).
+  pid_t ForegroundGroup() const;
   // The terminal's modes now, and as they were before the program started.
   termios Modes() const;
   const termios& InitialModes() const { return initialModes_; }

@@ -131,12 +131,8 @@ void ShowStartSequence(TerminalSession& session, Terminal& terminal, const Paint
 class SpeakerSignalMask {
  public:
   explicit SpeakerSignalMask(TerminalSession& session) : session_(session) {
-    sigset_t run;
-    sigemptyset(&run);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT}) {
-      sigaddset(&run, signal);
-    }
-    blocked_ = Check(::pthread_sigmask(SIG_BLOCK, &run, &main_));
+    const sigset_t sent = terminal_signals::SentSignals();
+    blocked_ = Check(::pthread_sigmask(SIG_BLOCK, &sent, &main_));
   }
   ~SpeakerSignalMask() {
     if (blocked_) Check(::pthread_sigmask(SIG_SETMASK, &main_, nullptr));

@@ -16,8 +16,25 @@ namespace orivane::terminal_signals {
 
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD};
+// What the run does with each signal it handles, in one list: the handlers are installed from it
+// and the threads that must leave these signals to the main thread block from it.
+enum class Role {
+  kBreak,  // Ctrl+C: the break key
+  kFlag,   // noted for the main thread, which acts on it at its next wait
+  kQuit,   // Ctrl+\: sent from outside, ends the run as a crash does
+  kFault,  // raised by the thread that faults: no mask can send it elsewhere
+  kIgnore  // a closed terminal shows up as a hang-up; writing to it must not end the process
+};
+struct Handled {
+  int signal;
+  Role role;
+};
+constexpr Handled kHandled[] = {
+    {SIGINT, Role::kBreak},  {SIGTERM, Role::kFlag},  {SIGHUP, Role::kFlag},
+    {SIGTSTP, Role::kFlag},  {SIGCONT, Role::kFlag},  {SIGWINCH, Role::kFlag},
+    {SIGCHLD, Role::kFlag},  {SIGQUIT, Role::kQuit},  {SIGSEGV, Role::kFault},
+    {SIGBUS, Role::kFault},  {SIGFPE, Role::kFault},  {SIGILL, Role::kFault},
+    {SIGABRT, Role::kFault}, {SIGPIPE, Role::kIgnore}};
 
 std::atomic<Keyboard*> breakKeyboard{nullptr};
 std::atomic<int> terminateSignal{0};
@@ -36,10 +53,7 @@ termios crashModes{};
 char crashRestore[256];
 std::size_t crashRestoreLength = 0;
 
-struct sigaction previousInt {
-}, previousPipe{};
-struct sigaction previousCrash[std::size(kCrashSignals)]{};
-struct sigaction previousFlag[std::size(kFlagSignals)]{};
+struct sigaction previousActions[std::size(kHandled)]{};
 bool installed = false;
 
 void OnBreak(int) {
@@ -99,12 +113,29 @@ void OnCrash(int signal) {
 }
 
 // False when the system refused; sigaction only fails for a signal it does not know.
-bool SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+bool SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* previousAction) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  return ::sigaction(signal, &action, previous) == 0;
+  return ::sigaction(signal, &action, previousAction) == 0;
+}
+
+// The handler of a role and its flags: the crash handlers run once, with the default action put
+// back for the signal they raise again.
+bool SetRoleHandler(const Handled& handled, struct sigaction* previousAction) {
+  switch (handled.role) {
+    case Role::kBreak:
+      return SetHandler(handled.signal, OnBreak, SA_RESTART, previousAction);
+    case Role::kFlag:
+      return SetHandler(handled.signal, OnFlag, SA_RESTART, previousAction);
+    case Role::kQuit:
+    case Role::kFault:
+      return SetHandler(handled.signal, OnCrash, SA_RESETHAND | SA_NODEFER, previousAction);
+    case Role::kIgnore:
+      return SetHandler(handled.signal, SIG_IGN, 0, previousAction);
+  }
+  return false;
 }
 
 std::string Refused(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -136,19 +167,24 @@ std::vector<std::string> Install(int ttyFd, const termios& modes, std::string_vi
   crashRestoreLength = std::min(restore.size(), sizeof crashRestore);
   std::memcpy(crashRestore, restore.data(), crashRestoreLength);
 
-  bool allSet = SetHandler(SIGINT, OnBreak, SA_RESTART, &previousInt);
-  for (std::size_t i = 0; i < std::size(kFlagSignals); ++i) {
-    allSet = SetHandler(kFlagSignals[i], OnFlag, SA_RESTART, &previousFlag[i]) && allSet;
+  bool allSet = true;
+  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+    allSet = SetRoleHandler(kHandled[i], &previousActions[i]) && allSet;
   }
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    allSet = SetHandler(kCrashSignals[i], OnCrash, SA_RESETHAND | SA_NODEFER, &previousCrash[i]) &&
-             allSet;
-  }
-  // A closed terminal shows up as a hang-up; writing to it must not end the process by itself.
-  allSet = SetHandler(SIGPIPE, SIG_IGN, 0, &previousPipe) && allSet;
   if (!allSet) problems.push_back(Refused("a signal handler could not be set"));
   installed = true;
   return problems;
+}
+
+sigset_t SentSignals() {
+  sigset_t sent;
+  sigemptyset(&sent);
+  for (const Handled& handled : kHandled) {
+    if (handled.role != Role::kFault && handled.role != Role::kIgnore) {
+      sigaddset(&sent, handled.signal);
+    }
+  }
+  return sent;
 }
 
 void AttachKeyboard(Keyboard& keyboard) { breakKeyboard.store(&keyboard); }
@@ -157,13 +193,8 @@ void DetachKeyboard() { breakKeyboard.store(nullptr); }
 
 void Uninstall() {
   if (!installed) return;
-  ::sigaction(SIGINT, &previousInt, nullptr);
-  ::sigaction(SIGPIPE, &previousPipe, nullptr);
-  for (std::size_t i = 0; i < std::size(kFlagSignals); ++i) {
-    ::sigaction(kFlagSignals[i], &previousFlag[i], nullptr);
-  }
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    ::sigaction(kCrashSignals[i], &previousCrash[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+    ::sigaction(kHandled[i].signal, &previousActions[i], nullptr);
   }
   breakKeyboard.store(nullptr);
   crashTtyFd = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -25,6 +26,9 @@ struct Pending {
 // Installs the handlers. Crash signals write `restore` and put `modes` back on `ttyFd` before
 // they are raised again. Returns what the system refused, in words (nothing, normally).
 std::vector<std::string> Install(int ttyFd, const termios& modes, std::string_view restore);
+// The handled signals that are sent to the process rather than raised by a faulting thread: a
+// thread of the run's own blocks them, so that each comes to the main thread, which reads the keys.
+sigset_t SentSignals();
 // From now on SIGINT raises this keyboard's break flag.
 void AttachKeyboard(Keyboard& keyboard);
 // The keyboard is going away: from now on SIGINT raises nothing.

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <system_error>
 
 namespace orivane {
@@ -16,16 +15,15 @@ std::optional<std::filesystem::path> CompanionInterpreterBeside(
   return companion;
 }
 
-void NameCompanionInterpreter() {
-  if (std::getenv("COMSPEC") != nullptr) return;
+std::optional<std::string> CommandInterpreterForRun(const char* comspec) {
+  if (comspec != nullptr) return comspec;
   // The program's own file, links resolved: the companion is installed beside it, not beside
   // whatever link the user started it through.
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return;
-  if (const auto companion = CompanionInterpreterBeside(program)) {
-    ::setenv("COMSPEC", companion->c_str(), 0);
-  }
+  if (error) return std::nullopt;
+  if (const auto companion = CompanionInterpreterBeside(program)) return companion->string();
+  return std::nullopt;
 }
 
 }  // namespace orivane

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace orivane {
 
@@ -10,10 +11,10 @@ namespace orivane {
 std::optional<std::filesystem::path> CompanionInterpreterBeside(
     const std::filesystem::path& program);
 
-// A PC's environment always names its command interpreter; a Linux one has no COMSPEC at all.
-// Where it has none, the run's environment is given the companion beside the running program, so
-// that printing works out of the box. A COMSPEC that is set, even to nothing, is the user's and
-// stays as it is.
-void NameCompanionInterpreter();
+// The command interpreter a run prints through. A PC's environment always names its command
+// interpreter; a Linux one has no COMSPEC at all. Where `comspec` (the environment's COMSPEC) is
+// absent, it is the companion beside the running program, so that printing works out of the box;
+// a COMSPEC that is set, even to nothing, is the user's. None when neither is there.
+std::optional<std::string> CommandInterpreterForRun(const char* comspec);
 
 }  // namespace orivane

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/CompanionInterpreter.h"
 #include "app/MainSequence.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     case orivane::ProgramMode::kInteractive:
       break;
   }
-  orivane::NameCompanionInterpreter();
-  return orivane::HostOnTerminal(orivane::RunBannerMaker);
+  const auto interpreter = orivane::CommandInterpreterForRun(std::getenv("COMSPEC"));
+  return orivane::HostOnTerminal([&interpreter](orivane::Console& console) {
+    return orivane::RunBannerMaker(console, interpreter);
+  });
 }

@@ -1,5 +1,8 @@
 #include "app/MainSequence.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "banner/EnterBannerText.h"
 #include "banner/RenderBanner.h"
 #include "completion/Endings.h"
@@ -26,8 +29,9 @@ namespace {
 
 }  // namespace
 
-int RunBannerMaker(Console& console) {
+int RunBannerMaker(Console& console, std::optional<std::string> commandInterpreter) {
   Run run(console);
+  run.commandInterpreter = std::move(commandInterpreter);
   try {
     run.currentStage = stage::kStart;
     try {
@@ -41,6 +45,12 @@ int RunBannerMaker(Console& console) {
     if (end.signal != 0) throw;
     return end.status;
   }
+}
+
+int RunBannerMaker(Console& console) {
+  const char* comspec = std::getenv("COMSPEC");
+  return RunBannerMaker(console,
+                        comspec != nullptr ? std::optional<std::string>(comspec) : std::nullopt);
 }
 
 }  // namespace orivane

@@ -37,7 +37,7 @@ void OfferPrint(Run& run) {
     console.WriteText(fileName);
     console.WriteText(" Sent to PRN Device");
     console.NewLine();
-    RunSystemCommand(console, run.settings.printCommand);
+    RunSystemCommand(console, run.commandInterpreter, run.settings.printCommand);
   }
   FinishRun(run);
 }

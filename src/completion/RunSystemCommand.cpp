@@ -4,8 +4,8 @@
 #include <spawn.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "completion/SpawnErrorNumber.h"
 #include "errors/ErrorNumbers.h"
@@ -59,6 +59,24 @@ class SpawnSettings {
   posix_spawn_file_actions_t actions_;
 };
 
+// The run's environment, with COMSPEC naming `program` whatever the run's own said.
+class InterpreterEnvironment {
+ public:
+  explicit InterpreterEnvironment(const std::string& program) : comspec_("COMSPEC=" + program) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::string_view(*entry).starts_with("COMSPEC=")) continue;
+      entries_.push_back(*entry);
+    }
+    entries_.push_back(comspec_.data());
+    entries_.push_back(nullptr);
+  }
+  char* const* Entries() { return entries_.data(); }
+
+ private:
+  std::string comspec_;
+  std::vector<char*> entries_;
+};
+
 // Starts the interpreter. Returns 0 with `child` set, or the errno the start failed with.
 int Spawn(const std::string& program, const std::string& commandLine, const CommandStart& how,
           pid_t& child) {
@@ -66,18 +84,19 @@ int Spawn(const std::string& program, const std::string& commandLine, const Comm
   std::string line = commandLine;
   char* argv[] = {const_cast<char*>(program.c_str()), switchText.data(), line.data(), nullptr};
   const SpawnSettings settings(how);
-  // posix_spawn, not posix_spawnp, and never a shell: COMSPEC names the program itself, and the
+  // posix_spawn, not posix_spawnp, and never a shell: the interpreter is named by its path, and the
   // command line reaches it as one argument, untouched.
+  InterpreterEnvironment environment(program);
   return ::posix_spawn(&child, program.c_str(), settings.Actions(), settings.Attributes(), argv,
-                       environ);
+                       environment.Entries());
 }
 
 }  // namespace
 
-void RunSystemCommand(Console& console, std::string_view commandLine) {
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec == nullptr || *comspec == '\0') throw RunError(errors::kBadArgument);
-  const std::string program(comspec);
+void RunSystemCommand(Console& console, const std::optional<std::string>& interpreter,
+                      std::string_view commandLine) {
+  if (!interpreter || interpreter->empty()) throw RunError(errors::kBadArgument);
+  const std::string& program = *interpreter;
   const std::string line(commandLine);
   int error = 0;
   console.RunExternal([&](const CommandStart& how) -> pid_t {

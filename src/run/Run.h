@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/Bytes.h"
 #include "console/Console.h"
@@ -29,6 +30,9 @@ struct Run {
   GlyphBits glyphBits;
   BannerFile bannerFile;
   bool inReport = false;  // the error report runs at most once
+  // The command interpreter printing hands its command to, as COMSPEC named it when the run
+  // began (empty when it was set to nothing); none when nothing names one.
+  std::optional<std::string> commandInterpreter;
   // The machine's font, which SelectFont maps into the font window; tests may give their own.
   const FontBytes* fontTable = &FontTable();
   // What FontByte reads: nothing until SelectFont.

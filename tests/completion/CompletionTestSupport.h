@@ -55,6 +55,7 @@ class FakeInterpreter {
                   ": > \"$out/args\"\n"
                   "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
                   "pwd > \"$out/cwd\"\n"
+                  "printf '%s' \"${COMSPEC-(none)}\" > \"$out/comspec\"\n"
                   "for f in *.BAN; do [ -f \"$f\" ] && cat \"$f\" > \"$out/banner\"; done\n"
                   "exit 3\n",
               0755);
@@ -64,6 +65,8 @@ class FakeInterpreter {
   bool Ran() const { return std::filesystem::exists(record_ + "/args"); }
   std::string Arguments() const { return ReadFile(record_ + "/args"); }
   std::string WorkingDir() const { return ReadFile(record_ + "/cwd"); }
+  // COMSPEC in the interpreter's environment, "(none)" when it had none.
+  std::string Comspec() const { return ReadFile(record_ + "/comspec"); }
   std::string Banner() const { return ReadFile(record_ + "/banner"); }
 
  private:

@@ -19,6 +19,7 @@ constexpr char kBanner[] = "ABC banner bytes\r\n";
 class OfferPrintTest : public ::testing::Test {
  protected:
   OfferPrintTest() {
+    run.commandInterpreter = interpreter.Program();
     run.settings.fileName = "ABC.BAN";
     run.settings.printCommand = "PRINT ABC.BAN";
     run.bannerFile.OpenBannerFile("ABC.BAN");
@@ -50,7 +51,6 @@ class OfferPrintTest : public ::testing::Test {
 
   testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
   testing::FakeInterpreter interpreter{dir};
-  testing::ScopedEnv comspec{"COMSPEC", interpreter.Program()};
   testing::HeadlessConsole headless{CursorState{1, 1, CursorShape{6, 7}, true}};
   Console& console = *headless.console;
   orivane::Run run{console};
@@ -164,7 +164,7 @@ TEST_P(PrintFailureTest, ReportsAtStage470BelowTheSentLine) {
   testing::WriteFile(dir / "plain.txt", "not a program\n", 0644);
   std::optional<std::string> value;
   if (c.comspec) value = dir.Path().string() + std::string(c.comspec).substr(1);
-  testing::ScopedEnv noInterpreter("COMSPEC", value);
+  run.commandInterpreter = value;
   headless.backend.Type({"Y"});
 
   const Ending ending = Offer();

@@ -27,11 +27,11 @@ class RunSystemCommandTest : public ::testing::Test {
 };
 
 TEST_F(RunSystemCommandTest, StartsTheInterpreterWithSlashCAndTheLineAsOneArgument) {
-  testing::ScopedEnv comspec("COMSPEC", interpreter.Program());
   console.MoveCursor(4, 1);
 
   // The interpreter's exit status (3) is not looked at.
-  const Ending ending = RunToEnd([&] { RunSystemCommand(console, "PRINT A B.BAN"); });
+  const Ending ending =
+      RunToEnd([&] { RunSystemCommand(console, interpreter.Program(), "PRINT A B.BAN"); });
 
   EXPECT_FALSE(ending.error);
   EXPECT_EQ(interpreter.Arguments(), "/C\nPRINT A B.BAN\n");
@@ -42,12 +42,23 @@ TEST_F(RunSystemCommandTest, StartsTheInterpreterWithSlashCAndTheLineAsOneArgume
 }
 
 TEST_F(RunSystemCommandTest, LineWithShellCharactersReachesTheInterpreterUntouched) {
-  testing::ScopedEnv comspec("COMSPEC", interpreter.Program());
   const std::string line = "PRINT $(touch pwned);`touch pwned2` *";
-  RunToEnd([&] { RunSystemCommand(console, line); });
+  RunToEnd([&] { RunSystemCommand(console, interpreter.Program(), line); });
   EXPECT_EQ(interpreter.Arguments(), "/C\n" + line + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned2"));
+}
+
+// The interpreter is handed to the phase; its environment names it as COMSPEC whatever the run's
+// own environment says, as a PC's names the interpreter it runs.
+TEST_F(RunSystemCommandTest, TheInterpretersEnvironmentNamesItAsComspec) {
+  for (const std::optional<std::string>& runs :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("/bin/false")}) {
+    testing::ScopedEnv comspec("COMSPEC", runs);
+    RunToEnd([&] { RunSystemCommand(console, interpreter.Program(), "PRINT X.BAN"); });
+    EXPECT_EQ(interpreter.Comspec(), interpreter.Program()) << runs.value_or("(none)");
+  }
 }
 
 TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
@@ -62,7 +73,6 @@ TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
                          "') or die;\n"
                          "print $out grep { /^Sig(Blk|Ign):/ } <$in>;\n",
                      0755);
-  testing::ScopedEnv comspec("COMSPEC", program);
   // The program ignores SIGXFSZ for its banner file and a terminal may block signals for itself.
   struct sigaction ignore {};
   struct sigaction previous {};
@@ -74,7 +84,7 @@ TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
   sigaddset(&usr1, SIGUSR1);
   ::pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
 
-  RunToEnd([&] { RunSystemCommand(console, "PRINT X.BAN"); });
+  RunToEnd([&] { RunSystemCommand(console, program, "PRINT X.BAN"); });
 
   ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
   ::sigaction(SIGXFSZ, &previous, nullptr);
@@ -102,10 +112,9 @@ TEST_F(RunSystemCommandTest, StartsAProcessGroupOfItsOwnWhereTheBackendAsks) {
                          "cut -d' ' -f5 /proc/$$/stat > '" +
                          (dir / "group") + "'\n",
                      0755);
-  testing::ScopedEnv comspec("COMSPEC", program);
   for (const bool ownGroup : {true, false}) {
     headless.backend.commandStart = CommandStart{ownGroup, -1};
-    RunToEnd([&] { RunSystemCommand(console, "PRINT X.BAN"); });
+    RunToEnd([&] { RunSystemCommand(console, program, "PRINT X.BAN"); });
     const std::string pid = testing::ReadFile(dir / "pid");
     const std::string group = testing::ReadFile(dir / "group");
     ASSERT_FALSE(pid.empty());
@@ -119,7 +128,7 @@ TEST_F(RunSystemCommandTest, StartsAProcessGroupOfItsOwnWhereTheBackendAsks) {
 
 struct StartFailure {
   const char* name;
-  // COMSPEC as given, or nullptr for none; "@" stands for the test's directory.
+  // The interpreter as COMSPEC names it, or nullptr for none; "@" stands for the test's directory.
   const char* comspec;
   int expected;
 };
@@ -139,9 +148,8 @@ TEST_P(StartFailureTest, IsARunTimeErrorWithItsNumber) {
     value = c.comspec;
     if (value->starts_with("@")) value = dir.Path().string() + value->substr(1);
   }
-  testing::ScopedEnv comspec("COMSPEC", value);
 
-  const Ending ending = RunToEnd([&] { RunSystemCommand(console, "PRINT X.BAN"); });
+  const Ending ending = RunToEnd([&] { RunSystemCommand(console, value, "PRINT X.BAN"); });
 
   EXPECT_EQ(ending.error, c.expected);
 }

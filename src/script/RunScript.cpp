@@ -8,7 +8,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
+#include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
 #include "script/ScriptHelp.h"
@@ -33,22 +33,18 @@ constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 
 int Fail(const std::string& why) {
-  std::fprintf(stderr, "orivane: %s\n", why.c_str());
+  ReportProblem(why);
   return kFailure;
 }
 
-std::string Failed(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
-}
-
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "orivane: %s\nTry 'orivane --help' for more information.\n", why.c_str());
+  std::fputs((ProblemLine(why) + "Try 'orivane --help' for more information.\n").c_str(), stderr);
   return kUsageError;
 }
 
 int Show(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    return Fail(Failed("standard output", errno));
+    return Fail(SystemFailure("standard output", errno));
   }
   return 0;
 }
@@ -66,7 +62,7 @@ bool ReadText(const std::vector<std::string>& texts, Cp437Text& text, std::strin
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      problem = Failed("standard input", errno);
+      problem = SystemFailure("standard input", errno);
       return false;
     }
     if (got == 0) return text.Finish();
@@ -122,15 +118,15 @@ std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
                                      std::unique_ptr<OutputEncoder> encoder) {
   const std::string shown = ShellQuoted(name);
   const int fd = OpenOutput(name);
-  if (fd < 0) return Failed(shown, errno);
+  if (fd < 0) return SystemFailure(shown, errno);
   BannerOutput output(fd, std::move(encoder));
   const bool whole = Render(text, options, output);
   const int closeError = ::close(fd) == 0 ? 0 : errno;
   if (!whole) {
-    return Failed(shown, output.Error()) + " (" + shown + " holds " + Holds(output.Written()) +
-           " of the banner)";
+    return SystemFailure(shown, output.Error()) + " (" + shown + " holds " +
+           Holds(output.Written()) + " of the banner)";
   }
-  if (closeError != 0) return Failed(shown, closeError);
+  if (closeError != 0) return SystemFailure(shown, closeError);
   return std::nullopt;
 }
 
@@ -141,18 +137,17 @@ std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
 // `orivane-comspec /C PRINT` is; a banner that went to no file gets the name it would have.
 int Print(const Bytes& text, const ScriptOptions& options) {
   const int file = PassingFile();
-  if (file < 0) return Fail(Failed("a file for printing", errno));
+  if (file < 0) return Fail(SystemFailure("a file for printing", errno));
   BannerOutput output(file, nullptr);
   const bool whole = Render(text, options, output);
   const int error = output.Error();
   if (!whole || ::lseek(file, 0, SEEK_SET) != 0) {
     ::close(file);
-    return Fail(Failed("a file for printing", whole ? errno : error));
+    return Fail(SystemFailure("a file for printing", whole ? errno : error));
   }
   const std::string title = options.output != "-" ? options.output : "BANNER.BAN";
   const SpoolOutcome outcome = SendBannerToSpooler(
-      file, title, options.destination,
-      [](const std::string& warning) { std::fprintf(stderr, "orivane: %s\n", warning.c_str()); });
+      file, title, options.destination, [](const std::string& warning) { ReportProblem(warning); });
   ::close(file);
   if (outcome.accepted) return 0;
   return Fail(outcome.problem);
@@ -192,7 +187,7 @@ int RunScript(int argc, char** argv) {
   } else if (!options.print || options.outputGiven) {
     BannerOutput output(STDOUT_FILENO, EncoderFor(encoding, charset));
     if (!Render(text.Text(), options, output)) {
-      return Fail(Failed("standard output", output.Error()));
+      return Fail(SystemFailure("standard output", output.Error()));
     }
   }
   if (!options.print) return 0;

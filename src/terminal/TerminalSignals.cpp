@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/ProblemReport.h"
+
 namespace orivane::terminal_signals {
 
 namespace {
@@ -96,7 +98,7 @@ bool SetHandler(int signal, void (*handler)(int), int flags, struct sigaction* p
   return ::sigaction(signal, &action, previous) == 0;
 }
 
-std::string Refused(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Refused(const char* what) { return SystemFailure(what, errno); }
 
 }  // namespace
 

@@ -47,13 +47,13 @@ void EraseBeforeCursor(Console& console) {
   const Screen& screen = console.GetScreen();
   int row = screen.CursorRow();
   int column = screen.WrapPending() ? Screen::kColumns + 1 : console.CursorColumn();
-  if (column > 1) {
+  if (column > layout::kFirstColumn) {
     --column;
-  } else if (row > 1) {
+  } else if (row > layout::kFirstRow) {
     --row;
     column = Screen::kColumns;
   } else {
-    return;  // row 1, column 1: there is no cell before the cursor
+    return;  // the screen's first cell: there is none before it
   }
   console.MoveCursor(row, column);
   console.WriteText(" ");

@@ -9,6 +9,7 @@
 // columns count from 1.
 namespace orivane::layout {
 
+inline constexpr int kFirstRow = 1;
 inline constexpr int kFirstColumn = 1;
 
 // Row 1: the title bar (TitleScreen), blue from column 1 to 77.

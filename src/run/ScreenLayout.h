@@ -70,9 +70,9 @@ struct CursorLines {
 };
 
 inline constexpr CursorLines kFillCursor{4, 5};
-inline constexpr CursorLines kScaleCursor{5, 6};  // the file-name prompt keeps it
-inline constexpr CursorLines kInstructionCursor{6, std::nullopt};
-inline constexpr CursorLines kEntryCursor{7, 8};  // the rendering keeps it
+inline constexpr CursorLines kScaleCursor{5, 6};                   // the file-name prompt keeps it
+inline constexpr CursorLines kInstructionCursor{6, std::nullopt};  // for the typing instructions
+inline constexpr CursorLines kEntryCursor{7, 8};                   // the rendering keeps it
 inline constexpr CursorLines kPrintCursor{11, 12};
 
 }  // namespace orivane::layout

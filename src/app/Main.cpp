@@ -7,6 +7,7 @@
 #include "app/MainSequence.h"
 #include "app/ProgramMode.h"
 #include "app/TerminalHost.h"
+#include "errors/ProblemReport.h"
 #include "script/RunScript.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     case orivane::ProgramMode::kScripting:
       return orivane::RunScript(argc, argv);
     case orivane::ProgramMode::kNeedsTerminal:
-      std::fprintf(stderr, "orivane: %s.\norivane: %s.\n", orivane::kNeedsTerminal,
-                   orivane::kScriptingHint);
+      std::fputs((orivane::ProblemLine(orivane::kNeedsTerminal) +
+                  orivane::ProblemLine(orivane::kScriptingHint))
+                     .c_str(),
+                 stderr);
       return 1;
     case orivane::ProgramMode::kInteractive:
       break;

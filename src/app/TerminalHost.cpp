@@ -7,9 +7,7 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -18,6 +16,7 @@
 
 #include "app/EscDelay.h"
 #include "console/EndOfRun.h"
+#include "errors/ProblemReport.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
 #include "terminal/CharsetChoice.h"
@@ -35,12 +34,8 @@ namespace orivane {
 namespace {
 
 int Refuse(const std::string& why) {
-  std::fprintf(stderr, "orivane: %s.\n", why.c_str());
+  ReportProblem(why);
   return 1;
-}
-
-std::string Failed(const char* what, int error) {
-  return std::string(what) + ": " + std::strerror(error);
 }
 
 // The terminal's description, or nothing when the run cannot draw on it (said on standard
@@ -102,7 +97,7 @@ void IgnoreFileSizeSignal(TerminalSession& session) {
   sigemptyset(&ignore.sa_mask);
   auto previous = std::make_shared<struct sigaction>();
   if (::sigaction(SIGXFSZ, &ignore, previous.get()) != 0) {
-    session.NoteProblem(Failed("the file-size signal could not be ignored", errno));
+    session.NoteProblem(SystemFailure("the file-size signal could not be ignored", errno));
     return;
   }
   session.Changed([previous] { ::sigaction(SIGXFSZ, previous.get(), nullptr); });
@@ -143,7 +138,7 @@ class SpeakerSignalMask {
  private:
   bool Check(int error) {
     if (error != 0)
-      session_.NoteProblem(Failed("the speaker's signal mask could not be set", error));
+      session_.NoteProblem(SystemFailure("the speaker's signal mask could not be set", error));
     return error == 0;
   }
 
@@ -192,12 +187,11 @@ Outcome RunGuarded(const std::function<int(Console&)>& run, Console& console) {
 
 void SayProblems(const TerminalSession& session, const Terminal& terminal) {
   for (const std::string& problem : session.Problems()) {
-    std::fprintf(stderr, "orivane: %s\n", problem.c_str());
+    ReportProblem(problem);
   }
   // A terminal that went away cannot read this; one that refused some bytes can.
   if (terminal.WriteError() != 0 && terminal.WriteError() != EIO) {
-    std::fprintf(stderr, "orivane: %s\n",
-                 Failed("writing to the terminal failed", terminal.WriteError()).c_str());
+    ReportProblem(SystemFailure("writing to the terminal failed", terminal.WriteError()));
   }
 }
 

@@ -7,7 +7,10 @@
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 #include "run/BlankLine.h"
+#include "run/PromptCursor.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
+#include "run/SummaryLine.h"
 #include "run/TextColors.h"
 
 namespace orivane {
@@ -15,48 +18,42 @@ namespace orivane {
 namespace {
 
 // The file-name row goes, the file name joins the summary, and the cyan entry line is drawn with
-// the cursor at its column 2.
+// the cursor where the text begins.
 void ShowEntryScreen(Run& run) {
   Console& console = run.console;
-  console.MoveCursor(5, 14);
-  WriteInColors(console, kBrightText, "Banner Filename:           ");
-  WriteInColors(console, kValueText, run.settings.fileName);
-  console.NewLine();
+  ShowSummaryLine(console, layout::kFileNameSummaryRow, "Banner Filename:", run.settings.fileName);
 
-  SetTextColors(console, kPlainText);
-  console.MoveCursor(7, 2);
-  console.SetCursorVisible(1);
-  console.SetCursorShape(6);
+  console.MoveCursor(layout::kInstructionRow, layout::kEntryInstructionColumn);
+  ShowPromptCursor(console, layout::kInstructionCursor);
   console.WriteText("Begin typing your banner (press ");
   WriteInColors(console, kBrightText, "ENTER");
   WriteInColors(console, kPlainText, " at any time to end this program)");
   console.NewLine();
 
   SetTextColors(console, kEntryLineText);
-  BlankLine(console, 9, 1, 77);
+  BlankLine(console, layout::kTextRow, layout::kFirstColumn, layout::kEntryLineWidth);
   SetTextColors(console, kEntryLineText);
-  console.MoveCursor(9, 2);
-  console.SetCursorVisible(1);
-  console.SetCursorShape(7, 8);
+  console.MoveCursor(layout::kTextRow, layout::kTextColumn);
+  ShowPromptCursor(console, layout::kEntryCursor);
 }
 
-// BACKSPACE: blanks the cell just before the cursor and leaves the cursor on it. On row 9 that is
-// the column to the left. The echo may have gone on past row 9 (a wrap after column 80, a line
-// feed, cursor bytes), so the step is taken from where the cursor really stands, going back over a
-// row boundary to column 80 of the row above the way byte 29 moves. That never asks for column 0,
-// and it blanks the cell the last echo filled. With a wrap still pending after column 80 of row
-// 24, the last byte stands in that very cell.
+// BACKSPACE: blanks the cell just before the cursor and leaves the cursor on it. On the entry line
+// that is the column to the left. The echo may have gone on past that row (a wrap after column 80,
+// a line feed, cursor bytes), so the step is taken from where the cursor really stands, going back
+// over a row boundary to column 80 of the row above the way byte 29 moves. That never asks for
+// column 0, and it blanks the cell the last echo filled. With a wrap still pending after column 80
+// of row 24, the last byte stands in that very cell.
 void EraseBeforeCursor(Console& console) {
   const Screen& screen = console.GetScreen();
   int row = screen.CursorRow();
   int column = screen.WrapPending() ? Screen::kColumns + 1 : console.CursorColumn();
-  if (column > 1) {
+  if (column > layout::kFirstColumn) {
     --column;
-  } else if (row > 1) {
+  } else if (row > layout::kFirstRow) {
     --row;
     column = Screen::kColumns;
   } else {
-    return;  // row 1, column 1: there is no cell before the cursor
+    return;  // the screen's first cell: there is none before it
   }
   console.MoveCursor(row, column);
   console.WriteText(" ");
@@ -77,7 +74,7 @@ void Append(Bytes& text, const Bytes& key) {
 PromptOutcome EnterBannerText(Run& run) {
   Console& console = run.console;
   SetTextColors(console, kPlainText);
-  BlankLine(console, 6, 1, 79);
+  BlankRow(console, layout::kFileNameRow);
 
   // The file exists, empty, from here on, whichever way the entry ends.
   run.bannerFile.OpenBannerFile(run.settings.fileName);

@@ -6,6 +6,7 @@
 #include "banner/GlyphSource.h"
 #include "engine/BannerLines.h"
 #include "run/BlankLine.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
 
@@ -16,17 +17,17 @@ namespace {
 void ShowProgressScreen(Run& run) {
   Console& console = run.console;
   SetTextColors(console, kPlainText);
-  BlankLine(console, 7, 1, 79);
-  BlankLine(console, 9, 1, 79);
+  BlankRow(console, layout::kInstructionRow);
+  BlankRow(console, layout::kTextRow);
   SetTextColors(console, kPlainText);
-  console.MoveCursor(7, 20);
+  console.MoveCursor(layout::kInstructionRow, layout::kProgressNoteColumn);
   console.WriteText("Writing characters to ");
   SetTextColors(console, kBrightText);
   console.WriteText(run.settings.fileName);
   console.NewLine();
-  // The red blank in column 1; the characters follow it from column 2 as they are rendered.
+  // The red blank in the line's first cell; the characters follow it as they are rendered.
   SetTextColors(console, kProgressText);
-  console.MoveCursor(9, 1);
+  console.MoveCursor(layout::kTextRow, layout::kFirstColumn);
   console.WriteText(" ");
 }
 

@@ -4,6 +4,7 @@
 #include "errors/RunError.h"
 #include "run/BlankLine.h"
 #include "run/CommonExit.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
 
@@ -14,15 +15,15 @@ void AbortRun(Run& run) {
   console.BeginAbandoning();
   run.currentStage = stage::kAbort;
   SetTextColors(console, kPlainText);
-  BlankLine(console, 12, 1, 79);
+  BlankRow(console, layout::kEndingRow);
   run.bannerFile.CloseBannerFile();  // an empty banner file stays on disk
   console.Beep();
-  console.MoveCursor(12, 1);
+  console.MoveCursor(layout::kEndingRow, layout::kFirstColumn);
   SetTextColors(console, kAlarmText);
   console.WriteText(" Operator Aborted! ");
   SetTextColors(console, kPlainText);
-  // 62 blanks do not fit behind the 19 columns of the message, so they land on row 13.
-  console.WriteText(Blanks(62));
+  // The blanks do not fit behind the message, so they land on the row below.
+  console.WriteText(Blanks(layout::kAbortBlanks));
   console.NewLine();
   console.NewLine();
   CommonExit(run);
@@ -32,9 +33,9 @@ void FinishRun(Run& run) {
   Console& console = run.console;
   console.BeginEnding();
   run.currentStage = stage::kFinish;
-  BlankLine(console, 12, 1, 79);
+  BlankRow(console, layout::kEndingRow);
   run.bannerFile.CloseBannerFile();
-  console.MoveCursor(12, 1);
+  console.MoveCursor(layout::kEndingRow, layout::kFirstColumn);
   console.WriteText("Finished! ");
   console.NewLine();
   console.NewLine();

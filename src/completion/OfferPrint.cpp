@@ -3,6 +3,8 @@
 #include "completion/Endings.h"
 #include "completion/RunSystemCommand.h"
 #include "run/BlankLine.h"
+#include "run/PromptCursor.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
 #include "run/TitleScreen.h"
@@ -17,11 +19,10 @@ void OfferPrint(Run& run) {
   console.WriteText(" ");
   console.NewLine();
   SetTextColors(console, kPlainText);
-  BlankLine(console, 7, 1, 79);
+  BlankRow(console, layout::kInstructionRow);
   SetTextColors(console, kBrightText);
-  console.MoveCursor(12, 2);
-  console.SetCursorVisible(1);
-  console.SetCursorShape(11, 12);
+  console.MoveCursor(layout::kEndingRow, layout::kPrintQuestionColumn);
+  ShowPromptCursor(console, layout::kPrintCursor);
   console.WriteText("Print ");
   console.WriteText(fileName);
   console.WriteText(" now?  (Y/N)  ");

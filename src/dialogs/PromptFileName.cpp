@@ -4,6 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
 
@@ -12,7 +13,6 @@ namespace orivane {
 namespace {
 
 constexpr std::size_t kNameLimit = 8;
-constexpr int kFieldRow = 6;
 
 // Digits, the colon and A-Z, tested after ToUpper. Two-byte keys start with 0 and so never pass.
 bool IsNameCharacter(std::uint8_t code) {
@@ -23,13 +23,14 @@ bool IsNameCharacter(std::uint8_t code) {
 
 PromptOutcome PromptFileName(Run& run) {
   Console& console = run.console;
-  console.MoveCursor(kFieldRow, 16);
-  console.WriteText("Enter Filename for Banner File: ");
+  console.MoveCursor(layout::kFileNameRow, layout::kFileNamePromptColumn);
+  console.WriteText(layout::kFileNamePrompt);
   WriteInColors(console, kNameFieldText, "        .BAN");
   console.NewLine();
-  console.MoveCursor(kFieldRow, 48);
+  console.MoveCursor(layout::kFileNameRow, layout::kFileNameFieldColumn);
 
-  // While the wait runs the cursor stands at column 48 + name length; the erase relies on it.
+  // While the wait runs the cursor stands at the field's column plus the name's length; the erase
+  // relies on it.
   Bytes name;
   for (;;) {
     run.currentStage = stage::kFileNameKey;
@@ -48,9 +49,9 @@ PromptOutcome PromptFileName(Run& run) {
     }
     if (code == kBackspaceKey && !name.empty()) {
       const int column = console.CursorColumn() - 1;
-      console.MoveCursor(kFieldRow, column);
+      console.MoveCursor(layout::kFileNameRow, column);
       console.WriteText(" ");  // still 15 on 4: the field stays red
-      console.MoveCursor(kFieldRow, column);
+      console.MoveCursor(layout::kFileNameRow, column);
       name.pop_back();
       continue;
     }

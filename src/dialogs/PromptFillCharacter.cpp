@@ -2,6 +2,8 @@
 
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
+#include "run/PromptCursor.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
 #include "run/TitleScreen.h"
@@ -10,19 +12,18 @@ namespace orivane {
 
 namespace {
 
-// The first screen: title bar and the two-line question, cursor behind it on row 4.
+// The first screen: title bar and the two-line question, the cursor behind it.
 void ShowFillQuestion(Run& run) {
   Console& console = run.console;
   ShowTitleScreen(run);
   SetTextColors(console, kPlainText);
-  console.MoveCursor(3, 4);
+  console.MoveCursor(layout::kFillQuestionRow, layout::kFillQuestionColumn);
   console.WriteText("Enter the character to be used in printing the banner or press ");
   WriteInColors(console, kBrightText, "ENTER");
   WriteInColors(console, kPlainText, " to");
   console.NewLine();
-  console.MoveCursor(4, 4);
-  console.SetCursorVisible(1);
-  console.SetCursorShape(4, 5);
+  console.MoveCursor(layout::kFillKeyRow, layout::kFillQuestionColumn);
+  ShowPromptCursor(console, layout::kFillCursor);
   console.WriteText("use the entered characters:   ");
 }
 

@@ -1,8 +1,13 @@
 #include "dialogs/PromptScale.h"
 
+#include <string>
+
 #include "console/KeyCodes.h"
 #include "run/BlankLine.h"
+#include "run/PromptCursor.h"
+#include "run/ScreenLayout.h"
 #include "run/Stages.h"
+#include "run/SummaryLine.h"
 #include "run/TextColors.h"
 
 namespace orivane {
@@ -32,35 +37,31 @@ const char* WidthLabel(std::int16_t scale) {
   }
 }
 
+// Wipes one of the settings rows for what comes next.
+void BlankSettingsRow(Console& console, int row) {
+  BlankLine(console, row, layout::kSettingsBlankColumn, layout::kSettingsBlankWidth);
+}
+
 // Replaces the fill question with the first summary line and asks for the scale.
 void ShowScaleQuestion(Run& run) {
   Console& console = run.console;
-  BlankLine(console, 3, 2, 76);
-  BlankLine(console, 4, 2, 76);
+  BlankSettingsRow(console, layout::kFillQuestionRow);
+  BlankSettingsRow(console, layout::kFillKeyRow);
 
-  console.MoveCursor(3, 14);
   const Bytes& fillKey = run.settings.fillKey;
   const Bytes fillDescription = IsAsEntered(run.settings) ? "Characters as Entered!" : fillKey;
-  WriteInColors(console, kBrightText, "Banner Form Character:     ");
-  WriteInColors(console, kValueText, fillDescription);
-  console.NewLine();
-  SetTextColors(console, kPlainText);
+  ShowSummaryLine(console, layout::kFillSummaryRow, "Banner Form Character:", fillDescription);
 
-  console.MoveCursor(5, 3);
-  console.SetCursorVisible(1);
-  console.SetCursorShape(5, 6);
+  console.MoveCursor(layout::kScaleQuestionRow, layout::kScaleQuestionColumn);
+  ShowPromptCursor(console, layout::kScaleCursor);
   console.WriteText("Enter the banner scale (1 for 24 characters wide, 2 for 48, or 3 for 72) ");
 }
 
 void ShowScaleSummary(Run& run) {
   Console& console = run.console;
-  BlankLine(console, 5, 2, 76);
-  console.MoveCursor(4, 14);
-  WriteInColors(console, kBrightText, "Banner Character Scale:    ");
-  WriteInColors(console, kValueText, WidthLabel(run.settings.scale));
-  console.WriteText(" Characters Wide");
-  console.NewLine();
-  SetTextColors(console, kPlainText);
+  BlankSettingsRow(console, layout::kScaleQuestionRow);
+  ShowSummaryLine(console, layout::kScaleSummaryRow, "Banner Character Scale:",
+                  std::string(WidthLabel(run.settings.scale)) + " Characters Wide");
 }
 
 }  // namespace

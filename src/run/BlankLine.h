@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/Console.h"
+#include "run/ScreenLayout.h"
 
 namespace orivane {
 
@@ -10,6 +11,11 @@ inline void BlankLine(Console& console, int row, int column, int count) {
   console.MoveCursor(row, column);
   console.WriteText(Blanks(count));
   console.NewLine();
+}
+
+// The same for a whole row as the phases wipe one: from its first column to the last but one.
+inline void BlankRow(Console& console, int row) {
+  BlankLine(console, row, layout::kFirstColumn, layout::kRowBlankWidth);
 }
 
 }  // namespace orivane

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "run/ScreenLayout.h"
 #include "run/TextColors.h"
 
 namespace orivane {
@@ -12,7 +13,7 @@ namespace {
 // everything else is the build's, which may move on without the title.
 constexpr std::string_view kTitleBar =
     " ORIVANE  v1.2                                                               ";
-static_assert(kTitleBar.size() == 77, "the title bar spans columns 1 to 77");
+static_assert(kTitleBar.size() == layout::kTitleBarWidth, "the title fills the title bar");
 
 }  // namespace
 

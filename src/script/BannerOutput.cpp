@@ -4,39 +4,51 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+
+#include "errors/ProblemReport.h"
 
 namespace orivane {
 
-BannerOutput::BannerOutput(int fd, std::unique_ptr<OutputEncoder> encoder)
-    : fd_(fd), encoder_(std::move(encoder)), buffer_(new char[kBufferSize]) {}
+BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<OutputEncoder> encoder)
+    : fd_(fd),
+      shown_(std::move(shown)),
+      encoder_(std::move(encoder)),
+      buffer_(new char[kBufferSize]) {}
 
-bool BannerOutput::Flush(bool last) {
+Result<> BannerOutput::Flush(bool last) {
+  SendHeld();
+  if (last && encoder_ && outcome_) WriteAll(encoder_->Finish());
+  return outcome_;
+}
+
+void BannerOutput::SendHeld() {
   const std::string_view held(buffer_.get(), used_);
   used_ = 0;
-  bool whole = Send(held);
-  if (last && encoder_ && whole) whole = WriteAll(encoder_->Finish());
-  return whole;
+  Send(held);
 }
 
-bool BannerOutput::Send(std::string_view bytes) {
-  if (error_ != 0) return false;
-  if (encoder_) return WriteAll(encoder_->Convert(bytes));
-  return WriteAll(bytes);
+void BannerOutput::Send(std::string_view bytes) {
+  if (!outcome_) return;
+  if (encoder_) {
+    WriteAll(encoder_->Convert(bytes));
+  } else {
+    WriteAll(bytes);
+  }
 }
 
-bool BannerOutput::WriteAll(std::string_view bytes) {
+void BannerOutput::WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
+      outcome_ = Failure{SystemFailure(shown_, errno)};
+      return;
     }
     // A short write is retried: the rest then either goes or says why it cannot.
     written_ += static_cast<std::size_t>(wrote);
     bytes.remove_prefix(static_cast<std::size_t>(wrote));
   }
-  return true;
 }
 
 }  // namespace orivane

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "script/OutputEncoder.h"
+#include "script/Result.h"
 
 namespace orivane {
 
@@ -16,14 +18,15 @@ class BannerOutput {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  // `fd` stays the caller's. `encoder` may be null: code page 437 as it is.
-  BannerOutput(int fd, std::unique_ptr<OutputEncoder> encoder);
+  // `fd` stays the caller's; `shown` is what a failure calls it. `encoder` may be null: code page
+  // 437 as it is.
+  BannerOutput(int fd, std::string shown, std::unique_ptr<OutputEncoder> encoder);
 
   // A piece that does not fit sends the buffer out first. A plain array rather than a string:
   // this is called for every few bytes of the banner, so it does no more than a copy.
   void WriteBanner(std::string_view bytes) {
     if (bytes.size() > kBufferSize - used_) {
-      Flush();
+      SendHeld();
       if (bytes.size() > kBufferSize) {
         Send(bytes);
         return;
@@ -34,23 +37,24 @@ class BannerOutput {
   }
   void EndBannerLine() { WriteBanner("\r\n"); }
 
-  // Writes out what is buffered, and with `last` what the encoder still holds. True when every
-  // write so far was whole.
-  bool Flush(bool last = false);
-  // The errno of the failed write; 0 while none has failed.
-  int Error() const { return error_; }
+  // Writes out what is buffered, and with `last` what the encoder still holds. Gives Outcome().
+  Result<> Flush(bool last = false);
+  // Done while every write so far was whole, else the failure of the one that was not.
+  const Result<>& Outcome() const { return outcome_; }
   // The bytes the destination holds.
   std::size_t Written() const { return written_; }
 
  private:
-  bool Send(std::string_view bytes);
-  bool WriteAll(std::string_view bytes);
+  void SendHeld();
+  void Send(std::string_view bytes);
+  void WriteAll(std::string_view bytes);
 
   int fd_;
+  std::string shown_;
   std::unique_ptr<OutputEncoder> encoder_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  int error_ = 0;
+  Result<> outcome_;
   std::size_t written_ = 0;
 };
 

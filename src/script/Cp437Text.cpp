@@ -28,8 +28,17 @@ std::optional<std::uint8_t> CharacterToCp437(char32_t codePoint) {
   return CodePointToCp437(codePoint);
 }
 
-bool Cp437Text::Add(std::string_view bytes) {
-  if (!problem_.empty()) return false;
+Result<> Cp437Text::Add(std::string_view bytes) {
+  if (outcome_) outcome_ = Read(bytes);
+  return outcome_;
+}
+
+Result<> Cp437Text::Finish() {
+  if (outcome_) outcome_ = End();
+  return outcome_;
+}
+
+Result<> Cp437Text::Read(std::string_view bytes) {
   std::string joined;
   if (!pending_.empty()) {
     joined = pending_ + std::string(bytes);
@@ -40,32 +49,31 @@ bool Cp437Text::Add(std::string_view bytes) {
     const Utf8Character character = charset_.Decode(bytes);
     if (character.kind == Utf8Character::kIncomplete) {
       pending_.assign(bytes);
-      return true;
+      return {};
     }
     const std::string_view raw = bytes.substr(0, character.length);
     bytes.remove_prefix(character.length);
     if (character.kind == Utf8Character::kInvalid) return Invalid(raw);
-    if (!Take(raw, character.codePoint)) return false;
+    if (Result<> taken = Take(raw, character.codePoint); !taken) return taken;
   }
-  return true;
+  return {};
 }
 
-bool Cp437Text::Finish() {
-  if (!problem_.empty()) return false;
+Result<> Cp437Text::End() {
   if (!pending_.empty()) return Invalid(pending_);
   if (heldCr_) {
     heldCr_ = false;
-    if (!Put('\r')) return false;
+    if (Result<> put = Put('\r'); !put) return put;
   }
   // Of the line ends still held the last is the text's end: dropped.
   for (; heldBreaks_ > 1; --heldBreaks_) {
-    if (!Store(' ')) return false;
+    if (Result<> stored = Store(' '); !stored) return stored;
   }
   heldBreaks_ = 0;
-  return true;
+  return {};
 }
 
-bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
+Result<> Cp437Text::Take(std::string_view raw, char32_t codePoint) {
   ++position_;
   if (linesToBlanks_) {
     if (codePoint == '\n') {
@@ -75,7 +83,7 @@ bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     }
     if (heldCr_) {
       heldCr_ = false;
-      if (!Put('\r')) return false;
+      if (Result<> put = Put('\r'); !put) return put;
     }
     if (codePoint == '\r') {
       heldCr_ = true;
@@ -86,45 +94,42 @@ bool Cp437Text::Take(std::string_view raw, char32_t codePoint) {
   if (!byte) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    problem_ = "character " + std::to_string(position_) + " of the text, " + name + " " +
-               ShellQuoted(raw, Quoting::kAlways) + ", has no form in code page 437";
-    return false;
+    return Failure{"character " + std::to_string(position_) + " of the text, " + name + " " +
+                   ShellQuoted(raw, Quoting::kAlways) + ", has no form in code page 437"};
   }
   return Put(static_cast<char>(*byte));
 }
 
-bool Cp437Text::Put(char byte) {
+Result<> Cp437Text::Put(char byte) {
   for (; heldBreaks_ > 0; --heldBreaks_) {
-    if (!Store(' ')) return false;
+    if (Result<> stored = Store(' '); !stored) return stored;
   }
   return Store(byte);
 }
 
-bool Cp437Text::Store(char byte) {
+Result<> Cp437Text::Store(char byte) {
   if (text_.size() == kMaxTextLength) return TooLong();
   text_.push_back(byte);
-  return true;
+  return {};
 }
 
 // What is held counts as soon as it is sure to be in the text, so an endless run of empty lines
 // is refused at the limit instead of read for ever: every line end held but the last is a blank,
 // and the last is one too once a CR follows it (a character, or the start of a line end).
-bool Cp437Text::CountHeld() {
+Result<> Cp437Text::CountHeld() {
   const std::size_t blanks = heldBreaks_ == 0 ? 0 : heldBreaks_ - (heldCr_ ? 0 : 1);
   if (text_.size() + blanks > kMaxTextLength) return TooLong();
-  return true;
+  return {};
 }
 
-bool Cp437Text::TooLong() {
-  problem_ = "the text is longer than " + std::to_string(kMaxTextLength) +
-             " bytes, the most a banner takes";
-  return false;
+Failure Cp437Text::TooLong() const {
+  return {"the text is longer than " + std::to_string(kMaxTextLength) +
+          " bytes, the most a banner takes"};
 }
 
-bool Cp437Text::Invalid(std::string_view raw) {
-  problem_ = "character " + std::to_string(position_ + 1) + " of the text (byte " + Hex(raw) +
-             ") is not valid " + ShellQuoted(charset_.Name());
-  return false;
+Failure Cp437Text::Invalid(std::string_view raw) const {
+  return {"character " + std::to_string(position_ + 1) + " of the text (byte " + Hex(raw) +
+          ") is not valid " + ShellQuoted(charset_.Name())};
 }
 
 }  // namespace orivane

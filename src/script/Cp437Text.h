@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/Bytes.h"
+#include "script/Result.h"
 #include "terminal/TerminalCharset.h"
 
 namespace orivane {
@@ -25,19 +26,21 @@ class Cp437Text {
   Cp437Text(TerminalCharset charset, bool linesToBlanks)
       : charset_(std::move(charset)), linesToBlanks_(linesToBlanks) {}
 
-  // False, with Problem() saying why, at the first character that cannot be taken.
-  bool Add(std::string_view bytes);
-  bool Finish();
+  // A failure at the first character that cannot be taken; from then on every call gives that
+  // same failure and takes nothing more.
+  Result<> Add(std::string_view bytes);
+  Result<> Finish();
   const Bytes& Text() const { return text_; }
-  const std::string& Problem() const { return problem_; }
 
  private:
-  bool Take(std::string_view raw, char32_t codePoint);
-  bool Put(char byte);  // after the line ends held before it
-  bool Store(char byte);
-  bool CountHeld();
-  bool TooLong();
-  bool Invalid(std::string_view raw);
+  Result<> Read(std::string_view bytes);
+  Result<> End();
+  Result<> Take(std::string_view raw, char32_t codePoint);
+  Result<> Put(char byte);  // after the line ends held before it
+  Result<> Store(char byte);
+  Result<> CountHeld();
+  Failure TooLong() const;
+  Failure Invalid(std::string_view raw) const;
 
   TerminalCharset charset_;  // a copy: copies share their tables
   bool linesToBlanks_;
@@ -46,7 +49,7 @@ class Cp437Text {
   std::size_t heldBreaks_ = 0;  // line ends, each a blank unless it is the last
   std::size_t position_ = 0;    // characters read so far
   Bytes text_;
-  std::string problem_;
+  Result<> outcome_;  // the first failure, once there is one
 };
 
 }  // namespace orivane

@@ -8,7 +8,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +16,10 @@
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
+#include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
+#include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
 #include "spooler/PassingFile.h"
@@ -32,51 +33,57 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "orivane: %s\n", why.c_str());
+// The exit status of a run that comes to `done`; a failure is said first.
+int StatusOf(const Result<>& done) {
+  if (done) return 0;
+  ReportProblem(done.Why());
   return kFailure;
 }
 
-std::string Failed(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
-}
-
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "orivane: %s\nTry 'orivane --help' for more information.\n", why.c_str());
+  std::fputs((ProblemLine(why) + "Try 'orivane --help' for more information.\n").c_str(), stderr);
   return kUsageError;
 }
 
-int Show(const std::string& text) {
+Result<> Show(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    return Fail(Failed("standard output", errno));
+    return Failure{SystemFailure("standard output", errno)};
   }
-  return 0;
+  return {};
 }
 
-// The text: the TEXT arguments joined by one blank, or standard input to its end.
-bool ReadText(const std::vector<std::string>& texts, Cp437Text& text, std::string& problem) {
-  if (!texts.empty()) {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if ((i > 0 && !text.Add(" ")) || !text.Add(texts[i])) return false;
-    }
-    return text.Finish();
+Result<> ReadArguments(const std::vector<std::string>& texts, Cp437Text& text) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Result<> added = i > 0 ? text.Add(" ") : Result<>();
+    if (added) added = text.Add(texts[i]);
+    if (!added) return added;
   }
+  return {};
+}
+
+Result<> ReadInput(Cp437Text& text) {
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      problem = Failed("standard input", errno);
-      return false;
-    }
-    if (got == 0) return text.Finish();
-    if (!text.Add({buffer, static_cast<std::size_t>(got)})) return false;
+    if (got < 0) return Failure{SystemFailure("standard input", errno)};
+    if (got == 0) return {};
+    if (Result<> added = text.Add({buffer, static_cast<std::size_t>(got)}); !added) return added;
   }
+}
+
+// The text: the TEXT arguments joined by one blank, or standard input to its end.
+Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalCharset& charset) {
+  Cp437Text text(charset, texts.empty());
+  Result<> read = texts.empty() ? ReadInput(text) : ReadArguments(texts, text);
+  if (read) read = text.Finish();
+  if (!read) return read.Failed();
+  return text.Text();
 }
 
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
 // from the same font window.
-bool Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
+Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerLines lines(options.scale, options.fill
@@ -86,7 +93,7 @@ bool Render(const Bytes& text, const ScriptOptions& options, BannerOutput& outpu
   for (const char character : text) {
     LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
     lines.WriteCharacter(output, glyph, character);
-    if (output.Error() != 0) return false;
+    if (!output.Outcome()) return output.Outcome();
   }
   return output.Flush(true);
 }
@@ -116,22 +123,21 @@ std::string Holds(std::size_t bytes) {
   return bytes == 1 ? "1 byte" : std::to_string(bytes) + " bytes";
 }
 
-// Writes the banner to a named file; the message says what it holds when a write fails.
-std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
-                                     const ScriptOptions& options,
-                                     std::unique_ptr<OutputEncoder> encoder) {
+// Writes the banner to a named file; the failure says what it holds when a write fails.
+Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptions& options,
+                   std::unique_ptr<OutputEncoder> encoder) {
   const std::string shown = ShellQuoted(name);
   const int fd = OpenOutput(name);
-  if (fd < 0) return Failed(shown, errno);
-  BannerOutput output(fd, std::move(encoder));
-  const bool whole = Render(text, options, output);
+  if (fd < 0) return Failure{SystemFailure(shown, errno)};
+  BannerOutput output(fd, shown, std::move(encoder));
+  const Result<> rendered = Render(text, options, output);
   const int closeError = ::close(fd) == 0 ? 0 : errno;
-  if (!whole) {
-    return Failed(shown, output.Error()) + " (" + shown + " holds " + Holds(output.Written()) +
-           " of the banner)";
+  if (!rendered) {
+    return Failure{rendered.Why() + " (" + shown + " holds " + Holds(output.Written()) +
+                   " of the banner)"};
   }
-  if (closeError != 0) return Failed(shown, closeError);
-  return std::nullopt;
+  if (closeError != 0) return Failure{SystemFailure(shown, closeError)};
+  return {};
 }
 
 // Prints the banner from its own bytes, rendered again into a passing file of the spooler's in
@@ -139,23 +145,46 @@ std::optional<std::string> WriteFile(const std::string& name, const Bytes& text,
 // takes a write and gives back something else, or never ends, when it is read (a terminal, a
 // FIFO, /dev/zero). The job is titled after the file the banner went to, as a file named to
 // `orivane-comspec /C PRINT` is; a banner that went to no file gets the name it would have.
-int Print(const Bytes& text, const ScriptOptions& options) {
+Result<> Print(const Bytes& text, const ScriptOptions& options) {
+  constexpr const char* kShown = "a file for printing";
   const int file = PassingFile();
-  if (file < 0) return Fail(Failed("a file for printing", errno));
-  BannerOutput output(file, nullptr);
-  const bool whole = Render(text, options, output);
-  const int error = output.Error();
-  if (!whole || ::lseek(file, 0, SEEK_SET) != 0) {
+  if (file < 0) return Failure{SystemFailure(kShown, errno)};
+  BannerOutput output(file, kShown, nullptr);
+  Result<> rendered = Render(text, options, output);
+  if (rendered && ::lseek(file, 0, SEEK_SET) != 0) rendered = Failure{SystemFailure(kShown, errno)};
+  if (!rendered) {
     ::close(file);
-    return Fail(Failed("a file for printing", whole ? errno : error));
+    return rendered;
   }
   const std::string title = options.output != "-" ? options.output : "BANNER.BAN";
   const SpoolOutcome outcome = SendBannerToSpooler(
-      file, title, options.destination,
-      [](const std::string& warning) { std::fprintf(stderr, "orivane: %s\n", warning.c_str()); });
+      file, title, options.destination, [](const std::string& warning) { ReportProblem(warning); });
   ::close(file);
-  if (outcome.accepted) return 0;
-  return Fail(outcome.problem);
+  if (!outcome.accepted) return Failure{outcome.problem};
+  return {};
+}
+
+// The banner of the options' text, written and printed where they say.
+Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset) {
+  // The whole text is read and checked before anything is created or written.
+  const Result<Bytes> text = ReadText(options.texts, charset);
+  if (!text) return text.Failed();
+
+  const bool toStandardOutput = options.output == "-";
+  const Encoding encoding = options.encoding.value_or(
+      toStandardOutput && ::isatty(STDOUT_FILENO) ? Encoding::kLocale : Encoding::kCp437);
+
+  if (!toStandardOutput) {
+    if (Result<> written = WriteFile(options.output, *text, options, EncoderFor(encoding, charset));
+        !written) {
+      return written;
+    }
+  } else if (!options.print || options.outputGiven) {
+    BannerOutput output(STDOUT_FILENO, "standard output", EncoderFor(encoding, charset));
+    if (Result<> shown = Render(*text, options, output); !shown) return shown;
+  }
+  if (!options.print) return {};
+  return Print(*text, options);
 }
 
 }  // namespace
@@ -164,39 +193,14 @@ int RunScript(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   const CharsetChoice choice =
       ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
-  if (!choice.charset) return Fail(choice.problem);
+  if (!choice.charset) return StatusOf(Failure{choice.problem});
   const TerminalCharset& charset = *choice.charset;
 
-  ParsedOptions parsed = ParseScriptOptions(argc, argv, charset);
-  if (!parsed.options) return UsageError(parsed.usageError);
-  const ScriptOptions& options = *parsed.options;
-  if (options.help) return Show(HelpText());
-  if (options.version) return Show(VersionText());
-
-  // The whole text is read and checked before anything is created or written.
-  Cp437Text text(charset, options.texts.empty());
-  std::string problem;
-  if (!ReadText(options.texts, text, problem)) {
-    return Fail(problem.empty() ? text.Problem() : problem);
-  }
-
-  const bool toStandardOutput = options.output == "-";
-  const Encoding encoding = options.encoding.value_or(
-      toStandardOutput && ::isatty(STDOUT_FILENO) ? Encoding::kLocale : Encoding::kCp437);
-
-  if (!toStandardOutput) {
-    if (auto failure =
-            WriteFile(options.output, text.Text(), options, EncoderFor(encoding, charset))) {
-      return Fail(*failure);
-    }
-  } else if (!options.print || options.outputGiven) {
-    BannerOutput output(STDOUT_FILENO, EncoderFor(encoding, charset));
-    if (!Render(text.Text(), options, output)) {
-      return Fail(Failed("standard output", output.Error()));
-    }
-  }
-  if (!options.print) return 0;
-  return Print(text.Text(), options);
+  const Result<ScriptOptions> options = ParseScriptOptions(argc, argv, charset);
+  if (!options) return UsageError(options.Why());
+  if (options->help) return StatusOf(Show(HelpText()));
+  if (options->version) return StatusOf(Show(VersionText()));
+  return StatusOf(MakeBanner(*options, charset));
 }
 
 }  // namespace orivane

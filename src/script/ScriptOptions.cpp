@@ -43,29 +43,27 @@ std::string Quoted(std::string_view value) { return ShellQuoted(value, Quoting::
 // The fill character: exactly one character of the set, with a code page 437 byte other than 13
 // (CR), which in the banner file's settings means "as entered". The byte is what counts: the note
 // glyph is byte 13 as well.
-std::optional<std::string> ReadFill(std::string_view argument, const TerminalCharset& charset,
-                                    std::uint8_t& byte) {
+Result<std::uint8_t> ReadFill(std::string_view argument, const TerminalCharset& charset) {
   const std::string quoted = Quoted(argument);
-  if (argument.empty()) return "the fill character is empty: give one character";
+  if (argument.empty()) return Failure{"the fill character is empty: give one character"};
   const Utf8Character character = charset.Decode(argument);
   if (character.kind != Utf8Character::kValid) {
-    return "the fill character " + quoted + " is not valid " + ShellQuoted(charset.Name());
+    return Failure{"the fill character " + quoted + " is not valid " + ShellQuoted(charset.Name())};
   }
   if (character.length != argument.size()) {
-    return "the fill character " + quoted + " is more than one character";
+    return Failure{"the fill character " + quoted + " is more than one character"};
   }
   const std::optional<std::uint8_t> cp437 = CharacterToCp437(character.codePoint);
-  if (!cp437) return "the fill character " + quoted + " has no form in code page 437";
+  if (!cp437) return Failure{"the fill character " + quoted + " has no form in code page 437"};
   if (*cp437 == '\r') {
-    return "the fill character " + quoted +
-           " is byte 13 (CR) in code page 437, which means \"as entered\" (leave --fill out to "
-           "build each letter from itself)";
+    return Failure{"the fill character " + quoted +
+                   " is byte 13 (CR) in code page 437, which means \"as entered\" (leave --fill "
+                   "out to build each letter from itself)"};
   }
-  byte = *cp437;
-  return std::nullopt;
+  return *cp437;
 }
 
-std::optional<Encoding> ReadEncoding(std::string_view argument) {
+Result<Encoding> ReadEncoding(std::string_view argument) {
   std::string lower(argument);
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -73,14 +71,12 @@ std::optional<Encoding> ReadEncoding(std::string_view argument) {
   if (lower == "cp437") return Encoding::kCp437;
   if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
   if (lower == "locale") return Encoding::kLocale;
-  return std::nullopt;
+  return Failure{"invalid encoding " + Quoted(argument) + ": it is cp437, utf-8 or locale"};
 }
-
-ParsedOptions Usage(std::string error) { return {std::nullopt, std::move(error)}; }
 
 }  // namespace
 
-ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset) {
+Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset) {
   ScriptOptions options;
   // 0 starts getopt_long afresh, so the options can be read more than once in one process.
   optind = 0;
@@ -94,15 +90,15 @@ ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& c
     const bool isLong = word != nullptr && std::strncmp(word, "--", 2) == 0;
     switch (found) {
       case 'f': {
-        std::uint8_t byte = 0;
-        if (auto problem = ReadFill(optarg, charset, byte)) return Usage(*problem);
-        options.fill = byte;
+        const Result<std::uint8_t> fill = ReadFill(optarg, charset);
+        if (!fill) return fill.Failed();
+        options.fill = *fill;
         break;
       }
       case 's': {
         const std::string_view scale = optarg;
         if (scale != "1" && scale != "2" && scale != "3") {
-          return Usage("invalid scale " + Quoted(scale) + ": it is 1, 2 or 3");
+          return Failure{"invalid scale " + Quoted(scale) + ": it is 1, 2 or 3"};
         }
         options.scale = scale[0] - '0';
         break;
@@ -117,12 +113,12 @@ ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& c
       case 'd':
         options.destination = optarg;
         break;
-      case kEncodingOption:
-        options.encoding = ReadEncoding(optarg);
-        if (!options.encoding) {
-          return Usage("invalid encoding " + Quoted(optarg) + ": it is cp437, utf-8 or locale");
-        }
+      case kEncodingOption: {
+        const Result<Encoding> encoding = ReadEncoding(optarg);
+        if (!encoding) return encoding.Failed();
+        options.encoding = *encoding;
         break;
+      }
       case kHelpOption:
         options.help = true;
         break;
@@ -130,26 +126,26 @@ ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& c
         options.version = true;
         break;
       case ':':
-        if (isLong) return Usage("option '--" + LongName(optopt) + "' requires an argument");
-        return Usage("option requires an argument -- " +
-                     Quoted(std::string(1, static_cast<char>(optopt))));
+        if (isLong) return Failure{"option '--" + LongName(optopt) + "' requires an argument"};
+        return Failure{"option requires an argument -- " +
+                       Quoted(std::string(1, static_cast<char>(optopt)))};
       default:
         if (isLong) {
           const std::string_view given = word;
           if (optopt != 0) {
-            return Usage("option " + Quoted(given.substr(0, given.find('='))) +
-                         " doesn't allow an argument");
+            return Failure{"option " + Quoted(given.substr(0, given.find('='))) +
+                           " doesn't allow an argument"};
           }
-          return Usage("unrecognized option " + Quoted(given));
+          return Failure{"unrecognized option " + Quoted(given)};
         }
-        return Usage("invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt))));
+        return Failure{"invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt)))};
     }
   }
   for (int i = optind; i < argc; ++i) options.texts.emplace_back(argv[i]);
   if (options.destination && !options.print) {
-    return Usage("--destination names a printer for --print, which is not given");
+    return Failure{"--destination names a printer for --print, which is not given"};
   }
-  return {std::move(options), {}};
+  return options;
 }
 
 }  // namespace orivane

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/Result.h"
 #include "terminal/TerminalCharset.h"
 
 namespace orivane {
@@ -27,14 +28,9 @@ struct ScriptOptions {
   bool version = false;
 };
 
-struct ParsedOptions {
-  std::optional<ScriptOptions> options;
-  std::string usageError;  // what is wrong, when there are no options
-};
-
 // Reads the options with getopt_long, the GNU way: options and TEXT in any order, `--` ends the
 // options, long options may be shortened while they stay unambiguous. `charset` is what the fill
-// character is written in. argv may be permuted, as getopt_long does.
-ParsedOptions ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset);
+// character is written in. argv may be permuted, as getopt_long does. A failure is a usage error.
+Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset);
 
 }  // namespace orivane

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/ProblemReport.h"
+
 namespace orivane::terminal_signals {
 
 namespace {
@@ -138,7 +140,7 @@ bool SetRoleHandler(const Handled& handled, struct sigaction* previousAction) {
   return false;
 }
 
-std::string Refused(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Refused(const char* what) { return SystemFailure(what, errno); }
 
 }  // namespace
 

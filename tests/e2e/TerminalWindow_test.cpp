@@ -163,6 +163,34 @@ TEST(TerminalType, DumbOrUnknownIsRefusedBeforeTouchingTheTerminal) {
   }
 }
 
+// Each refusal says why on one line in the program's one form: the name, the words, no full stop.
+TEST(TerminalType, RefusalSaysWhyInTheProgramsOneForm) {
+  struct Case {
+    std::vector<std::string> env;
+    std::string words;
+  };
+  const Case cases[] = {
+      {{"TERM=dumb"},
+       "cannot draw its screen here: the terminal type \"dumb\" cannot move the cursor around "
+       "the screen"},
+      {{"TERM=no-such-terminal"},
+       "cannot draw its screen here: the terminal type \"no-such-terminal\" has no terminfo "
+       "entry"},
+      {{"TERM"}, "cannot draw its screen here: TERM is not set, so the terminal type is unknown"},
+      {{"ORIVANE_CHARSET=no-such-set"},
+       "ORIVANE_CHARSET=no-such-set is not a character set it can use (one iconv knows that keeps "
+       "ASCII as it is, such as UTF-8 or ISO-8859-1)"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory dir;
+    PtySession session({.env = c.env, .workDir = dir.Path()});
+    ASSERT_TRUE(session.WaitForExit()) << c.env[0];
+    EXPECT_EQ(session.ExitCode(), 1) << c.env[0];
+    // The terminal's line discipline makes the line end CR LF.
+    EXPECT_EQ(session.Output(), "orivane: " + c.words + "\r\n") << c.env[0];
+  }
+}
+
 // Keyboard on a terminal but output into a file: no screen to draw on, and no text arriving on
 // standard input for the scripting mode either. Said, with where to look instead, status 1.
 TEST(TerminalType, OutputNotATerminalIsRefusedWithAMessage) {
@@ -195,6 +223,9 @@ TEST(TerminalType, OutputNotATerminalIsRefusedWithAMessage) {
   message << std::ifstream(err).rdbuf();
   EXPECT_NE(message.str().find("needs a terminal"), std::string::npos) << message.str();
   EXPECT_NE(message.str().find("orivane --help"), std::string::npos) << message.str();
+  EXPECT_EQ(message.str(),
+            "orivane: needs a terminal: standard input and standard output must both be one\n"
+            "orivane: to write a banner from a script, see 'orivane --help'\n");
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
 }
 

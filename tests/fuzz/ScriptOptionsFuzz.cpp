@@ -1,9 +1,9 @@
 // libFuzzer on the scripting mode's command line (ParseScriptOptions, with getopt_long under it).
 // An input is the words after the program name, each ended by a NUL (the last need not be). The
-// checks: options or a usage error, never both nor neither; the same reading the second time in
-// one process; a usage error is UTF-8 without a control character, whatever the words held, and
-// of a bounded length; what is read is what was given (TEXT a word as it was, the output file and
-// destination the end of a word) and within its range (scale 1 to 3, no fill byte 13, a
+// checks: options or a usage error in words, never an empty one; the same reading the second
+// time in one process; a usage error is UTF-8 without a control character, whatever the words held,
+// and of a bounded length; what is read is what was given (TEXT a word as it was, the output file
+// and destination the end of a word) and within its range (scale 1 to 3, no fill byte 13, a
 // destination only with --print).
 #include <algorithm>
 #include <optional>
@@ -33,7 +33,7 @@ std::vector<std::string> Words(const std::uint8_t* data, std::size_t size) {
 }
 
 // The reading of a fresh copy of the words (getopt_long permutes what it is given).
-ParsedOptions Parse(const std::vector<std::string>& words) {
+Result<ScriptOptions> Parse(const std::vector<std::string>& words) {
   std::vector<std::string> args{"orivane"};
   args.insert(args.end(), words.begin(), words.end());
   std::vector<char*> argv;
@@ -43,13 +43,13 @@ ParsedOptions Parse(const std::vector<std::string>& words) {
 }
 
 // Everything a reading holds, as one text to compare.
-std::string Described(const ParsedOptions& parsed) {
-  if (!parsed.options) return "error: " + parsed.usageError;
-  const ScriptOptions& o = *parsed.options;
+std::string Described(const Result<ScriptOptions>& parsed) {
+  if (!parsed) return "error: " + parsed.Why();
+  const ScriptOptions& o = *parsed;
   std::string text = "fill " + (o.fill ? std::to_string(*o.fill) : "-") + " scale " +
                      std::to_string(o.scale) + " output " + o.output +
-                     (o.outputGiven ? " given" : "") + (o.print ? " print" : "") +
-                     " destination " + o.destination.value_or("-") + " encoding " +
+                     (o.outputGiven ? " given" : "") + (o.print ? " print" : "") + " destination " +
+                     o.destination.value_or("-") + " encoding " +
                      (o.encoding ? std::to_string(static_cast<int>(*o.encoding)) : "-") +
                      (o.help ? " help" : "") + (o.version ? " version" : "") + " texts";
   for (const std::string& t : o.texts) text += " [" + t + "]";
@@ -64,9 +64,10 @@ bool EndsSomeWord(const std::vector<std::string>& words, const std::string& valu
 }
 
 std::optional<std::string> CheckError(const std::string& error, std::size_t inputSize) {
-  if (error.empty()) return "neither options nor a usage error";
+  if (error.empty()) return "a usage error without words";
   // The widest a quoted byte gets: a control between two others, '$'\001'' for one byte.
-  if (error.size() > 10 * inputSize + 200) return "a usage error of " + std::to_string(error.size());
+  if (error.size() > 10 * inputSize + 200)
+    return "a usage error of " + std::to_string(error.size());
   for (std::string_view rest = error; !rest.empty();) {
     const Utf8Character character = DecodeUtf8(rest);
     if (character.kind != Utf8Character::kValid) return "a usage error not UTF-8: " + error;
@@ -100,14 +101,13 @@ std::optional<std::string> CheckOptions(const ScriptOptions& options,
 
 std::optional<std::string> CheckFuzzInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> words = Words(data, size);
-  const ParsedOptions first = Parse(words);
-  const ParsedOptions second = Parse(words);
+  const Result<ScriptOptions> first = Parse(words);
+  const Result<ScriptOptions> second = Parse(words);
   if (Described(first) != Described(second)) {
     return "read otherwise the second time: " + Described(first) + " / " + Described(second);
   }
-  if (!first.options) return CheckError(first.usageError, size);
-  if (!first.usageError.empty()) return "options and a usage error: " + first.usageError;
-  return CheckOptions(*first.options, words);
+  if (!first) return CheckError(first.Why(), size);
+  return CheckOptions(*first, words);
 }
 
 }  // namespace orivane

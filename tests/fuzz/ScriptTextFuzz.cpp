@@ -48,18 +48,22 @@ std::optional<std::string> Take(const TerminalCharset& set, bool linesToBlanks,
                                 std::string_view bytes, std::size_t piece, std::size_t rounds,
                                 Outcome& outcome) {
   Cp437Text text(set, linesToBlanks);
-  bool taken = true;
+  Result<> taken;
   for (std::size_t round = 0; round < rounds && taken; ++round) {
     for (std::size_t at = 0; at < bytes.size() && taken; at += piece) {
       taken = text.Add(bytes.substr(at, piece));
     }
   }
-  const bool cameWhole = taken;
+  const bool cameWhole = static_cast<bool>(taken);
   if (taken) taken = text.Finish();
-  outcome = {text.Text(), text.Problem(), cameWhole && !taken};
-  if (taken != outcome.problem.empty()) return "a problem without words, or words without one";
-  if (!taken && (text.Add("a") || text.Finish() || text.Problem() != outcome.problem)) {
-    return "more was taken after the problem: " + outcome.problem;
+  outcome = {text.Text(), taken.Why(), cameWhole && !taken};
+  if (!taken && outcome.problem.empty()) return "a problem without words";
+  if (!taken) {
+    const Result<> more = text.Add("a");
+    const Result<> finished = text.Finish();
+    if (more || finished || more.Why() != outcome.problem || finished.Why() != outcome.problem) {
+      return "more was taken after the problem: " + outcome.problem;
+    }
   }
   if (outcome.text.size() > kMaxTextLength) {
     return "a text of " + std::to_string(outcome.text.size()) + " bytes";
@@ -94,7 +98,8 @@ LibraryReading ReadWithIconv(std::string_view bytes) {
 
 std::optional<std::size_t> PositionIn(const std::string& problem) {
   std::size_t position = 0;
-  if (std::sscanf(problem.c_str(), "character %zu of the text", &position) != 1) return std::nullopt;
+  if (std::sscanf(problem.c_str(), "character %zu of the text", &position) != 1)
+    return std::nullopt;
   return position;
 }
 

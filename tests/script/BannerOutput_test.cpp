@@ -29,7 +29,7 @@ class BannerOutputTest : public ::testing::Test {
 };
 
 TEST_F(BannerOutputTest, PiecesWaitInTheBufferUntilItIsFull) {
-  BannerOutput output(fd_, nullptr);
+  BannerOutput output(fd_, "out", nullptr);
   output.WriteBanner("ab");
   output.EndBannerLine();
   EXPECT_EQ(Contents(), "") << "nothing written yet";
@@ -54,7 +54,7 @@ TEST_F(BannerOutputTest, PiecesWaitInTheBufferUntilItIsFull) {
 }
 
 TEST_F(BannerOutputTest, TheEncoderSeesEveryByteItsHeldCrIncluded) {
-  BannerOutput output(fd_, std::make_unique<OutputEncoder>());
+  BannerOutput output(fd_, "out", std::make_unique<OutputEncoder>());
   output.WriteBanner("\xDB\r");
   EXPECT_TRUE(output.Flush());
   output.WriteBanner("\n");
@@ -65,12 +65,14 @@ TEST_F(BannerOutputTest, TheEncoderSeesEveryByteItsHeldCrIncluded) {
 TEST(BannerOutput, AFailedWriteIsKeptAndNothingMoreIsTaken) {
   const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
-  BannerOutput output(full, nullptr);
+  BannerOutput output(full, "'/dev/full'", nullptr);
   output.WriteBanner("x");
-  EXPECT_FALSE(output.Flush());
-  EXPECT_EQ(output.Error(), ENOSPC);
+  const Result<> flushed = output.Flush();
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(flushed.Why(), "'/dev/full': No space left on device") << "ENOSPC, said of the output";
   output.WriteBanner("y");
   EXPECT_FALSE(output.Flush(true));
+  EXPECT_FALSE(output.Outcome());
   EXPECT_EQ(output.Written(), 0u);
   ::close(full);
 }

@@ -13,9 +13,9 @@ std::string Read(const std::vector<std::string>& pieces, bool linesToBlanks = tr
                  const TerminalCharset& charset = TerminalCharset()) {
   Cp437Text text(charset, linesToBlanks);
   for (const std::string& piece : pieces) {
-    if (!text.Add(piece)) return "problem: " + text.Problem();
+    if (const Result<> added = text.Add(piece); !added) return "problem: " + added.Why();
   }
-  if (!text.Finish()) return "problem: " + text.Problem();
+  if (const Result<> finished = text.Finish(); !finished) return "problem: " + finished.Why();
   return text.Text();
 }
 
@@ -61,8 +61,10 @@ TEST(Cp437Text, OverlongFormsSurrogatesAndValuesPastTheLastAreNotUtf8) {
     std::string problem;
   } cases[] = {
       {"ab\xE0\x81\x81", "character 3 of the text (byte 0xE0) is not valid UTF-8"},  // A
-      {"a\xE0\x80\x8A" "b", "character 2 of the text (byte 0xE0) is not valid UTF-8"},  // LF
-      {"\xE0\x80\x80", "character 1 of the text (byte 0xE0) is not valid UTF-8"},      // NUL
+      {"a\xE0\x80\x8A"
+       "b",
+       "character 2 of the text (byte 0xE0) is not valid UTF-8"},                  // LF
+      {"\xE0\x80\x80", "character 1 of the text (byte 0xE0) is not valid UTF-8"},  // NUL
       {"\xF0\x80\x81\x81", "character 1 of the text (byte 0xF0) is not valid UTF-8"},
       {"\xED\xA0\x80", "character 1 of the text (byte 0xED) is not valid UTF-8"},
       {"x\xF4\x90\x80\x80", "character 2 of the text (byte 0xF4) is not valid UTF-8"},
@@ -86,9 +88,10 @@ TEST(Cp437Text, TheLimitIsCountedInCp437Bytes) {
   // Said as soon as it is known: the pieces after it are not even looked at.
   Cp437Text text(TerminalCharset(), true);
   int taken = 0;
-  while (text.Add("y\n") && taken < 100000) ++taken;
+  Result<> added;
+  while ((added = text.Add("y\n")) && taken < 100000) ++taken;
   EXPECT_EQ(taken, 16384) << "16384 y and 16383 blanks, the last line end held";
-  EXPECT_EQ("problem: " + text.Problem(), tooLong);
+  EXPECT_EQ("problem: " + added.Why(), tooLong);
 }
 
 // Empty lines are blanks of the text too, and count as they come: `yes ''` is refused at the
@@ -98,9 +101,10 @@ TEST(Cp437Text, EmptyLinesCountAgainstTheLimitAsTheyCome) {
   for (const std::string lineEnd : {"\n", "\r\n"}) {
     Cp437Text text(TerminalCharset(), true);
     int taken = 0;
-    while (text.Add(lineEnd) && taken < 100000) ++taken;
+    Result<> added;
+    while ((added = text.Add(lineEnd)) && taken < 100000) ++taken;
     EXPECT_EQ(taken, 32768) << "32767 blanks and the last line end held";
-    EXPECT_EQ(text.Problem(), tooLong);
+    EXPECT_EQ(added.Why(), tooLong);
   }
   EXPECT_EQ(Read({std::string(32768, '\n')}), std::string(32767, ' '));
   EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n"}), "abc" + std::string(32764, ' '));
@@ -108,8 +112,9 @@ TEST(Cp437Text, EmptyLinesCountAgainstTheLimitAsTheyCome) {
   // A CR after a line end makes that line end a blank, whatever comes next.
   Cp437Text full(TerminalCharset(), true);
   EXPECT_TRUE(full.Add(std::string(32767, 'a') + "\n"));
-  EXPECT_FALSE(full.Add("\r"));
-  EXPECT_EQ(full.Problem(), tooLong);
+  const Result<> added = full.Add("\r");
+  EXPECT_FALSE(added);
+  EXPECT_EQ(added.Why(), tooLong);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 namespace orivane {
 namespace {
 
-ParsedOptions Parse(std::vector<std::string> args,
-                    const TerminalCharset& charset = TerminalCharset()) {
+Result<ScriptOptions> Parse(std::vector<std::string> args,
+                            const TerminalCharset& charset = TerminalCharset()) {
   args.insert(args.begin(), "orivane");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -18,9 +18,9 @@ ParsedOptions Parse(std::vector<std::string> args,
 }
 
 TEST(ScriptOptions, TheDefaults) {
-  const ParsedOptions parsed = Parse({});
-  ASSERT_TRUE(parsed.options) << parsed.usageError;
-  const ScriptOptions& options = *parsed.options;
+  const Result<ScriptOptions> parsed = Parse({});
+  ASSERT_TRUE(parsed) << parsed.Why();
+  const ScriptOptions& options = *parsed;
   EXPECT_FALSE(options.fill) << "as entered";
   EXPECT_EQ(options.scale, 1);
   EXPECT_EQ(options.output, "-");
@@ -48,9 +48,9 @@ class AcceptedOptions : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedOptions, AreRead) {
   const Accepted& expected = GetParam();
-  const ParsedOptions parsed = Parse(expected.args);
-  ASSERT_TRUE(parsed.options) << parsed.usageError;
-  const ScriptOptions& options = *parsed.options;
+  const Result<ScriptOptions> parsed = Parse(expected.args);
+  ASSERT_TRUE(parsed) << parsed.Why();
+  const ScriptOptions& options = *parsed;
   EXPECT_EQ(options.fill ? std::optional<int>(*options.fill) : std::nullopt, expected.fill);
   EXPECT_EQ(options.scale, expected.scale);
   EXPECT_EQ(options.output, expected.output);
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{""}, {}, 1, "-", false, {}, {}, {""}}));
 
 TEST(ScriptOptions, HelpAndVersionAreNoted) {
-  EXPECT_TRUE(Parse({"--help", "x"}).options->help);
-  EXPECT_TRUE(Parse({"--version"}).options->version);
-  EXPECT_TRUE(Parse({"--vers"}).options->version);
+  EXPECT_TRUE(Parse({"--help", "x"})->help);
+  EXPECT_TRUE(Parse({"--version"})->version);
+  EXPECT_TRUE(Parse({"--vers"})->version);
 }
 
 // Every way the command line can be wrong, and the words that say so.
@@ -100,9 +100,9 @@ struct Refused {
 class RefusedOptions : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedOptions, SayWhatIsWrong) {
-  const ParsedOptions parsed = Parse(GetParam().args);
-  EXPECT_FALSE(parsed.options);
-  EXPECT_EQ(parsed.usageError, GetParam().error);
+  const Result<ScriptOptions> parsed = Parse(GetParam().args);
+  EXPECT_FALSE(parsed);
+  EXPECT_EQ(parsed.Why(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"-s", "\x1b[2J"}, "invalid scale ''$'\\033''[2J': it is 1, 2 or 3"},
         Refused{{"--encoding=\x1b]0;x\a"},
                 "invalid encoding ''$'\\033'']0;x'$'\\a': it is cp437, utf-8 or locale"},
-        Refused{{"-f", "\x1b\x1b"}, "the fill character ''$'\\033\\033' is more than one character"},
+        Refused{{"-f", "\x1b\x1b"},
+                "the fill character ''$'\\033\\033' is more than one character"},
         Refused{{"-\x1b"}, "invalid option -- ''$'\\033'"},
         Refused{{"--\x1b[2J"}, "unrecognized option '--'$'\\033''[2J'"},
         Refused{{"--pr\x1b=1"}, "unrecognized option '--pr'$'\\033''=1'"},
@@ -152,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptOptions, TheFillIsReadInTheGivenSet) {
   const std::optional<TerminalCharset> latin1 = TerminalCharset::Named("ISO-8859-1");
   ASSERT_TRUE(latin1);
-  const ParsedOptions parsed = Parse({"-f", "\xE9"}, *latin1);
-  ASSERT_TRUE(parsed.options) << parsed.usageError;
-  EXPECT_EQ(parsed.options->fill, 130) << "e acute";
-  EXPECT_FALSE(Parse({"-f", "\xC3\xA9"}, *latin1).options) << "two Latin-1 characters";
+  const Result<ScriptOptions> parsed = Parse({"-f", "\xE9"}, *latin1);
+  ASSERT_TRUE(parsed) << parsed.Why();
+  EXPECT_EQ(parsed->fill, 130) << "e acute";
+  EXPECT_FALSE(Parse({"-f", "\xC3\xA9"}, *latin1)) << "two Latin-1 characters";
 }
 
 }  // namespace

@@ -56,10 +56,11 @@ class ScriptPrint : public ::testing::Test {
 
   ScriptEnd Orivane(std::vector<std::string> args) {
     const char* path = std::getenv("PATH");
-    return testing::RunScript({.args = std::move(args),
-                               .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
-                                       {"LPDEST", std::nullopt},
-                                       {"TMPDIR", dir_.Path().string()}}});
+    return testing::RunScriptProcess(
+        {.args = std::move(args),
+         .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
+                 {"LPDEST", std::nullopt},
+                 {"TMPDIR", dir_.Path().string()}}});
   }
 
   void SetUp() override { std::filesystem::create_directories(record_); }
@@ -75,7 +76,7 @@ TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(end.out.find("\r\n"), std::string::npos) << "no banner on standard output";
   EXPECT_EQ(ReadFile(record_ / "printed"),
-            AsPrintText(testing::RunScript({.args = {"-f", "#", "Hi"}}).out));
+            AsPrintText(testing::RunScriptProcess({.args = {"-f", "#", "Hi"}}).out));
   const std::string args = ReadFile(record_ / "args");
   EXPECT_TRUE(args.starts_with("-t\n")) << args;
   EXPECT_NE(args.find("\n-o\ndocument-format=text/plain\n"), std::string::npos) << args;
@@ -112,7 +113,7 @@ TEST_F(ScriptPrint, DashAsTheOutputPrintsAndWritesToStandardOutput) {
   FakeLp(0);
   const ScriptEnd end = Orivane({"-p", "-o", "-", "Hi"});
   EXPECT_EQ(end.status, 0) << end.err;
-  const std::string banner = testing::RunScript({.args = {"Hi"}}).out;
+  const std::string banner = testing::RunScriptProcess({.args = {"Hi"}}).out;
   EXPECT_TRUE(end.out.starts_with(banner)) << "the banner, then lp's answer";
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
 }
@@ -142,12 +143,12 @@ TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
   }
   const char* path = std::getenv("PATH");
   const ScriptEnd end =
-      testing::RunScript({.args = {"-p", "-f", "#", "-o", output, c.text},
-                          .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
-                                  {"LPDEST", std::nullopt},
-                                  {"TMPDIR", dir_.Path().string()}},
-                          .fileSizeLimit = 1 << 20});
-  const std::string banner = testing::RunScript({.args = {"-f", "#", c.text}}).out;
+      testing::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
+                                 .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
+                                         {"LPDEST", std::nullopt},
+                                         {"TMPDIR", dir_.Path().string()}},
+                                 .fileSizeLimit = 1 << 20});
+  const std::string banner = testing::RunScriptProcess({.args = {"-f", "#", c.text}}).out;
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
   EXPECT_TRUE(ReadFile(record_ / "args").starts_with("-t\n" + output + "\n"))
@@ -200,7 +201,8 @@ TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
   EXPECT_NE(end.err.find(std::string("orivane: ") + c.warning), std::string::npos) << end.err;
   EXPECT_EQ(ReadFile(record_ / "args"),
             "-t\nBANNER.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
-  EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(testing::RunScript({.args = {"Hi"}}).out));
+  EXPECT_EQ(ReadFile(record_ / "printed"),
+            AsPrintText(testing::RunScriptProcess({.args = {"Hi"}}).out));
   pid_t asked = 0;
   std::ifstream(dir_ / "asked.pid") >> asked;
   ASSERT_GT(asked, 0);
@@ -239,7 +241,7 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
 
 TEST_F(ScriptPrint, NoLpIsAFailure) {
   std::filesystem::create_directories(bin_);
-  const ScriptEnd end = testing::RunScript(
+  const ScriptEnd end = testing::RunScriptProcess(
       {.args = {"-p", "Hi"}, .env = {{"PATH", bin_.string()}, {"TMPDIR", dir_.Path().string()}}});
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("lp was not found"), std::string::npos) << end.err;

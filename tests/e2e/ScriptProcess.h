@@ -38,7 +38,7 @@ struct ScriptEnd {
   std::string err;
 };
 
-inline ScriptEnd RunScript(const ScriptStart& start) {
+inline ScriptEnd RunScriptProcess(const ScriptStart& start) {
   ScriptEnd end;
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {

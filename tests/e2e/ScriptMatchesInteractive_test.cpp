@@ -60,8 +60,8 @@ TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
   std::vector<std::string> args{"-s", std::string(1, settings.scale)};
   if (settings.fill != nullptr) args.insert(args.end(), {"-f", settings.fill});
   args.push_back(kText);
-  const testing::ScriptEnd script = testing::RunScriptProcess(
-      {.args = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt}}});
+  const testing::ScriptEnd script =
+      testing::RunScriptProcess({.args = args, .env = {"LANG=C.UTF-8"}});
   ASSERT_EQ(script.status, 0) << script.err;
   EXPECT_EQ(script.out, interactive);
 }

@@ -226,10 +226,10 @@ TEST(ScriptEncoding, GlyphsForEveryByteButCrLf) {
   // In a Latin-1 set the fill is read in Latin-1 (there the UTF-8 of e-acute is two
   // characters), and each glyph is written as that set's character.
   const ScriptEnd latin1 = RunScriptProcess({.args = {"--encoding=locale", "-f", "\xC3\xA9", "I"},
-                                             .env = {{"ORIVANE_CHARSET", "ISO-8859-1"}}});
+                                             .env = {"ORIVANE_CHARSET=ISO-8859-1"}});
   EXPECT_EQ(latin1.status, 2) << latin1.err;
-  const ScriptEnd latin1Fill = RunScriptProcess({.args = {"--encoding=locale", "-f", "\xE9", "I"},
-                                                 .env = {{"ORIVANE_CHARSET", "ISO-8859-1"}}});
+  const ScriptEnd latin1Fill = RunScriptProcess(
+      {.args = {"--encoding=locale", "-f", "\xE9", "I"}, .env = {"ORIVANE_CHARSET=ISO-8859-1"}});
   ASSERT_EQ(latin1Fill.status, 0) << latin1Fill.err;
   std::string latin1Expected = Orivane({"-f", "X", "I"}).out;
   for (char& byte : latin1Expected) {

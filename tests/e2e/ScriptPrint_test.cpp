@@ -15,6 +15,7 @@
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
 #include "support/HungProgram.h"
+#include "support/ScopedEnv.h"
 #include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
 
@@ -34,7 +35,8 @@ std::string AsPrintText(std::string banner) {
 
 class ScriptPrint : public ::testing::Test {
  protected:
-  // lp notes its arguments and the text it was given, then ends with `status`.
+  // lp notes its arguments, the text it was given and the printer the environment names for it,
+  // then ends with `status`.
   void FakeLp(int status) {
     std::filesystem::create_directories(bin_);
     WriteFile(bin_ / "lp",
@@ -46,6 +48,8 @@ class ScriptPrint : public ::testing::Test {
                   "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
                   "for last in \"$@\"; do :; done\n"
                   "cat \"$last\" > \"$out/printed\"\n"
+                  "printf '%s\\n' \"LPDEST ${LPDEST-unset}\" \"PRINTER ${PRINTER-unset}\" > "
+                  "\"$out/env\"\n"
                   "echo 'request id is PRN-1 (1 file(s))'\n"
                   "exit " +
                   std::to_string(status) + "\n",
@@ -54,13 +58,15 @@ class ScriptPrint : public ::testing::Test {
     WriteFile(bin_ / "lpoptions", "#!/bin/sh\nexit 1\n", 0755);
   }
 
-  ScriptEnd Orivane(std::vector<std::string> args) {
+  // The stand-ins first on PATH, and the passing file in the test's directory.
+  testing::EnvChanges Environment() const {
     const char* path = std::getenv("PATH");
-    return testing::RunScriptProcess(
-        {.args = std::move(args),
-         .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
-                 {"LPDEST", std::nullopt},
-                 {"TMPDIR", dir_.Path().string()}}});
+    return {"PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin"),
+            "TMPDIR=" + dir_.Path().string()};
+  }
+
+  ScriptEnd Orivane(std::vector<std::string> args) {
+    return testing::RunScriptProcess({.args = std::move(args), .env = Environment()});
   }
 
   void SetUp() override { std::filesystem::create_directories(record_); }
@@ -88,6 +94,18 @@ TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
     left += entry.path().filename().string().starts_with("orivane-");
   }
   EXPECT_EQ(left, 0u);
+}
+
+// What the developer running the tests has exported is theirs: a set the scripting mode would
+// refuse, or a printer of theirs for lp, never reaches the run.
+TEST_F(ScriptPrint, TheDevelopersOwnSettingsDoNotReachTheRun) {
+  const testing::ScopedEnv charset("ORIVANE_CHARSET", "ISO-2022-JP");
+  const testing::ScopedEnv destination("LPDEST", "developers-queue");
+  const testing::ScopedEnv printer("PRINTER", "developers-printer");
+  FakeLp(0);
+  const ScriptEnd end = Orivane({"-p", "Hi"});
+  EXPECT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(ReadFile(record_ / "env"), "LPDEST unset\nPRINTER unset\n");
 }
 
 TEST_F(ScriptPrint, WithAFileAndADestinationTheFileIsWrittenAndPrintedThere) {
@@ -141,13 +159,9 @@ TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
     reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
   }
-  const char* path = std::getenv("PATH");
-  const ScriptEnd end =
-      testing::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
-                                 .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
-                                         {"LPDEST", std::nullopt},
-                                         {"TMPDIR", dir_.Path().string()}},
-                                 .fileSizeLimit = 1 << 20});
+  const ScriptEnd end = testing::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
+                                                   .env = Environment(),
+                                                   .fileSizeLimit = 1 << 20});
   const std::string banner = testing::RunScriptProcess({.args = {"-f", "#", c.text}}).out;
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
@@ -242,7 +256,7 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
 TEST_F(ScriptPrint, NoLpIsAFailure) {
   std::filesystem::create_directories(bin_);
   const ScriptEnd end = testing::RunScriptProcess(
-      {.args = {"-p", "Hi"}, .env = {{"PATH", bin_.string()}, {"TMPDIR", dir_.Path().string()}}});
+      {.args = {"-p", "Hi"}, .env = {"PATH=" + bin_.string(), "TMPDIR=" + dir_.Path().string()}});
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("lp was not found"), std::string::npos) << end.err;
 }

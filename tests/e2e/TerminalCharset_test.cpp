@@ -150,8 +150,8 @@ TEST(TerminalLocale, AnUnusableNamedSetIsRefusedWithStatus1) {
 // ISO-2022-JP "ESC $ B &A&A&A ESC ( B" is three alphas; taken a character at a time from the
 // initial state it was "α&A&A", and a banner of that.
 TEST(ScriptLocale, ASetThatShiftsStateIsRefusedWithStatus1) {
-  const ScriptEnd end = RunScriptProcess(
-      {.args = {"\x1b$B&A&A&A\x1b(B"}, .env = {{"ORIVANE_CHARSET", "ISO-2022-JP"}}});
+  const ScriptEnd end =
+      RunScriptProcess({.args = {"\x1b$B&A&A&A\x1b(B"}, .env = {"ORIVANE_CHARSET=ISO-2022-JP"}});
   EXPECT_EQ(end.status, 1) << end.err;
   EXPECT_NE(end.err.find("ORIVANE_CHARSET=ISO-2022-JP"), std::string::npos) << end.err;
   EXPECT_TRUE(end.out.empty());

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,13 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <initializer_list>
-#include <optional>
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/Files.h"
-
-extern char** environ;
 
 namespace orivane::testing {
 
@@ -145,10 +142,9 @@ std::string PrivateScheduler::Log() const { return ReadFile(dir_ / "log/error_lo
 std::string PrivateScheduler::StartLog() const { return ReadFile(dir_ / "log/cupsd.out") + Log(); }
 
 EnvChanges PrivateScheduler::Client(const std::string& queue, bool named) const {
-  return {{"CUPS_SERVER", Server()},
-          {"LPDEST", named ? std::optional<std::string>(queue) : std::nullopt},
-          {"PRINTER", std::nullopt},
-          {"HOME", dir_ / "home"}};
+  EnvChanges env{"CUPS_SERVER=" + Server(), "HOME=" + dir_ / "home"};
+  if (named) env.push_back("LPDEST=" + queue);
+  return env;
 }
 
 bool PrivateScheduler::Start() {
@@ -156,21 +152,12 @@ bool PrivateScheduler::Start() {
   const std::string config = dir_ / "cupsd.conf";
   const std::string files = dir_ / "cups-files.conf";
   const std::string output = dir_ / "log/cupsd.out";
-  std::vector<std::string> args{kProgram, "-f", "-c", config, "-s", files};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0644);
-  ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const int error = ::posix_spawn(&pid_, kProgram, &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    pid_ = -1;
-    return false;
-  }
+  const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (log < 0) return false;
+  pid_ =
+      StartChild({.argv = {kProgram, "-f", "-c", config, "-s", files}, .out = log, .err = log}).pid;
+  ::close(log);
+  if (pid_ < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
@@ -178,7 +165,7 @@ bool PrivateScheduler::Start() {
       pid_ = -1;  // it gave up
       return false;
     }
-    if (RunProgram({"/usr/bin/lpstat", "-r"}, {{"CUPS_SERVER", Server()}}).output ==
+    if (RunProgram({"/usr/bin/lpstat", "-r"}, {"CUPS_SERVER=" + Server()}).output ==
         "scheduler is running\n") {
       return true;
     }

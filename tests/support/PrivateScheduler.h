@@ -37,7 +37,8 @@ class PrivateScheduler {
   std::string StartLog() const;
 
   // What a client of this scheduler runs with: its address, the queue as the default, and a
-  // home of its own, so no lpoptions of this machine's user comes in.
+  // home of its own, so no lpoptions of this machine's user comes in (and, as with every child
+  // of a test, no LPDEST or PRINTER of the developer's).
   // With `named` false the queue is not named, and the client finds its default as lp does.
   EnvChanges Client(const std::string& queue, bool named = true) const;
 

@@ -10,8 +10,8 @@
 namespace orivane::testing {
 
 // Sets (or, with nullopt, removes) one variable of this process's own environment, and puts it
-// back at the end: for code under test that reads it in-process. A child program gets its
-// environment from its launcher instead.
+// back at the end: for code under test that reads it in-process. A program a test starts gets
+// the launcher's clean environment instead (support/ChildProcess.h), whatever is set here.
 class ScopedEnv {
  public:
   ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {

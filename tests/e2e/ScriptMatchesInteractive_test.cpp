@@ -61,7 +61,7 @@ TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
   if (settings.fill != nullptr) args.insert(args.end(), {"-f", settings.fill});
   args.push_back(kText);
   const testing::ScriptEnd script =
-      testing::RunScript({.args = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt}}});
+      testing::RunScriptProcess({.args = args, .env = {"LANG=C.UTF-8"}});
   ASSERT_EQ(script.status, 0) << script.err;
   EXPECT_EQ(script.out, interactive);
 }

@@ -16,7 +16,7 @@ namespace orivane {
 namespace {
 
 using testing::ReadFile;
-using testing::RunScript;
+using testing::RunScriptProcess;
 using testing::ScriptEnd;
 using testing::ScriptStart;
 using testing::TemporaryDirectory;
@@ -24,7 +24,7 @@ using testing::TemporaryDirectory;
 constexpr std::size_t kBlockAtScale1 = 8 * (24 + 24 + 2) + 2;  // one character's lines
 
 ScriptEnd Orivane(std::vector<std::string> args, std::optional<std::string> input = std::nullopt) {
-  return RunScript({.args = std::move(args), .input = std::move(input)});
+  return RunScriptProcess({.args = std::move(args), .input = std::move(input)});
 }
 
 TEST(ScriptText, ArgumentsAreJoinedByOneBlankAndBlanksInsideThemKept) {
@@ -58,7 +58,7 @@ TEST(ScriptText, EmptyTextIsAnEmptyBanner) {
 // Endless empty lines too: each but the last is a blank of the text.
 TEST(ScriptText, EndlessInputEndsWithTheTooLongError) {
   for (const char* line : {"y\n", "\n", "\r\n"}) {
-    const ScriptEnd end = RunScript({.endlessInput = true, .endlessLine = line});
+    const ScriptEnd end = RunScriptProcess({.endlessInput = true, .endlessLine = line});
     EXPECT_EQ(end.status, 1) << ::testing::PrintToString(line);
     EXPECT_EQ(end.out, "");
     EXPECT_EQ(end.err, "orivane: the text is longer than 32767 bytes, the most a banner takes\n");
@@ -176,21 +176,22 @@ TEST(ScriptOutput, AFileNameInAMessageIsQuotedAsTheShellWouldTakeIt) {
       {"missing/\x1b[2J\x1b]0;t\a", "'missing/'$'\\033''[2J'$'\\033'']0;t'$'\\a'"},
   };
   for (const auto& c : cases) {
-    const ScriptEnd end = RunScript({.args = {"-o", c.name, "Hi"}, .workDir = dir.Path().string()});
+    const ScriptEnd end =
+        RunScriptProcess({.args = {"-o", c.name, "Hi"}, .workDir = dir.Path().string()});
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.err, "orivane: " + c.shown + ": No such file or directory\n");
   }
 }
 
 TEST(ScriptOutput, AFullDiskIsAFailureAndThePartlyWrittenFileIsKept) {
-  const ScriptEnd full = RunScript({.args = {"Hi"}, .outputPath = "/dev/full"});
+  const ScriptEnd full = RunScriptProcess({.args = {"Hi"}, .outputPath = "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "orivane: standard output: No space left on device\n");
 
   TemporaryDirectory dir;
   const std::string name = dir / "part.ban";
-  const ScriptEnd part =
-      RunScript({.args = {"-o", name, "-s", "3", std::string(100, 'W')}, .fileSizeLimit = 70000});
+  const ScriptEnd part = RunScriptProcess(
+      {.args = {"-o", name, "-s", "3", std::string(100, 'W')}, .fileSizeLimit = 70000});
   EXPECT_EQ(part.status, 1);
   EXPECT_EQ(std::filesystem::file_size(name), 70000u);
   EXPECT_EQ(part.err, "orivane: " + name + ": File too large (" + name +
@@ -199,7 +200,7 @@ TEST(ScriptOutput, AFullDiskIsAFailureAndThePartlyWrittenFileIsKept) {
 
 TEST(ScriptOutput, AClosedPipeEndsItQuietly) {
   const ScriptEnd end =
-      RunScript({.args = {"-s", "3", std::string(1000, 'W')}, .outputClosed = true});
+      RunScriptProcess({.args = {"-s", "3", std::string(1000, 'W')}, .outputClosed = true});
   EXPECT_EQ(end.signal, SIGPIPE);
   EXPECT_EQ(end.err, "");
 }
@@ -224,11 +225,11 @@ TEST(ScriptEncoding, GlyphsForEveryByteButCrLf) {
   EXPECT_EQ(Orivane({"--encoding", "cp437", "-f", "\n", "I"}).out, cp437);
   // In a Latin-1 set the fill is read in Latin-1 (there the UTF-8 of e-acute is two
   // characters), and each glyph is written as that set's character.
-  const ScriptEnd latin1 = RunScript({.args = {"--encoding=locale", "-f", "\xC3\xA9", "I"},
-                                      .env = {{"ORIVANE_CHARSET", "ISO-8859-1"}}});
+  const ScriptEnd latin1 = RunScriptProcess({.args = {"--encoding=locale", "-f", "\xC3\xA9", "I"},
+                                             .env = {"ORIVANE_CHARSET=ISO-8859-1"}});
   EXPECT_EQ(latin1.status, 2) << latin1.err;
-  const ScriptEnd latin1Fill = RunScript({.args = {"--encoding=locale", "-f", "\xE9", "I"},
-                                          .env = {{"ORIVANE_CHARSET", "ISO-8859-1"}}});
+  const ScriptEnd latin1Fill = RunScriptProcess(
+      {.args = {"--encoding=locale", "-f", "\xE9", "I"}, .env = {"ORIVANE_CHARSET=ISO-8859-1"}});
   ASSERT_EQ(latin1Fill.status, 0) << latin1Fill.err;
   std::string latin1Expected = Orivane({"-f", "X", "I"}).out;
   for (char& byte : latin1Expected) {
@@ -272,7 +273,7 @@ TEST(ScriptInformation, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(version.out.starts_with("orivane (Orivane) " + std::string(kVersion) + "\n"))
       << version.out;
   EXPECT_NE(version.out.find("MIT"), std::string::npos);
-  EXPECT_EQ(RunScript({.args = {"--version"}, .outputPath = "/dev/full"}).status, 1);
+  EXPECT_EQ(RunScriptProcess({.args = {"--version"}, .outputPath = "/dev/full"}).status, 1);
 }
 
 TEST(ScriptInformation, UsageErrorsEndWithStatus2AndAPointerToHelp) {

@@ -15,6 +15,7 @@
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
 #include "support/HungProgram.h"
+#include "support/ScopedEnv.h"
 #include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
 
@@ -34,7 +35,8 @@ std::string AsPrintText(std::string banner) {
 
 class ScriptPrint : public ::testing::Test {
  protected:
-  // lp notes its arguments and the text it was given, then ends with `status`.
+  // lp notes its arguments, the text it was given and the printer the environment names for it,
+  // then ends with `status`.
   void FakeLp(int status) {
     std::filesystem::create_directories(bin_);
     WriteFile(bin_ / "lp",
@@ -46,6 +48,8 @@ class ScriptPrint : public ::testing::Test {
                   "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
                   "for last in \"$@\"; do :; done\n"
                   "cat \"$last\" > \"$out/printed\"\n"
+                  "printf '%s\\n' \"LPDEST ${LPDEST-unset}\" \"PRINTER ${PRINTER-unset}\" > "
+                  "\"$out/env\"\n"
                   "echo 'request id is PRN-1 (1 file(s))'\n"
                   "exit " +
                   std::to_string(status) + "\n",
@@ -54,12 +58,15 @@ class ScriptPrint : public ::testing::Test {
     WriteFile(bin_ / "lpoptions", "#!/bin/sh\nexit 1\n", 0755);
   }
 
-  ScriptEnd Orivane(std::vector<std::string> args) {
+  // The stand-ins first on PATH, and the passing file in the test's directory.
+  testing::EnvChanges Environment() const {
     const char* path = std::getenv("PATH");
-    return testing::RunScript({.args = std::move(args),
-                               .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
-                                       {"LPDEST", std::nullopt},
-                                       {"TMPDIR", dir_.Path().string()}}});
+    return {"PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin"),
+            "TMPDIR=" + dir_.Path().string()};
+  }
+
+  ScriptEnd Orivane(std::vector<std::string> args) {
+    return testing::RunScriptProcess({.args = std::move(args), .env = Environment()});
   }
 
   void SetUp() override { std::filesystem::create_directories(record_); }
@@ -75,7 +82,7 @@ TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(end.out.find("\r\n"), std::string::npos) << "no banner on standard output";
   EXPECT_EQ(ReadFile(record_ / "printed"),
-            AsPrintText(testing::RunScript({.args = {"-f", "#", "Hi"}}).out));
+            AsPrintText(testing::RunScriptProcess({.args = {"-f", "#", "Hi"}}).out));
   const std::string args = ReadFile(record_ / "args");
   EXPECT_TRUE(args.starts_with("-t\n")) << args;
   EXPECT_NE(args.find("\n-o\ndocument-format=text/plain\n"), std::string::npos) << args;
@@ -87,6 +94,18 @@ TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
     left += entry.path().filename().string().starts_with("orivane-");
   }
   EXPECT_EQ(left, 0u);
+}
+
+// What the developer running the tests has exported is theirs: a set the scripting mode would
+// refuse, or a printer of theirs for lp, never reaches the run.
+TEST_F(ScriptPrint, TheDevelopersOwnSettingsDoNotReachTheRun) {
+  const testing::ScopedEnv charset("ORIVANE_CHARSET", "ISO-2022-JP");
+  const testing::ScopedEnv destination("LPDEST", "developers-queue");
+  const testing::ScopedEnv printer("PRINTER", "developers-printer");
+  FakeLp(0);
+  const ScriptEnd end = Orivane({"-p", "Hi"});
+  EXPECT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(ReadFile(record_ / "env"), "LPDEST unset\nPRINTER unset\n");
 }
 
 TEST_F(ScriptPrint, WithAFileAndADestinationTheFileIsWrittenAndPrintedThere) {
@@ -112,7 +131,7 @@ TEST_F(ScriptPrint, DashAsTheOutputPrintsAndWritesToStandardOutput) {
   FakeLp(0);
   const ScriptEnd end = Orivane({"-p", "-o", "-", "Hi"});
   EXPECT_EQ(end.status, 0) << end.err;
-  const std::string banner = testing::RunScript({.args = {"Hi"}}).out;
+  const std::string banner = testing::RunScriptProcess({.args = {"Hi"}}).out;
   EXPECT_TRUE(end.out.starts_with(banner)) << "the banner, then lp's answer";
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
 }
@@ -140,14 +159,10 @@ TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
     reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
   }
-  const char* path = std::getenv("PATH");
-  const ScriptEnd end =
-      testing::RunScript({.args = {"-p", "-f", "#", "-o", output, c.text},
-                          .env = {{"PATH", bin_.string() + ":" + (path ? path : "/usr/bin")},
-                                  {"LPDEST", std::nullopt},
-                                  {"TMPDIR", dir_.Path().string()}},
-                          .fileSizeLimit = 1 << 20});
-  const std::string banner = testing::RunScript({.args = {"-f", "#", c.text}}).out;
+  const ScriptEnd end = testing::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
+                                                   .env = Environment(),
+                                                   .fileSizeLimit = 1 << 20});
+  const std::string banner = testing::RunScriptProcess({.args = {"-f", "#", c.text}}).out;
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
   EXPECT_TRUE(ReadFile(record_ / "args").starts_with("-t\n" + output + "\n"))
@@ -200,7 +215,8 @@ TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
   EXPECT_NE(end.err.find(std::string("orivane: ") + c.warning), std::string::npos) << end.err;
   EXPECT_EQ(ReadFile(record_ / "args"),
             "-t\nBANNER.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
-  EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(testing::RunScript({.args = {"Hi"}}).out));
+  EXPECT_EQ(ReadFile(record_ / "printed"),
+            AsPrintText(testing::RunScriptProcess({.args = {"Hi"}}).out));
   pid_t asked = 0;
   std::ifstream(dir_ / "asked.pid") >> asked;
   ASSERT_GT(asked, 0);
@@ -239,8 +255,8 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
 
 TEST_F(ScriptPrint, NoLpIsAFailure) {
   std::filesystem::create_directories(bin_);
-  const ScriptEnd end = testing::RunScript(
-      {.args = {"-p", "Hi"}, .env = {{"PATH", bin_.string()}, {"TMPDIR", dir_.Path().string()}}});
+  const ScriptEnd end = testing::RunScriptProcess(
+      {.args = {"-p", "Hi"}, .env = {"PATH=" + bin_.string(), "TMPDIR=" + dir_.Path().string()}});
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("lp was not found"), std::string::npos) << end.err;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The built orivane started as a script starts it: arguments, standard input from bytes (or an
-// endless line, "y" as yes writes it unless told), standard output and errors read back through pipes, or
-// standard output into a given file. fork and exec, no shell; nothing waits longer than 20 s.
+// endless line, "y" as yes writes it unless told), standard output and errors read back through
+// pipes, or standard output into a given file. Started by the launcher (support/ChildProcess.h),
+// with its clean environment; nothing waits longer than 20 s.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ProgramRunner.h"
+#include "support/ChildProcess.h"
 
 namespace orivane::testing {
 
@@ -38,7 +39,7 @@ struct ScriptEnd {
   std::string err;
 };
 
-inline ScriptEnd RunScript(const ScriptStart& start) {
+inline ScriptEnd RunScriptProcess(const ScriptStart& start) {
   ScriptEnd end;
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
@@ -47,33 +48,26 @@ inline ScriptEnd RunScript(const ScriptStart& start) {
   }
   std::vector<std::string> argv{ORIVANE_BINARY};
   argv.insert(argv.end(), start.args.begin(), start.args.end());
-  std::vector<std::string> envp = EnvironmentWith(start.env);
-  std::vector<char*> argvPointers, envPointers;
-  for (std::string& arg : argv) argvPointers.push_back(arg.data());
-  argvPointers.push_back(nullptr);
-  for (std::string& setting : envp) envPointers.push_back(setting.data());
-  envPointers.push_back(nullptr);
   const bool feedInput = start.input.has_value() || start.endlessInput;
   if (start.outputClosed) ::close(out[0]);
-
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGPIPE, SIG_DFL);
-    if (start.fileSizeLimit != RLIM_INFINITY) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{start.fileSizeLimit, start.fileSizeLimit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (!start.workDir.empty() && ::chdir(start.workDir.c_str()) != 0) ::_exit(126);
-    const int input = feedInput ? in[0] : ::open("/dev/null", O_RDONLY);
-    const int output =
-        start.outputPath.empty() ? out[1] : ::open(start.outputPath.c_str(), O_WRONLY);
-    if (input < 0 || output < 0) ::_exit(126);
-    ::dup2(input, 0);
-    ::dup2(output, 1);
-    ::dup2(err[1], 2);
-    ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-    ::_exit(127);
+  const int output =
+      start.outputPath.empty() ? out[1] : ::open(start.outputPath.c_str(), O_WRONLY | O_CLOEXEC);
+  const pid_t pid = output < 0 ? -1
+                               : StartChild({.argv = argv,
+                                             .env = start.env,
+                                             .workDir = start.workDir,
+                                             .in = feedInput ? in[0] : ChildStart::kNull,
+                                             .out = output,
+                                             .err = err[1],
+                                             .fileSizeLimit = start.fileSizeLimit})
+                                     .pid;
+  if (output >= 0 && output != out[1]) ::close(output);
+  if (pid < 0) {
+    ADD_FAILURE() << "orivane could not be started with its output to "
+                  << (start.outputPath.empty() ? "a pipe" : start.outputPath);
+    for (const int fd : {in[0], in[1], out[1], err[0], err[1]}) ::close(fd);
+    if (!start.outputClosed) ::close(out[0]);
+    return end;
   }
   ::close(in[0]);
   ::close(out[1]);

@@ -151,7 +151,7 @@ TEST(TerminalLocale, AnUnusableNamedSetIsRefusedWithStatus1) {
 // initial state it was "α&A&A", and a banner of that.
 TEST(ScriptLocale, ASetThatShiftsStateIsRefusedWithStatus1) {
   const ScriptEnd end =
-      RunScript({.args = {"\x1b$B&A&A&A\x1b(B"}, .env = {{"ORIVANE_CHARSET", "ISO-2022-JP"}}});
+      RunScriptProcess({.args = {"\x1b$B&A&A&A\x1b(B"}, .env = {"ORIVANE_CHARSET=ISO-2022-JP"}});
   EXPECT_EQ(end.status, 1) << end.err;
   EXPECT_NE(end.err.find("ORIVANE_CHARSET=ISO-2022-JP"), std::string::npos) << end.err;
   EXPECT_TRUE(end.out.empty());

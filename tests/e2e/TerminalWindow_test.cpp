@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "e2e/TerminalChecks.h"
+#include "support/ChildProcess.h"
 #include "support/ProcessStat.h"
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
@@ -202,20 +202,20 @@ TEST(TerminalType, OutputNotATerminalIsRefusedWithAMessage) {
   const std::string terminal = ::ptsname(master);
   const std::string err = dir / "stderr";
   const std::string out = dir / "stdout";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
-  std::string program = ORIVANE_BINARY;
-  std::string term = "TERM=xterm-256color";
-  char* argv[] = {program.data(), nullptr};
-  char* envp[] = {term.data(), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const int keyboard = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(keyboard, 0);
+  ASSERT_GE(output, 0);
+  ASSERT_GE(errors, 0);
+  const Child child = StartChild({.argv = {ORIVANE_BINARY},
+                                  .env = {"TERM=xterm-256color"},
+                                  .in = keyboard,
+                                  .out = output,
+                                  .err = errors});
+  for (const int fd : {keyboard, output, errors}) ::close(fd);
+  ASSERT_GT(child.pid, 0);
+  const int status = WaitForChild(child.pid);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   ::close(master);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/MainSequence.h"
-#include "completion/CompletionTestSupport.h"
 #include "console/Console.h"
 #include "console/EndOfRun.h"
 #include "golden/GoldenBackend.h"
@@ -15,6 +14,7 @@
 #include "support/Files.h"
 #include "support/HeadlessConsole.h"
 #include "support/RecordingSink.h"
+#include "support/ScopedEnv.h"
 #include "support/TemporaryDirectory.h"
 #include "terminal/Painter.h"
 #include "terminal/TerminalCharset.h"

@@ -5,7 +5,9 @@ set -u
 groff=$1
 orivane=$2
 page=$3
-if ! help=$("$orivane" --help 2>/dev/null </dev/null); then
+# In a clean environment, as the tests start every program: an ORIVANE_CHARSET or a locale the
+# developer has exported is not the page's concern.
+if ! help=$(env -i PATH="$PATH" LANG=C.UTF-8 "$orivane" --help 2>/dev/null </dev/null); then
   echo "skipped: $orivane --help does not run yet"
   exit 77
 fi

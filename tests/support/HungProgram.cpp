@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,28 +61,14 @@ bool EndsSoon(pid_t pid) {
 BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const EnvChanges& env,
                                      const std::filesystem::path& workDir,
                                      const std::filesystem::path& outputFile) {
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-  ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  ::posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-  // The signals a test sends come with their default actions, whatever the test runner set.
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  sigset_t defaults, none;
-  ::sigemptyset(&defaults);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaddset(&defaults, signal);
-  ::sigemptyset(&none);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  const int error = SpawnProgram(pid_, argv, env, &actions, &attributes);
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("could not start " + argv[0]);
+  const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (output < 0) throw std::runtime_error("cannot write " + outputFile.string());
+  // The signals a test sends come with their default actions, whatever the test runner set: the
+  // launcher sees to that.
+  pid_ =
+      StartChild({.argv = argv, .env = env, .workDir = workDir, .out = output, .err = output}).pid;
+  ::close(output);
+  if (pid_ < 0) throw std::runtime_error("could not start " + argv[0]);
 }
 
 BackgroundProgram::~BackgroundProgram() {

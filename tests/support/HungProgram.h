@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ProgramRunner.h"
+#include "support/ChildProcess.h"
 
 namespace orivane::testing {
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "support/ChildProcess.h"
 #include "support/ProcessStat.h"
 
 namespace orivane::testing {
@@ -30,37 +31,6 @@ std::string DefaultProgram() {
   if (error) return "orivane";
   return (self.parent_path().parent_path() / "orivane").string();
 #endif
-}
-
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  const char* path = std::getenv("PATH");
-  env.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
-  const char* home = std::getenv("HOME");
-  env.push_back(std::string("HOME=") + (home ? home : "/"));
-  env.push_back("TERM=xterm-256color");
-  // A UTF-8 terminal under a UTF-8 locale, as libvterm reads it; tests of other locales set
-  // LC_ALL, which wins over LANG.
-  env.push_back("LANG=C.UTF-8");
-  env.push_back("ORIVANE_SOUND=off");
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-  }
-  for (const std::string& entry : extra) {
-    const std::size_t eq = entry.find('=');
-    const std::string name = entry.substr(0, eq);
-    std::erase_if(
-        env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
-    if (eq != std::string::npos) env.push_back(entry);
-  }
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 bool SameModes(const termios& a, const termios& b) {
@@ -91,77 +61,20 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
     for (int tries = 0; tries < 1000 && UnreadInput() < typed; ++tries) ::usleep(1000);
   }
 
-  std::string program = options.program.empty() ? DefaultProgram() : options.program;
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv{options.program.empty() ? DefaultProgram() : options.program};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
-  std::vector<std::string> env = ChildEnvironment(options.env);
-  std::vector<char*> argvPointers = Pointers(argv);
-  std::vector<char*> envPointers = Pointers(env);
-  const std::string workDir = options.workDir;
-
-  const bool ignoreHangUp = options.leaderIgnoresHangUp;
-  const bool jobControl = options.jobControl || ignoreHangUp;
-  int pidPipe[2] = {-1, -1};
-  if (jobControl && ::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-
-  leader_ = ::fork();
-  if (leader_ < 0) throw std::runtime_error("fork failed");
-  if (leader_ == 0) {
-    // Only async-signal-safe calls from here to exec. A session leader that stays (with job
-    // control) must not hold the master side: closing the terminal would not close it.
-    ::close(master_);
-    ::setsid();
-    const int tty = ::open(slaveName.c_str(), O_RDWR);
-    if (tty < 0) ::_exit(126);
-    ::ioctl(tty, TIOCSCTTY, 0);
-    ::dup2(tty, 0);
-    ::dup2(tty, 1);
-    ::dup2(tty, 2);
-    if (tty > 2) ::close(tty);
-    if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(126);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT, SIGTTOU})
-      ::signal(s, SIG_DFL);
-    if (jobControl) {
-      // The session leader keeps out of the way of the job's signals and passes its end on.
-      ::signal(SIGTTOU, SIG_IGN);
-      for (int s : {SIGINT, SIGTSTP, SIGQUIT}) ::signal(s, SIG_IGN);
-      if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
-      const pid_t job = ::fork();
-      if (job < 0) ::_exit(126);
-      if (job == 0) {
-        ::setpgid(0, 0);
-        ::tcsetpgrp(0, ::getpid());
-        for (int s : {SIGINT, SIGTSTP, SIGQUIT, SIGTTOU, SIGHUP}) ::signal(s, SIG_DFL);
-        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-        ::_exit(127);
-      }
-      ::setpgid(job, job);
-      ::tcsetpgrp(0, job);
-      [[maybe_unused]] ssize_t sent = ::write(pidPipe[1], &job, sizeof job);
-      int status = 0;
-      while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
-      }
-      if (WIFSIGNALED(status)) {
-        ::signal(WTERMSIG(status), SIG_DFL);
-        ::kill(::getpid(), WTERMSIG(status));
-      }
-      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
-    }
-    ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-    ::_exit(127);
-  }
-  pid_ = leader_;
-  if (jobControl) {
-    ::close(pidPipe[1]);
-    pid_t job = -1;
-    if (::read(pidPipe[0], &job, sizeof job) != static_cast<ssize_t>(sizeof job)) job = -1;
-    ::close(pidPipe[0]);
-    if (job <= 0) throw std::runtime_error("the job did not start");
-    pid_ = job;
-  }
+  // The terminal's type first, so that the test's own changes can take it away or replace it.
+  EnvChanges env{"TERM=xterm-256color"};
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  const Child child = StartChild({.argv = argv,
+                                  .env = env,
+                                  .workDir = options.workDir,
+                                  .terminal = slaveName,
+                                  .asJob = options.jobControl || options.leaderIgnoresHangUp,
+                                  .leaderIgnoresHangUp = options.leaderIgnoresHangUp});
+  if (child.pid < 0) throw std::runtime_error("could not start " + argv[0]);
+  pid_ = child.pid;
+  leader_ = child.leader;
 }
 
 PtySession::~PtySession() {

@@ -11,11 +11,11 @@
 //   EXPECT_EQ(session.Screen().CursorRow(), 16);
 //   EXPECT_TRUE(session.ModesRestored());                  // termios as before the run
 //
-// The child gets a small clean environment: PATH, HOME, TERM (xterm-256color unless given),
-// LANG=C.UTF-8 (libvterm reads UTF-8), ORIVANE_SOUND=off, then whatever `env` adds or overrides
-// ("NAME=value"; "NAME=" with nothing after it removes NAME). Nothing here sleeps for a fixed
-// time: waits poll the pty until the condition holds or the timeout passes. The child is killed
-// when the session ends.
+// The child is started by the launcher (support/ChildProcess.h) with its clean environment (PATH,
+// HOME, LANG=C.UTF-8, as libvterm reads UTF-8, ORIVANE_SOUND=off) and TERM=xterm-256color, then
+// `env`'s changes: "NAME=value" sets NAME, "NAME=" sets it empty, "NAME" alone removes it.
+// Nothing here sleeps for a fixed time: waits poll the pty until the condition holds or the
+// timeout passes. The child is killed when the session ends.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/PtyScreen.h"
 
 namespace orivane::testing {
@@ -33,9 +34,8 @@ namespace orivane::testing {
 struct PtyOptions {
   int rows = 25;
   int columns = 80;
-  // "NAME=value" added to (or replacing in) the clean environment, "NAME=" set empty, "NAME"
-  // alone taken out.
-  std::vector<std::string> env = {};
+  // Changes to the child's environment, after TERM=xterm-256color.
+  EnvChanges env = {};
   std::string workDir = {};  // empty: the test's own working directory
   std::string program = {};  // empty: the built orivane (next to tests/ and bench/)
   std::vector<std::string> args = {};

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/HeardTones.h"
 
@@ -23,25 +24,15 @@ using namespace std::chrono_literals;
 
 constexpr const char* kSink = "orivane_null";
 
-// Starts `argv` with `env` added to ours, its output to `log`; -1 when it cannot be started.
-pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& log) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  const int in = ::open("/dev/null", O_RDONLY);
-  if (out >= 0) {
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(out, STDERR_FILENO);
-  }
-  if (in >= 0) ::dup2(in, STDIN_FILENO);
-  ::setpgid(0, 0);  // the test's Ctrl+C or terminal signals are not theirs
-  for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  ::execvp(args[0], args.data());
-  ::_exit(127);
+// Starts `argv` with `env`, its output added to `log`, in a process group of its own (the test's
+// Ctrl+C or terminal signals are not its); -1 when it cannot be started.
+pid_t Start(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& log) {
+  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (out < 0) return -1;
+  const pid_t pid =
+      StartChild({.argv = argv, .env = env, .out = out, .err = out, .ownProcessGroup = true}).pid;
+  ::close(out);
+  return pid;
 }
 
 bool Running(pid_t pid) { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }

@@ -41,10 +41,7 @@ void ExpectSignalPassedOn(const std::vector<std::string>& argv, const HungSpoole
   WriteHungProgram(bin / hung.program, pidFile, hung.deaf);
 
   BackgroundProgram program(argv,
-                            {{"PATH", bin.string() + ":/usr/bin:/bin"},
-                             {"TMPDIR", tmp.string()},
-                             {"LPDEST", std::nullopt},
-                             {"PRINTER", std::nullopt}},
+                            {"PATH=" + bin.string() + ":/usr/bin:/bin", "TMPDIR=" + tmp.string()},
                             dir.Path(), dir.Path() / "output");
   const std::optional<pid_t> hungPid = WaitForHungProgram(pidFile);
   ASSERT_TRUE(hungPid) << hung.program << " did not start: " << ReadFile(dir.Path() / "output");

@@ -72,8 +72,7 @@ class StandIns {
                              const testing::EnvChanges& env = {}) {
     std::vector<std::string> argv{kComspec};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    testing::EnvChanges all{
-        {"PATH", dir / "bin"}, {"LPDEST", std::nullopt}, {"PRINTER", std::nullopt}};
+    testing::EnvChanges all{"PATH=" + dir / "bin"};
     all.insert(all.end(), env.begin(), env.end());
     return testing::RunProgram(argv, all, dir.Path().string());
   }
@@ -237,7 +236,7 @@ TEST(ComspecText, LeavesNoFileBehindInTheTemporaryDirectory) {
   testing::WriteFile(standIns.dir / "B.BAN", "#\r\n\r\n");
 
   const testing::ProgramResult result =
-      standIns.Run({"/C", "PRINT B.BAN"}, {{"TMPDIR", standIns.dir / "tmp"}});
+      standIns.Run({"/C", "PRINT B.BAN"}, {"TMPDIR=" + standIns.dir / "tmp"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-input"), "#\n\n");
@@ -310,14 +309,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "-o\ncpi=10\n-o\npage-left=45\n-o\npage-right=45\n"
                    "-o\nlpi=5.05\n-o\npage-top=36\n-o\npage-bottom=36\n"},
         LayoutCase{"LpdestNamesIt",
-                   {{"LPDEST", "hall"}},
+                   {"LPDEST=hall"},
                    "hall",
                    "copies=1",
                    kA4Driver,
                    "-o\ncpi=10\n-o\npage-left=36.5\n-o\npage-right=36.5\n"
                    "-o\nlpi=4.72\n-o\npage-top=36\n-o\npage-bottom=36\n"},
         LayoutCase{"PrinterNamesIt",
-                   {{"PRINTER", "hall"}},
+                   {"PRINTER=hall"},
                    "hall",
                    "copies=1",
                    kA4Driver,
@@ -325,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "-o\nlpi=4.72\n-o\npage-top=36\n-o\npage-bottom=36\n"},
         // PRINTER=lp is the placeholder some systems set, not a destination.
         LayoutCase{"PrinterLpNamesNone",
-                   {{"PRINTER", "lp"}},
+                   {"PRINTER=lp"},
                    "office",
                    "copies=1",
                    kA4Driver,
@@ -341,8 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "-o\npage-top=81.25\n-o\npage-bottom=81.25\n"},
         // A page the interpreter cannot tell: the filter's own layout.
         LayoutCase{"UnknownPage", {}, "office", "copies=1", "Duplex/2-Sided: *None", ""},
-        LayoutCase{
-            "UnknownDestination", {{"LPDEST", "gone"}}, "office", "copies=1", kA4Driver, ""}),
+        LayoutCase{"UnknownDestination", {"LPDEST=gone"}, "office", "copies=1", kA4Driver, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Options set for the destination that the layout cannot compute with: lp still applies them (so

@@ -1,11 +1,15 @@
+// Whole runs in-process through the main sequence and its own error trap: through every prompt,
+// and to each way the run ends after the text entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "app/MainSequence.h"
+#include "support/FakeInterpreter.h"
 #include "support/Files.h"
 #include "support/HeadlessConsole.h"
+#include "support/ScopedEnv.h"
 #include "support/ScreenChecks.h"
 #include "support/TemporaryDirectory.h"
 
@@ -16,7 +20,7 @@ using testing::kEnter;
 using testing::kEsc;
 using testing::TextAt;
 
-// Whole runs in-process, through every prompt; the endings are checked elsewhere.
+// Whole runs in-process, through every prompt.
 class WholeRunTest : public ::testing::Test {
  protected:
   int RunWith(std::vector<Bytes> keys) {
@@ -71,6 +75,42 @@ TEST_F(WholeRunTest, TheScalePromptWaitsForAConfirmedFillKey) {
   EXPECT_EQ(RunWith({"#", "N", "%", kEsc, kEsc}), 0);
   EXPECT_TRUE(TextAt(Screen(), 4, 4, "use the entered characters:   ", 7, 0));
   EXPECT_TRUE(testing::BlanksAt(Screen(), 4, 34, 47, 7, 0));
+}
+
+// Runs to each ending after the text entry, with a stand-in interpreter to print through.
+class WholeRunEndingTest : public WholeRunTest {
+ protected:
+  testing::FakeInterpreter interpreter{directory};
+};
+
+TEST_F(WholeRunEndingTest, BannerFileThatCannotBeCreatedIsReportedFromRowSeven) {
+  std::filesystem::create_directory(directory / "A.BAN");  // refused even to root
+  EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter}), 0);
+  EXPECT_TRUE(headless.backend.ScriptDone());
+  EXPECT_EQ(headless.Text(9, 1, 23), " **** ERROR Abort **** ");
+  EXPECT_EQ(Screen().At(9, 1).background, 4);
+  EXPECT_EQ(headless.Text(11, 1, 18), "Error Number:  75 ");
+  EXPECT_EQ(headless.Text(12, 1, 19), "Errot Line:    160 ");
+  EXPECT_EQ(Screen().CursorRow(), 15);
+  EXPECT_EQ(Screen().CursorColumn(), 1);
+}
+
+TEST_F(WholeRunEndingTest, PrintingWithoutComspecIsReportedAtStage470) {
+  testing::ScopedEnv comspec("COMSPEC", std::nullopt);
+  EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter, "X", kEnter, "Y"}), 0);
+  EXPECT_EQ(headless.Text(3, 1, 26), "  A.BAN Sent to PRN Device");
+  EXPECT_EQ(headless.Text(8, 1, 17), "Error Number:  5 ");
+  EXPECT_EQ(headless.Text(9, 1, 19), "Errot Line:    470 ");
+  EXPECT_FALSE(std::filesystem::is_empty(directory / "A.BAN"));  // complete, and kept
+}
+
+TEST_F(WholeRunEndingTest, PrintingRunsTheInterpreterAndFinishes) {
+  testing::ScopedEnv comspec("COMSPEC", interpreter.Program());
+  EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter, "X", kEnter, "y"}), 0);
+  EXPECT_EQ(interpreter.Arguments(), "/C\nPRINT A.BAN\n");
+  EXPECT_EQ(interpreter.Banner(), testing::ReadFile(directory / "A.BAN"));
+  EXPECT_EQ(headless.Text(12, 1, 10), "Finished! ");
+  EXPECT_EQ(Screen().CursorRow(), 15);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+// A CUPS scheduler of a test's own, with every file of its own in one directory, for the tests
+// that print through a real scheduler. One queue copies what it is given to a file, so the text
+// the spooler was handed can be read back; the others make PDF through the scheduler's own text
+// filter, as a PDF printer does, on A4 and on Letter.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "support/ProgramRunner.h"
+#include "support/TemporaryDirectory.h"
+
+namespace orivane::testing {
+
+// It listens on a socket in its directory and on a port of localhost: lpoptions reads a queue's
+// driver options from the address the queue gives for itself, which is never the socket.
+class PrivateScheduler {
+ public:
+  static constexpr const char* kProgram = "/usr/sbin/cupsd";
+  static constexpr const char* kQueues[] = {"text", "pdfA4", "pdfLetter"};
+
+  // Writes its configuration, its queues and their drivers into `dir`.
+  explicit PrivateScheduler(const TemporaryDirectory& dir);
+  ~PrivateScheduler() { Stop(); }
+  PrivateScheduler(const PrivateScheduler&) = delete;
+  PrivateScheduler& operator=(const PrivateScheduler&) = delete;
+
+  std::string Socket() const { return dir_ / "cups.sock"; }
+  std::string Server() const { return "localhost:" + std::to_string(port_); }
+  // The file a queue prints into.
+  std::string Device(const std::string& queue) const { return dir_ / ("device-" + queue); }
+  // Its error log.
+  std::string Log() const;
+  // What it wrote as it started, then its error log: why it did not come up.
+  std::string StartLog() const;
+
+  // What a client of this scheduler runs with: its address, the queue as the default, and a
+  // home of its own, so no lpoptions of this machine's user comes in (and, as with every child
+  // of a test, no LPDEST or PRINTER of the developer's).
+  // With `named` false the queue is not named, and the client finds its default as lp does.
+  EnvChanges Client(const std::string& queue, bool named = true) const;
+
+  // Starts it in the foreground of its own process; false when it will not come up here.
+  bool Start();
+  // Waits for the queue to have finished every job; false when it has not in time.
+  bool WaitUntilIdle(const std::string& queue) const;
+  void Stop();
+
+ private:
+  const TemporaryDirectory& dir_;
+  int port_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace orivane::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 

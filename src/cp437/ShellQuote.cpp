@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 

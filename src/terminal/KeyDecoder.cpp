@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "cp437/Cp437.h"
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 #include "terminal/PcKeys.h"
 
 namespace orivane {

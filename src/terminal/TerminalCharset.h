@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 #include "terminal/LineDrawing.h"
 
 namespace orivane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 #include "script/ScriptOptions.h"
 
 namespace orivane {

@@ -1,4 +1,4 @@
-#include "cp437/Utf8.h"
+#include "utf8/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

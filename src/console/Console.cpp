@@ -3,9 +3,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include "errors/ErrorNumbers.h"
-#include "errors/RunError.h"
-
 namespace orivane {
 
 namespace {
@@ -123,11 +120,6 @@ void Console::RunExternal(const std::function<pid_t(const CommandStart&)>& start
   if (child <= 0) return;
   const int status = backend_.WaitForCommand(child);
   if (status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) keyboard_.RaiseBreak();
-}
-
-Bytes Blanks(int n) {
-  if (n < 0 || n > static_cast<int>(kMaxTextLength)) throw RunError(errors::kBadArgument);
-  return Bytes(static_cast<std::size_t>(n), ' ');
 }
 
 }  // namespace orivane

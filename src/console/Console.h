@@ -5,12 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "console/Bytes.h"
 #include "console/ConsoleBackend.h"
 #include "console/EndOfRun.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 #include "console/Speaker.h"
+// Blanks and ToUpper are console operations to the phases. They sit below the console, with the
+// byte strings they work on, so that the banner engine and the scripting mode have them without it.
+#include "text/Bytes.h"
+#include "text/LetterCase.h"
 
 namespace orivane {
 
@@ -75,8 +78,5 @@ class Console {
   CursorState found_;
   std::function<void()> fileCloser_;
 };
-
-// n blanks, n from 0 to 32767.
-Bytes Blanks(int n);
 
 }  // namespace orivane

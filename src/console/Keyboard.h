@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <deque>
-#include <string_view>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 
@@ -28,8 +27,5 @@ class Keyboard {
   std::deque<Bytes> queue_;
   std::atomic<bool> breakFlag_{false};
 };
-
-// a-z and the seven code page 437 letters with a capital of their own; everything else as it is.
-Bytes ToUpper(std::string_view text);
 
 }  // namespace orivane

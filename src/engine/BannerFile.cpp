@@ -6,10 +6,10 @@
 
 #include <cerrno>
 
-#include "console/Keyboard.h"
 #include "engine/FileErrorNumbers.h"
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
+#include "text/LetterCase.h"
 
 namespace orivane {
 

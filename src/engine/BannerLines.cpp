@@ -1,6 +1,6 @@
 #include "engine/BannerLines.h"
 
-#include "console/Console.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

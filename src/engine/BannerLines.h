@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "engine/GlyphBits.h"
 
 namespace orivane {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "console/KeyCodes.h"
 
 namespace orivane {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "console/Console.h"
 #include "engine/BannerFile.h"
 #include "engine/FontWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "run/Run.h"
 
 namespace orivane {

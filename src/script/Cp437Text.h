@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/Bytes.h"
 #include "script/Result.h"
+#include "text/Bytes.h"
 #include "terminal/TerminalCharset.h"
 
 namespace orivane {

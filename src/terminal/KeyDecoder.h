@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "terminal/TerminalCharset.h"
 
 namespace orivane {

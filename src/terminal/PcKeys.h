@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

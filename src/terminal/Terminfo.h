@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "terminal/TerminalTraits.h"
 
 namespace orivane {

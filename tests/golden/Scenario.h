@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 
 namespace orivane::testing {
 

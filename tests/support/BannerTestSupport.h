@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Bytes.h"
+#include "text/Bytes.h"
 #include "engine/FontWindow.h"
 #include "support/Files.h"
 

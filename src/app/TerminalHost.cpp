@@ -15,13 +15,12 @@
 #include <utility>
 
 #include "app/EscDelay.h"
+#include "charset/CharsetChoice.h"
 #include "console/EndOfRun.h"
 #include "errors/ProblemReport.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
-#include "terminal/CharsetChoice.h"
 #include "terminal/KeyDecoder.h"
-#include "terminal/LineDrawing.h"
 #include "terminal/Painter.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalBackend.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "text/Bytes.h"
 #include "engine/GlyphBits.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

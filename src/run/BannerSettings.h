@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "text/Bytes.h"
 #include "console/KeyCodes.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

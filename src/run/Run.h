@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "text/Bytes.h"
 #include "console/Console.h"
 #include "engine/BannerFile.h"
 #include "engine/FontWindow.h"
 #include "engine/GlyphBits.h"
 #include "run/BannerSettings.h"
 #include "run/Stages.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/Bytes.h"
 #include "run/Run.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

@@ -10,7 +10,7 @@
 
 namespace orivane {
 
-BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<OutputEncoder> encoder)
+BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextConverter> encoder)
     : fd_(fd),
       shown_(std::move(shown)),
       encoder_(std::move(encoder)),

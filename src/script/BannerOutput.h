@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/OutputEncoder.h"
+#include "charset/GlyphText.h"
 #include "script/Result.h"
 
 namespace orivane {
@@ -20,7 +20,7 @@ class BannerOutput {
 
   // `fd` stays the caller's; `shown` is what a failure calls it. `encoder` may be null: code page
   // 437 as it is.
-  BannerOutput(int fd, std::string shown, std::unique_ptr<OutputEncoder> encoder);
+  BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextConverter> encoder);
 
   // A piece that does not fit sends the buffer out first. A plain array rather than a string:
   // this is called for every few bytes of the banner, so it does no more than a copy.
@@ -51,7 +51,7 @@ class BannerOutput {
 
   int fd_;
   std::string shown_;
-  std::unique_ptr<OutputEncoder> encoder_;
+  std::unique_ptr<GlyphTextConverter> encoder_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   Result<> outcome_;

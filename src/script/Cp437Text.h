@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "charset/TerminalCharset.h"
 #include "script/Result.h"
 #include "text/Bytes.h"
-#include "terminal/TerminalCharset.h"
 
 namespace orivane {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/CharsetChoice.h"
 #include "cp437/ShellQuote.h"
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
@@ -24,7 +25,6 @@
 #include "script/ScriptOptions.h"
 #include "spooler/PassingFile.h"
 #include "spooler/Spooler.h"
-#include "terminal/CharsetChoice.h"
 
 namespace orivane {
 
@@ -98,14 +98,15 @@ Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& o
   return output.Flush(true);
 }
 
-std::unique_ptr<OutputEncoder> EncoderFor(Encoding encoding, const TerminalCharset& charset) {
+// The banner's bytes in another character set stay a banner file: CR LF ends each line.
+std::unique_ptr<GlyphTextConverter> EncoderFor(Encoding encoding, const TerminalCharset& charset) {
   switch (encoding) {
     case Encoding::kCp437:
       return nullptr;
     case Encoding::kUtf8:
-      return std::make_unique<OutputEncoder>();
+      return std::make_unique<GlyphTextConverter>(TerminalCharset(), "\r\n");
     case Encoding::kLocale:
-      return std::make_unique<OutputEncoder>(charset);
+      return std::make_unique<GlyphTextConverter>(charset, "\r\n");
   }
   return nullptr;
 }
@@ -125,7 +126,7 @@ std::string Holds(std::size_t bytes) {
 
 // Writes the banner to a named file; the failure says what it holds when a write fails.
 Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptions& options,
-                   std::unique_ptr<OutputEncoder> encoder) {
+                   std::unique_ptr<GlyphTextConverter> encoder) {
   const std::string shown = ShellQuoted(name);
   const int fd = OpenOutput(name);
   if (fd < 0) return Failure{SystemFailure(shown, errno)};

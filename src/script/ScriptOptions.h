@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/TerminalCharset.h"
 #include "script/Result.h"
-#include "terminal/TerminalCharset.h"
 
 namespace orivane {
 

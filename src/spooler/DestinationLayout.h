@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "charset/GlyphText.h"
 #include "spooler/PageLayout.h"
-#include "spooler/PrintText.h"
 #include "spooler/SpoolerWarning.h"
 
 namespace orivane {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "spooler/PrintText.h"
+#include "charset/GlyphText.h"
 
 namespace orivane {
 

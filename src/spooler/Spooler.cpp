@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "spooler/DestinationLayout.h"
 #include "spooler/PassingFile.h"
-#include "spooler/PrintText.h"
 #include "spooler/Programs.h"
 
 namespace orivane {
@@ -56,7 +56,7 @@ struct Converted {
 };
 
 Converted ConvertFile(const std::string& name, int file, int text) {
-  PrintTextConverter converter;
+  GlyphTextConverter converter;
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(file, buffer, sizeof buffer);

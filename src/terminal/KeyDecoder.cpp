@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "cp437/Cp437.h"
-#include "utf8/Utf8.h"
 #include "terminal/PcKeys.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 

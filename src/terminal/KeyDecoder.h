@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "charset/TerminalCharset.h"
 #include "text/Bytes.h"
-#include "terminal/TerminalCharset.h"
 
 namespace orivane {
 

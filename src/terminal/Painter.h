@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "charset/TerminalCharset.h"
 #include "console/Cell.h"
 #include "console/Screen.h"
-#include "terminal/TerminalCharset.h"
 #include "terminal/TerminalTraits.h"
 
 namespace orivane {

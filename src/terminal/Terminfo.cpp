@@ -32,6 +32,19 @@ const char* StringCapability(const char* name) {
   return value;
 }
 
+// A string capability as bytes to send, its padding ($<5>, for terminals of long ago) left out.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string bytes = value;
+  for (std::size_t at; (at = bytes.find("$<")) != std::string::npos;) {
+    const std::size_t end = bytes.find('>', at);
+    if (end == std::string::npos) break;
+    bytes.erase(at, end + 1 - at);
+  }
+  return bytes;
+}
+
 bool FlagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 // An extended capability some entries give as a flag, others as a number or a string.
@@ -116,6 +129,24 @@ TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
   }
   del_curterm(cur_term);
   return entry;
+}
+
+LineDrawing ReadLineDrawing(const char* term, int fd) {
+  if (term == nullptr || *term == '\0') return {};
+  int error = 0;
+  if (setupterm(const_cast<char*>(term), fd, &error) != OK) return {};
+  // U8: the terminal ignores the switch when it takes UTF-8 (the Linux console, screen, tmux).
+  // It may take UTF-8 whatever the locale says, as under the C locale of a container, where the
+  // switch would leave the letters standing for the lines.
+  if (tigetnum(const_cast<char*>("U8")) > 0) {
+    del_curterm(cur_term);
+    return {};
+  }
+  LineDrawing drawing{Capability("acsc"), Capability("enacs"), Capability("smacs"),
+                      Capability("rmacs")};
+  del_curterm(cur_term);
+  if (drawing.enter.empty() || drawing.leave.empty()) return {};
+  return drawing;
 }
 
 }  // namespace orivane

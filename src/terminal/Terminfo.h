@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "text/Bytes.h"
+#include "charset/LineDrawing.h"
 #include "terminal/TerminalTraits.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 
@@ -23,5 +24,9 @@ struct TerminfoEntry {
 // `colorTerm` is the value of COLORTERM (may be null), where emulators say that they take 24-bit
 // colour even when the entry does not.
 TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd);
+
+// The line drawing of terminal type `term`; empty when its entry has none, no way back to the
+// ordinary characters, or says the terminal ignores it when it takes UTF-8 (U8).
+LineDrawing ReadLineDrawing(const char* term, int fd);
 
 }  // namespace orivane

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "utf8/Utf8.h"
 #include "script/ScriptOptions.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MainSequence.h"
+#include "charset/TerminalCharset.h"
 #include "console/Console.h"
 #include "console/EndOfRun.h"
 #include "golden/GoldenBackend.h"
@@ -17,7 +18,6 @@
 #include "support/ScopedEnv.h"
 #include "support/TemporaryDirectory.h"
 #include "terminal/Painter.h"
-#include "terminal/TerminalCharset.h"
 #include "terminal/TerminalSession.h"
 
 namespace orivane::testing {

@@ -54,7 +54,7 @@ TEST_F(BannerOutputTest, PiecesWaitInTheBufferUntilItIsFull) {
 }
 
 TEST_F(BannerOutputTest, TheEncoderSeesEveryByteItsHeldCrIncluded) {
-  BannerOutput output(fd_, "out", std::make_unique<OutputEncoder>());
+  BannerOutput output(fd_, "out", std::make_unique<GlyphTextConverter>(TerminalCharset(), "\r\n"));
   output.WriteBanner("\xDB\r");
   EXPECT_TRUE(output.Flush());
   output.WriteBanner("\n");

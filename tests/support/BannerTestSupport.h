@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "text/Bytes.h"
 #include "engine/FontWindow.h"
 #include "support/Files.h"
+#include "text/Bytes.h"
 
 namespace orivane::testing {
 

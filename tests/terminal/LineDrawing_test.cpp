@@ -1,4 +1,4 @@
-#include "terminal/LineDrawing.h"
+#include "terminal/Terminfo.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -6,12 +6,12 @@
 #include <clocale>
 #include <string>
 
+#include "charset/TerminalCharset.h"
 #include "cp437/Cp437.h"
 #include "cp437/Cp437Ascii.h"
 #include "support/PtyScreen.h"
-#include "terminal/LineDrawing.h"
 #include "terminal/Painter.h"
-#include "terminal/TerminalCharset.h"
+#include "terminal/Terminfo.h"
 
 namespace orivane {
 namespace {

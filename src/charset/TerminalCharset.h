@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "charset/LineDrawing.h"
 #include "utf8/Utf8.h"
-#include "terminal/LineDrawing.h"
 
 namespace orivane {
 

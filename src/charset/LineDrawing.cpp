@@ -1,7 +1,4 @@
-#include "terminal/LineDrawing.h"
-
-#include <curses.h>
-#include <term.h>
+#include "charset/LineDrawing.h"
 
 #include <utility>
 
@@ -38,19 +35,6 @@ constexpr std::pair<std::uint8_t, char> kVt100Forms[] = {
     {25, '.'},  {31, '.'},                           // ACS_DARROW
 };
 
-// A string capability as bytes to send, its padding ($<5>, for terminals of long ago) left out.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string bytes = value;
-  for (std::size_t at; (at = bytes.find("$<")) != std::string::npos;) {
-    const std::size_t end = bytes.find('>', at);
-    if (end == std::string::npos) break;
-    bytes.erase(at, end + 1 - at);
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::string LineDrawing::Glyph(std::uint8_t byte) const {
@@ -63,24 +47,6 @@ std::string LineDrawing::Glyph(std::uint8_t byte) const {
     return {};
   }
   return {};
-}
-
-LineDrawing ReadLineDrawing(const char* term, int fd) {
-  if (term == nullptr || *term == '\0') return {};
-  int error = 0;
-  if (setupterm(const_cast<char*>(term), fd, &error) != OK) return {};
-  // U8: the terminal ignores the switch when it takes UTF-8 (the Linux console, screen, tmux).
-  // It may take UTF-8 whatever the locale says, as under the C locale of a container, where the
-  // switch would leave the letters standing for the lines.
-  if (tigetnum(const_cast<char*>("U8")) > 0) {
-    del_curterm(cur_term);
-    return {};
-  }
-  LineDrawing drawing{Capability("acsc"), Capability("enacs"), Capability("smacs"),
-                      Capability("rmacs")};
-  del_curterm(cur_term);
-  if (drawing.enter.empty() || drawing.leave.empty()) return {};
-  return drawing;
 }
 
 }  // namespace orivane

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "terminal/LineDrawing.h"
-#include "terminal/TerminalCharset.h"
+#include "charset/LineDrawing.h"
+#include "charset/TerminalCharset.h"
 
 namespace orivane {
 

@@ -1,4 +1,4 @@
-#include "terminal/CharsetChoice.h"
+#include "charset/CharsetChoice.h"
 
 #include <string_view>
 #include <utility>

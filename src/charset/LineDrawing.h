@@ -20,8 +20,4 @@ struct LineDrawing {
   std::string Glyph(std::uint8_t byte) const;
 };
 
-// The line drawing of terminal type `term`; empty when its entry has none, no way back to the
-// ordinary characters, or says the terminal ignores it when it takes UTF-8 (U8).
-LineDrawing ReadLineDrawing(const char* term, int fd);
-
 }  // namespace orivane

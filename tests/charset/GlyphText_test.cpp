@@ -1,17 +1,19 @@
 // Code page 437 banner text to the UTF-8 plain text the spooler reads, and the shape the layout
-// is chosen from.
-#include "spooler/PrintText.h"
+// is chosen from; and to the scripting mode's text in a character set, which keeps CR LF.
+#include "charset/GlyphText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orivane {
 namespace {
 
 std::string ConvertWhole(const std::string& bytes) {
-  PrintTextConverter converter;
+  GlyphTextConverter converter;
   std::string text = converter.Convert(bytes);
   return text + converter.Finish();
 }
@@ -22,14 +24,14 @@ struct TextCase {
   std::string utf8;
 };
 
-class PrintTextConversion : public ::testing::TestWithParam<TextCase> {};
+class GlyphTextConversion : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(PrintTextConversion, EveryByteIsItsGlyphAndOnlyCrLfEndsALine) {
+TEST_P(GlyphTextConversion, EveryByteIsItsGlyphAndOnlyCrLfEndsALine) {
   EXPECT_EQ(ConvertWhole(GetParam().cp437), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintTextConversion,
+    Cases, GlyphTextConversion,
     ::testing::Values(TextCase{"Ascii", "AB #\r\n", "AB #\n"},
                       TextCase{"BlockFills", "\xDB\xB0\xB1\xB2\r\n", "\u2588\u2591\u2592\u2593\n"},
                       TextCase{"AccentsAndLines", "\x82\xC9\xCD\xBB\r\n",
@@ -45,16 +47,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"CrAtTheEnd", "A\r", "A\u266A"}, TextCase{"Empty", "", ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST(PrintTextConversion, ACrLfSplitBetweenPiecesStillEndsTheLine) {
+TEST(GlyphTextConversion, ACrLfSplitBetweenPiecesStillEndsTheLine) {
   const std::string banner = "\xDB\xDB\r\n\r\n\x0D\x0A\x0D";
   const std::string whole = ConvertWhole(banner);
   for (std::size_t cut = 0; cut <= banner.size(); ++cut) {
-    PrintTextConverter converter;
+    GlyphTextConverter converter;
     std::string pieces = converter.Convert(banner.substr(0, cut));
     pieces += converter.Convert(banner.substr(cut));
     pieces += converter.Finish();
     EXPECT_EQ(pieces, whole) << "cut at " << cut;
   }
+}
+
+std::string ConvertPieces(const std::vector<std::string>& pieces, GlyphTextConverter converter) {
+  std::string out;
+  for (const std::string& piece : pieces) out += converter.Convert(piece);
+  return out + converter.Finish();
+}
+
+TEST(GlyphTextWithCrLf, OnlyCrLfEndsALineAndStaysCrLf) {
+  const GlyphTextConverter utf8(TerminalCharset(), "\r\n");
+  EXPECT_EQ(ConvertPieces({"ab\r\n"}, utf8), "ab\r\n");
+  EXPECT_EQ(ConvertPieces({"\n\r\x0C\t\r\n"}, utf8),
+            "\xE2\x97\x99\xE2\x99\xAA\xE2\x99\x80\xE2\x97\x8B\r\n");
+  EXPECT_EQ(ConvertPieces({std::string("\0\xDB", 2)}, utf8), " \xE2\x96\x88") << "byte 0 a blank";
+  EXPECT_EQ(ConvertPieces({"a\r", "\nb\r"}, utf8), "a\r\nb\xE2\x99\xAA")
+      << "CR LF split, and a CR at the end";
+}
+
+TEST(GlyphTextWithCrLf, OutsideUtf8EachGlyphIsWhatTheSetSendsForIt) {
+  const std::optional<TerminalCharset> latin1 = TerminalCharset::Named("ISO-8859-1");
+  ASSERT_TRUE(latin1);
+  EXPECT_EQ(ConvertPieces({"caf\x82\r\n"}, GlyphTextConverter(*latin1, "\r\n")), "caf\xE9\r\n");
+  EXPECT_EQ(ConvertPieces({"\xDB", "\r"}, GlyphTextConverter(*latin1, "\r\n")),
+            std::string(latin1->Glyph(0xDB)) + std::string(latin1->Glyph(0x0D)));
 }
 
 // A banner of `letters` blocks of `dotLines` lines of `width` characters, each block ended by
@@ -75,10 +101,10 @@ struct ShapeCase {
   std::uint64_t letterLines;
 };
 
-class PrintTextShape : public ::testing::TestWithParam<ShapeCase> {};
+class GlyphTextShape : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(PrintTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
-  PrintTextConverter converter;
+TEST_P(GlyphTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
+  GlyphTextConverter converter;
   converter.Convert(GetParam().cp437);
   converter.Finish();
   EXPECT_EQ(converter.Shape().widestLine, GetParam().widestLine);
@@ -86,7 +112,7 @@ TEST_P(PrintTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintTextShape,
+    Cases, GlyphTextShape,
     ::testing::Values(
         ShapeCase{"Scale1", Banner(3, 8, 48), 48, 9},
         ShapeCase{"Scale2", Banner(2, 16, 60), 60, 17},
@@ -107,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A line of more than 2^31 characters, as a sparse file of 2 GiB holds, read in pieces as a file
 // is: it is counted whole, and so is the block it is in.
-TEST(PrintTextShape, ALineLongerThanTwoGibibytesIsCountedWhole) {
-  PrintTextConverter converter;
+TEST(GlyphTextShape, ALineLongerThanTwoGibibytesIsCountedWhole) {
+  GlyphTextConverter converter;
   const std::string piece(std::size_t{1} << 20, '\0');
   constexpr std::uint64_t kPieces = (std::uint64_t{1} << 11) + 1;
   for (std::uint64_t i = 0; i < kPieces; ++i) converter.Convert(piece);

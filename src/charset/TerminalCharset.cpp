@@ -1,4 +1,4 @@
-#include "terminal/TerminalCharset.h"
+#include "charset/TerminalCharset.h"
 
 #include <iconv.h>
 

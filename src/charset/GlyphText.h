@@ -1,38 +1,38 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "charset/TerminalCharset.h"
+
 namespace orivane {
 
-// What the page layout needs to know of a text. A file to print may be of any size, and so may
-// its lines: the counts are as wide as a file's size can be.
+// What the page layout needs to know of a text, counted as it is converted. A file to print may
+// be of any size, and so may its lines: the counts are as wide as a file's size can be.
 struct TextShape {
   std::uint64_t widestLine = 0;   // in characters
   std::uint64_t letterLines = 0;  // the lines of each block, its empty line included; 0 when the
                                   // text is not blocks of one height, each ended by an empty line
 };
 
-// Turns code page 437 text, as a banner file holds it, into the UTF-8 plain text the spooler's
-// text filter reads. Each byte becomes the glyph the screen shows for it, byte 0 a blank; only
-// the pair CR LF ends a line, and it becomes LF (the text filter ends a line at LF and reads a
-// CR as a return to the line's start, so LF alone is what it needs). A lone CR, LF, FF or TAB is a
-// glyph like any other byte, so no fill character can break a line or a page. Bytes may come in
-// pieces of any size: a CR at the end of one piece waits for the next.
-class PrintTextConverter {
+// Turns code page 437 text, as a banner file holds it, into text in a character set: each byte
+// becomes the glyph the screen shows for it (TerminalCharset::Glyph; in UTF-8 its Unicode
+// character, byte 0 a blank), and only the pair CR LF ends a line. A lone CR, LF, FF or TAB is a
+// glyph like any other byte, so no fill character can break a line or a page. So an ASCII banner
+// is the same bytes in every set. Bytes may come in pieces of any size: a CR at the end of one
+// piece waits for the next. It serves the print spooler (UTF-8 plain text, LF line ends: the text
+// filter ends a line at LF and reads a CR as a return to the line's start) and the scripting
+// mode's standard output and files (the locale's set or UTF-8, CR LF kept).
+class GlyphTextConverter {
  public:
-  // What each byte is written as instead of its UTF-8, for a terminal's character set.
-  using GlyphOf = std::function<std::string_view(std::uint8_t)>;
-
   // `lineEnd` is what a CR LF becomes: the spooler's LF, or CR LF again where the text stays a
   // banner file in another character set.
-  explicit PrintTextConverter(GlyphOf glyphOf = {}, std::string_view lineEnd = "\n")
-      : glyphOf_(std::move(glyphOf)), lineEnd_(lineEnd) {}
+  explicit GlyphTextConverter(TerminalCharset charset = {}, std::string_view lineEnd = "\n")
+      : charset_(std::move(charset)), lineEnd_(lineEnd) {}
 
-  // The UTF-8 for these bytes, as far as it is known yet.
+  // The text for these bytes, as far as it is known yet.
   std::string Convert(std::string_view bytes);
   // The rest, once the input has ended.
   std::string Finish();
@@ -46,7 +46,7 @@ class PrintTextConverter {
   void Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd);
   void EndLine();
 
-  GlyphOf glyphOf_;
+  TerminalCharset charset_;
   std::string lineEnd_;
   bool pendingCr_ = false;
   std::uint64_t lineLength_ = 0;

@@ -1,4 +1,4 @@
-#include "terminal/CharsetChoice.h"
+#include "charset/CharsetChoice.h"
 
 #include <gtest/gtest.h>
 

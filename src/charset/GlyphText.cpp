@@ -1,4 +1,4 @@
-#include "spooler/PrintText.h"
+#include "charset/GlyphText.h"
 
 #include <algorithm>
 #include <array>
@@ -36,17 +36,14 @@ const std::array<PaddedGlyph, 256>& PaddedGlyphs() {
 
 }  // namespace
 
-std::string PrintTextConverter::Convert(std::string_view bytes) {
+std::string GlyphTextConverter::Convert(std::string_view bytes) {
   std::string out;
-  if (glyphOf_ || lineEnd_.size() > 3) {
+  if (!charset_.IsUtf8() || lineEnd_.size() > 3) {
     out.reserve(bytes.size() * 3);
     Walk(
         bytes,
         [&](std::string_view run) {
-          for (const char c : run) {
-            const auto byte = static_cast<std::uint8_t>(c);
-            out += glyphOf_ ? glyphOf_(byte) : Cp437ToUtf8(byte);
-          }
+          for (const char c : run) out += charset_.Glyph(static_cast<std::uint8_t>(c));
         },
         [&] { out += lineEnd_; });
     return out;
@@ -75,7 +72,7 @@ std::string PrintTextConverter::Convert(std::string_view bytes) {
 }
 
 template <typename PutGlyphs, typename PutLineEnd>
-void PrintTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
+void GlyphTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
   static constexpr char kHeldCr[] = {static_cast<char>(kCr)};
   while (!bytes.empty()) {
     if (pendingCr_) {
@@ -102,12 +99,12 @@ void PrintTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLi
   }
 }
 
-std::string PrintTextConverter::Finish() {
+std::string GlyphTextConverter::Finish() {
   std::string out;
   if (pendingCr_) {
     pendingCr_ = false;
     ++lineLength_;
-    out = glyphOf_ ? glyphOf_(kCr) : Cp437ToUtf8(kCr);
+    out = charset_.Glyph(kCr);
   }
   // A last line without its CR LF, or a last block without its empty line, is not a banner's.
   if (lineLength_ > 0 || blockLines_ > 0) blocksAlike_ = false;
@@ -115,14 +112,14 @@ std::string PrintTextConverter::Finish() {
   return out;
 }
 
-TextShape PrintTextConverter::Shape() const {
+TextShape GlyphTextConverter::Shape() const {
   TextShape shape;
   shape.widestLine = widestLine_ > lineLength_ ? widestLine_ : lineLength_;
   if (finished_ && blocksAlike_ && firstBlockLines_ > 0) shape.letterLines = firstBlockLines_ + 1;
   return shape;
 }
 
-void PrintTextConverter::EndLine() {
+void GlyphTextConverter::EndLine() {
   if (lineLength_ > widestLine_) widestLine_ = lineLength_;
   if (lineLength_ > 0) {
     ++blockLines_;

@@ -55,10 +55,10 @@ std::optional<TerminfoEntry> UsableTerminal() {
 // The terminal's character set, followed as terminal programs follow it: the locale's (LC_ALL,
 // LC_CTYPE, LANG), unless ORIVANE_CHARSET names one, with the terminal's own line drawing for
 // the lines a set other than UTF-8 lacks. Nothing when ORIVANE_CHARSET names one it cannot write.
-std::optional<TerminalCharset> UsableCharset() {
+std::optional<TerminalCharset> UsableCharset(const LineDrawing& lineDrawing) {
   std::setlocale(LC_CTYPE, "");
-  CharsetChoice choice = ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET),
-                                       ReadLineDrawing(std::getenv("TERM"), STDOUT_FILENO));
+  CharsetChoice choice =
+      ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), lineDrawing);
   if (!choice.charset) Refuse(choice.problem);
   return std::move(choice.charset);
 }
@@ -199,7 +199,7 @@ void SayProblems(const TerminalSession& session, const Terminal& terminal) {
 int HostOnTerminal(const std::function<int(Console&)>& run) {
   const std::optional<TerminfoEntry> entry = UsableTerminal();
   if (!entry) return 1;
-  const std::optional<TerminalCharset> charset = UsableCharset();
+  const std::optional<TerminalCharset> charset = UsableCharset(entry->lineDrawing);
   if (!charset) return 1;
   const bool linuxConsole = entry->traits.linuxConsole;
 

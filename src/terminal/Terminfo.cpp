@@ -3,40 +3,48 @@
 #include <curses.h>
 #include <term.h>
 
+#include <optional>
 #include <string_view>
+
+#include "terminal/PcKeys.h"
 
 namespace orivane {
 
 namespace {
 
-// Terminfo capabilities for keys, and the PC key each one is.
-struct KeyCapability {
-  const char* name;
-  unsigned char scanCode;  // 0 and this; 13 for the keypad's Enter
+// A terminal type's entry, loaded for the capability readers below while it is in scope: the one
+// place that sets an entry up. `error` is setupterm's: -1 when no terminfo database is found.
+class LoadedEntry {
+ public:
+  LoadedEntry(const char* term, int fd)
+      : loaded_(term != nullptr && *term != '\0' &&
+                setupterm(const_cast<char*>(term), fd, &error_) == OK) {}
+  ~LoadedEntry() {
+    if (loaded_) del_curterm(cur_term);
+  }
+  LoadedEntry(const LoadedEntry&) = delete;
+  LoadedEntry& operator=(const LoadedEntry&) = delete;
+
+  bool Loaded() const { return loaded_; }
+  int Error() const { return error_; }
+
+ private:
+  int error_ = 0;
+  bool loaded_;
 };
 
-constexpr KeyCapability kKeyCapabilities[] = {
-    {"kf1", 59},    {"kf2", 60},    {"kf3", 61},    {"kf4", 62},    {"kf5", 63},    {"kf6", 64},
-    {"kf7", 65},    {"kf8", 66},    {"kf9", 67},    {"kf10", 68},   {"kf11", 133},  {"kf12", 134},
-    {"khome", 71},  {"kend", 79},   {"kpp", 73},    {"knp", 81},    {"kich1", 82},  {"kdch1", 83},
-    {"kcuu1", 72},  {"kcud1", 80},  {"kcub1", 75},  {"kcuf1", 77},  {"kcbt", 15},   {"kUP5", 141},
-    {"kDN5", 145},  {"kLFT5", 115}, {"kRIT5", 116}, {"kHOM5", 119}, {"kEND5", 117}, {"kPRV5", 132},
-    {"kNXT5", 118}, {"kIC5", 146},  {"kDC5", 147},  {"kUP3", 152},  {"kDN3", 160},  {"kLFT3", 155},
-    {"kRIT3", 157}, {"kHOM3", 151}, {"kEND3", 159}, {"kPRV3", 153}, {"kNXT3", 161}, {"kIC3", 162},
-    {"kDC3", 163},
-};
-
+// The one reader of the loaded entry's string capabilities: null when it has none of that name.
 const char* StringCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
   return value;
 }
 
-// A string capability as bytes to send, its padding ($<5>, for terminals of long ago) left out.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string bytes = value;
+// A string capability as bytes to send, its padding ($<5>, for terminals of long ago) left out;
+// empty when the entry has none.
+std::string CapabilityToSend(const char* name) {
+  const char* value = StringCapability(name);
+  std::string bytes = value != nullptr ? value : "";
   for (std::size_t at; (at = bytes.find("$<")) != std::string::npos;) {
     const std::size_t end = bytes.find('>', at);
     if (end == std::string::npos) break;
@@ -47,10 +55,96 @@ std::string Capability(const char* name) {
 
 bool FlagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
+int NumberCapability(const char* name) { return tigetnum(const_cast<char*>(name)); }
+
 // An extended capability some entries give as a flag, others as a number or a string.
 bool AnyCapability(const char* name) {
-  return FlagCapability(name) || tigetnum(const_cast<char*>(name)) > 0 ||
-         StringCapability(name) != nullptr;
+  return FlagCapability(name) || NumberCapability(name) > 0 || StringCapability(name) != nullptr;
+}
+
+// Terminfo capabilities for keys: the key each one names, with its modifiers. The PC key they
+// stand for is PcKeyFor's.
+struct KeyCapability {
+  const char* name;
+  NamedKey key;
+  Modifiers modifiers;
+};
+
+constexpr Modifiers kPlain{};
+constexpr Modifiers kCtrl{.ctrl = true};
+constexpr Modifiers kAlt{.alt = true};
+
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kf1", NamedKey::kF1, kPlain},
+    {"kf2", NamedKey::kF2, kPlain},
+    {"kf3", NamedKey::kF3, kPlain},
+    {"kf4", NamedKey::kF4, kPlain},
+    {"kf5", NamedKey::kF5, kPlain},
+    {"kf6", NamedKey::kF6, kPlain},
+    {"kf7", NamedKey::kF7, kPlain},
+    {"kf8", NamedKey::kF8, kPlain},
+    {"kf9", NamedKey::kF9, kPlain},
+    {"kf10", NamedKey::kF10, kPlain},
+    {"kf11", NamedKey::kF11, kPlain},
+    {"kf12", NamedKey::kF12, kPlain},
+    {"khome", NamedKey::kHome, kPlain},
+    {"kend", NamedKey::kEnd, kPlain},
+    {"kpp", NamedKey::kPageUp, kPlain},
+    {"knp", NamedKey::kPageDown, kPlain},
+    {"kich1", NamedKey::kInsert, kPlain},
+    {"kdch1", NamedKey::kDelete, kPlain},
+    {"kcuu1", NamedKey::kUp, kPlain},
+    {"kcud1", NamedKey::kDown, kPlain},
+    {"kcub1", NamedKey::kLeft, kPlain},
+    {"kcuf1", NamedKey::kRight, kPlain},
+    {"kcbt", NamedKey::kBackTab, kPlain},
+    // ncurses' extended names: 5 is Ctrl, 3 is Alt (xterm's modifier parameters).
+    {"kUP5", NamedKey::kUp, kCtrl},
+    {"kDN5", NamedKey::kDown, kCtrl},
+    {"kLFT5", NamedKey::kLeft, kCtrl},
+    {"kRIT5", NamedKey::kRight, kCtrl},
+    {"kHOM5", NamedKey::kHome, kCtrl},
+    {"kEND5", NamedKey::kEnd, kCtrl},
+    {"kPRV5", NamedKey::kPageUp, kCtrl},
+    {"kNXT5", NamedKey::kPageDown, kCtrl},
+    {"kIC5", NamedKey::kInsert, kCtrl},
+    {"kDC5", NamedKey::kDelete, kCtrl},
+    {"kUP3", NamedKey::kUp, kAlt},
+    {"kDN3", NamedKey::kDown, kAlt},
+    {"kLFT3", NamedKey::kLeft, kAlt},
+    {"kRIT3", NamedKey::kRight, kAlt},
+    {"kHOM3", NamedKey::kHome, kAlt},
+    {"kEND3", NamedKey::kEnd, kAlt},
+    {"kPRV3", NamedKey::kPageUp, kAlt},
+    {"kNXT3", NamedKey::kPageDown, kAlt},
+    {"kIC3", NamedKey::kInsert, kAlt},
+    {"kDC3", NamedKey::kDelete, kAlt},
+    {"kent", NamedKey::kEnter, kPlain},  // the keypad's Enter
+};
+
+// The keys of the loaded entry that a terminal sends as escape sequences, and their PC keys.
+std::vector<std::pair<std::string, Bytes>> LoadedKeys() {
+  std::vector<std::pair<std::string, Bytes>> keys;
+  for (const KeyCapability& capability : kKeyCapabilities) {
+    const char* sequence = StringCapability(capability.name);
+    if (sequence == nullptr || sequence[0] != '\x1b') continue;
+    if (std::optional<Bytes> key = PcKeyFor(capability.key, capability.modifiers)) {
+      keys.emplace_back(sequence, std::move(*key));
+    }
+  }
+  return keys;
+}
+
+// The line drawing of the loaded entry.
+LineDrawing LoadedLineDrawing() {
+  // U8: the terminal ignores the switch when it takes UTF-8 (the Linux console, screen, tmux).
+  // It may take UTF-8 whatever the locale says, as under the C locale of a container, where the
+  // switch would leave the letters standing for the lines.
+  if (NumberCapability("U8") > 0) return {};
+  LineDrawing drawing{CapabilityToSend("acsc"), CapabilityToSend("enacs"),
+                      CapabilityToSend("smacs"), CapabilityToSend("rmacs")};
+  if (drawing.enter.empty() || drawing.leave.empty()) return {};
+  return drawing;
 }
 
 // Terminal types that take DECSCUSR although their entries have no Ss: without this table their
@@ -91,9 +185,9 @@ TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
     entry.problem = "TERM is not set, so the terminal type is unknown";
     return entry;
   }
-  int error = 0;
-  if (setupterm(const_cast<char*>(term), fd, &error) != OK) {
-    entry.problem = error == -1
+  const LoadedEntry loaded(term, fd);
+  if (!loaded.Loaded()) {
+    entry.problem = loaded.Error() == -1
                         ? "the terminfo database cannot be found"
                         : "the terminal type \"" + std::string(name) + "\" has no terminfo entry";
     return entry;
@@ -103,7 +197,7 @@ TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
         "the terminal type \"" + std::string(name) + "\" cannot move the cursor around the screen";
   } else {
     entry.usable = true;
-    entry.traits.sixteenColors = tigetnum(const_cast<char*>("colors")) >= 16;
+    entry.traits.sixteenColors = NumberCapability("colors") >= 16;
     // Tc is tmux's flag for 24-bit colour, RGB ncurses' (the direct-colour entries).
     entry.traits.trueColor =
         SaysTrueColor(colorTerm) || FlagCapability("Tc") || AnyCapability("RGB");
@@ -118,35 +212,15 @@ TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
     } else {
       entry.traits.cursorStyle = CursorStyleControl::kNone;
     }
-    for (const KeyCapability& capability : kKeyCapabilities) {
-      const char* sequence = StringCapability(capability.name);
-      if (sequence == nullptr || sequence[0] != '\x1b') continue;
-      entry.keys.emplace_back(sequence, Bytes{'\0', static_cast<char>(capability.scanCode)});
-    }
-    if (const char* enter = StringCapability("kent"); enter != nullptr && enter[0] == '\x1b') {
-      entry.keys.emplace_back(enter, "\r");
-    }
+    entry.keys = LoadedKeys();
+    entry.lineDrawing = LoadedLineDrawing();
   }
-  del_curterm(cur_term);
   return entry;
 }
 
 LineDrawing ReadLineDrawing(const char* term, int fd) {
-  if (term == nullptr || *term == '\0') return {};
-  int error = 0;
-  if (setupterm(const_cast<char*>(term), fd, &error) != OK) return {};
-  // U8: the terminal ignores the switch when it takes UTF-8 (the Linux console, screen, tmux).
-  // It may take UTF-8 whatever the locale says, as under the C locale of a container, where the
-  // switch would leave the letters standing for the lines.
-  if (tigetnum(const_cast<char*>("U8")) > 0) {
-    del_curterm(cur_term);
-    return {};
-  }
-  LineDrawing drawing{Capability("acsc"), Capability("enacs"), Capability("smacs"),
-                      Capability("rmacs")};
-  del_curterm(cur_term);
-  if (drawing.enter.empty() || drawing.leave.empty()) return {};
-  return drawing;
+  const LoadedEntry loaded(term, fd);
+  return loaded.Loaded() ? LoadedLineDrawing() : LineDrawing{};
 }
 
 }  // namespace orivane

@@ -17,6 +17,8 @@ struct TerminfoEntry {
   TerminalTraits traits;
   // Key sequences of this terminal and the PC keys they stand for.
   std::vector<std::pair<std::string, Bytes>> keys;
+  // Its line drawing, as ReadLineDrawing reads it.
+  LineDrawing lineDrawing;
 };
 
 // Reads the entry of `term`, the value of TERM. Without a type (null or empty), without an entry
@@ -25,8 +27,9 @@ struct TerminfoEntry {
 // colour even when the entry does not.
 TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd);
 
-// The line drawing of terminal type `term`; empty when its entry has none, no way back to the
-// ordinary characters, or says the terminal ignores it when it takes UTF-8 (U8).
+// The line drawing of terminal type `term`; empty when it has no entry, when its entry has none,
+// no way back to the ordinary characters, or says the terminal ignores it when it takes UTF-8
+// (U8).
 LineDrawing ReadLineDrawing(const char* term, int fd);
 
 }  // namespace orivane

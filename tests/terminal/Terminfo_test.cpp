@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "support/TemporaryDirectory.h"
@@ -26,7 +28,44 @@ constexpr const char* kOwnEntries =
     "orivane-rgb-string|RGB as a string,\n"
     "\tRGB=8/8/8, cup=\\E[%i%p1%d;%p2%dH,\n"
     "orivane-plain|no colour at all,\n"
-    "\tcup=\\E[%i%p1%d;%p2%dH,\n";
+    "\tcup=\\E[%i%p1%d;%p2%dH,\n"
+    "orivane-padded|line drawing with padding,\n"
+    "\tcup=\\E[%i%p1%d;%p2%dH, acsc=qqxx, smacs=\\E(0$<5>, rmacs=\\E(B$<2/>,\n";
+
+Bytes Scan(int code) { return Bytes{'\0', static_cast<char>(code)}; }
+
+// Each key capability, and the PC key it is: the scan codes as the PC keyboard gives them.
+struct KeyCase {
+  const char* capability;
+  Bytes key;
+};
+
+const KeyCase kKeys[] = {
+    {"kf1", Scan(59)},    {"kf2", Scan(60)},    {"kf3", Scan(61)},    {"kf4", Scan(62)},
+    {"kf5", Scan(63)},    {"kf6", Scan(64)},    {"kf7", Scan(65)},    {"kf8", Scan(66)},
+    {"kf9", Scan(67)},    {"kf10", Scan(68)},   {"kf11", Scan(133)},  {"kf12", Scan(134)},
+    {"khome", Scan(71)},  {"kend", Scan(79)},   {"kpp", Scan(73)},    {"knp", Scan(81)},
+    {"kich1", Scan(82)},  {"kdch1", Scan(83)},  {"kcuu1", Scan(72)},  {"kcud1", Scan(80)},
+    {"kcub1", Scan(75)},  {"kcuf1", Scan(77)},  {"kcbt", Scan(15)},   {"kUP5", Scan(141)},
+    {"kDN5", Scan(145)},  {"kLFT5", Scan(115)}, {"kRIT5", Scan(116)}, {"kHOM5", Scan(119)},
+    {"kEND5", Scan(117)}, {"kPRV5", Scan(132)}, {"kNXT5", Scan(118)}, {"kIC5", Scan(146)},
+    {"kDC5", Scan(147)},  {"kUP3", Scan(152)},  {"kDN3", Scan(160)},  {"kLFT3", Scan(155)},
+    {"kRIT3", Scan(157)}, {"kHOM3", Scan(151)}, {"kEND3", Scan(159)}, {"kPRV3", Scan(153)},
+    {"kNXT3", Scan(161)}, {"kIC3", Scan(162)},  {"kDC3", Scan(163)},  {"kent", "\r"},
+};
+
+// The sequence our entry gives key capability `i`: one of its own for each.
+std::string KeySequence(std::size_t i) { return "\x1b[" + std::to_string(100 + i) + "x"; }
+
+// An entry with every key capability, as the terminfo source writes it (\E for ESC), and one
+// that is not an escape sequence, which is no key to decode.
+std::string KeyEntry() {
+  std::string entry = "orivane-keys|every key,\n\tcup=\\E[%i%p1%d;%p2%dH,";
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    entry += std::string(" ") + kKeys[i].capability + "=\\E" + KeySequence(i).substr(1) + ",";
+  }
+  return entry + " kbs=^H,\n";
+}
 
 // Our entries in a database of their own, searched before the system's while the suite runs.
 class TerminfoTest : public ::testing::Test {
@@ -34,7 +73,7 @@ class TerminfoTest : public ::testing::Test {
   static void SetUpTestSuite() {
     directory_ = new TemporaryDirectory;
     const std::string source = *directory_ / "entries.src";
-    std::ofstream(source) << kOwnEntries;
+    std::ofstream(source) << kOwnEntries << KeyEntry();
     const std::string command = "tic -x -o '" + directory_->Path().string() + "' '" + source + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ::setenv("TERMINFO", directory_->Path().c_str(), 1);
@@ -96,6 +135,29 @@ TEST_F(TerminfoTest, TraitsFollowTheEntryAndColorTerm) {
     EXPECT_EQ(entry.traits.cursorStyle, c.cursorStyle) << name;
     EXPECT_EQ(entry.traits.backColorErase, c.backColorErase) << name;
   }
+}
+
+// A key capability's sequence decodes to the PC key it names, whether the entry spells it with or
+// without modifiers; one that is not an escape sequence is not taken.
+TEST_F(TerminfoTest, EveryKeyCapabilityIsItsPcKey) {
+  const TerminfoEntry entry = ReadTerminfo("orivane-keys", nullptr, -1);
+  ASSERT_TRUE(entry.usable) << entry.problem;
+  std::map<std::string, Bytes> keys(entry.keys.begin(), entry.keys.end());
+  EXPECT_EQ(keys.size(), std::size(kKeys));
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    EXPECT_EQ(keys[KeySequence(i)], kKeys[i].key) << kKeys[i].capability;
+  }
+}
+
+// The entry's line drawing is read with the rest of it, its padding left out of what is sent.
+TEST_F(TerminfoTest, LineDrawingComesWithTheEntryWithoutPadding) {
+  const TerminfoEntry entry = ReadTerminfo("orivane-padded", nullptr, -1);
+  ASSERT_TRUE(entry.usable) << entry.problem;
+  EXPECT_EQ(entry.lineDrawing.Glyph(196), "\x1b(0q\x1b(B");
+  EXPECT_EQ(entry.lineDrawing.Glyph(179), "\x1b(0x\x1b(B");
+  EXPECT_EQ(ReadLineDrawing("orivane-padded", -1).Glyph(196), "\x1b(0q\x1b(B");
+  EXPECT_EQ(ReadTerminfo("xterm-256color", nullptr, -1).lineDrawing.Glyph(205), "\x1b(0q\x1b(B");
+  EXPECT_EQ(ReadTerminfo("linux", nullptr, -1).lineDrawing.Glyph(196), "");
 }
 
 }  // namespace

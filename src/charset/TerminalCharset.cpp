@@ -9,6 +9,7 @@
 
 #include "cp437/Cp437.h"
 #include "cp437/Cp437Ascii.h"
+#include "text/LetterCase.h"
 
 namespace orivane {
 
@@ -126,11 +127,8 @@ namespace {
 
 // Spellings of UTF-8 as locales and users write it: UTF-8, utf8, UTF_8.
 bool NamesUtf8(std::string_view name) {
-  std::string plain;
-  for (char c : name) {
-    if (c == '-' || c == '_') continue;
-    plain += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
+  std::string plain = AsciiLower(name);
+  std::erase_if(plain, [](char c) { return c == '-' || c == '_'; });
   return plain == "utf8";
 }
 

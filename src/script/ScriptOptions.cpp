@@ -7,6 +7,7 @@
 
 #include "cp437/ShellQuote.h"
 #include "script/Cp437Text.h"
+#include "text/LetterCase.h"
 
 namespace orivane {
 
@@ -64,10 +65,7 @@ Result<std::uint8_t> ReadFill(std::string_view argument, const TerminalCharset& 
 }
 
 Result<Encoding> ReadEncoding(std::string_view argument) {
-  std::string lower(argument);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = AsciiLower(argument);
   if (lower == "cp437") return Encoding::kCp437;
   if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
   if (lower == "locale") return Encoding::kLocale;

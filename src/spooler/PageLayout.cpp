@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "text/LetterCase.h"
+
 namespace orivane {
 
 namespace {
@@ -51,14 +53,6 @@ constexpr std::array<NamedSize, 12> kNamedSizes{{
     {"11x17", {792, 1224}},
 }};
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -88,7 +82,7 @@ std::optional<PageSize> ParseDimensions(std::string_view text, bool unitRequired
 bool Landscape(const std::map<std::string, std::string>& options) {
   const auto landscape = options.find("landscape");
   if (landscape != options.end()) {
-    const std::string value = Lower(landscape->second);
+    const std::string value = AsciiLower(landscape->second);
     return value != "no" && value != "off" && value != "false";
   }
   const auto orientation = options.find("orientation-requested");
@@ -239,7 +233,7 @@ std::string OutOfRange(std::string_view name, std::string_view value, std::strin
 }
 
 std::optional<PageSize> PageSizeFromName(std::string_view name) {
-  std::string lower = Lower(name);
+  std::string lower = AsciiLower(name);
   if (lower.rfind("custom.", 0) == 0) return ParseDimensions(lower.substr(7), false);
   // A self-describing name ends with its dimensions: iso_a4_210x297mm.
   const std::size_t underscore = lower.rfind('_');

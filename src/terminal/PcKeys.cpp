@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "text/LetterCase.h"
+
 namespace orivane {
 
 namespace {
@@ -63,8 +65,7 @@ Bytes ScanKey(std::uint8_t code) { return Bytes{'\0', static_cast<char>(code)}; 
 
 char UnshiftedKey(char c) {
   if (const std::size_t at = kShifted.find(c); at != std::string_view::npos) return kUnshifted[at];
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c;
+  return AsciiLower(c);
 }
 
 }  // namespace

@@ -8,10 +8,24 @@ namespace orivane {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 256> MakeUpperTable() {
-  std::array<std::uint8_t, 256> table{};
+// What each byte becomes.
+using CaseTable = std::array<std::uint8_t, 256>;
+
+// The ASCII letters from `from` (a or A) changed to those from `to`, every other byte itself.
+constexpr CaseTable AsciiCase(char from, char to) {
+  CaseTable table{};
   for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 'A');
+  for (int letter = 0; letter < 26; ++letter) {
+    table[static_cast<std::uint8_t>(from + letter)] = static_cast<std::uint8_t>(to + letter);
+  }
+  return table;
+}
+
+constexpr CaseTable kAsciiLower = AsciiCase('A', 'a');
+constexpr CaseTable kAsciiUpper = AsciiCase('a', 'A');
+
+constexpr CaseTable MakeCp437Upper() {
+  CaseTable table = kAsciiUpper;
   // ä ö ü é ñ å ç
   constexpr std::pair<std::uint8_t, std::uint8_t> kAccented[] = {
       {132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128}};
@@ -19,14 +33,26 @@ constexpr std::array<std::uint8_t, 256> MakeUpperTable() {
   return table;
 }
 
-constexpr auto kUpper = MakeUpperTable();
+constexpr CaseTable kCp437Upper = MakeCp437Upper();
+
+char Mapped(char c, const CaseTable& table) {
+  return static_cast<char>(table[static_cast<std::uint8_t>(c)]);
+}
+
+std::string Mapped(std::string_view text, const CaseTable& table) {
+  std::string mapped(text);
+  for (char& c : mapped) c = Mapped(c, table);
+  return mapped;
+}
 
 }  // namespace
 
-Bytes ToUpper(std::string_view text) {
-  Bytes upper(text);
-  for (char& byte : upper) byte = static_cast<char>(kUpper[static_cast<std::uint8_t>(byte)]);
-  return upper;
-}
+Bytes ToUpper(std::string_view text) { return Mapped(text, kCp437Upper); }
+
+std::string AsciiLower(std::string_view text) { return Mapped(text, kAsciiLower); }
+
+std::string AsciiUpper(std::string_view text) { return Mapped(text, kAsciiUpper); }
+
+char AsciiLower(char c) { return Mapped(c, kAsciiLower); }
 
 }  // namespace orivane

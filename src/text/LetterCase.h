@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/Bytes.h"
@@ -8,5 +9,11 @@ namespace orivane {
 
 // a-z and the seven code page 437 letters with a capital of their own; everything else as it is.
 Bytes ToUpper(std::string_view text);
+
+// A-Z as a-z, and a-z as A-Z; every other byte as it is. For words that are ASCII whatever
+// the text around them: names of character sets and paper sizes, option values, commands.
+std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
+char AsciiLower(char c);
 
 }  // namespace orivane

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "text/LetterCase.h"
+
 namespace orivane::comspec {
 
 Command ParseCommandLine(std::string_view line) {
@@ -16,10 +18,7 @@ Command ParseCommandLine(std::string_view line) {
   }
   Command command;
   if (words.empty()) return command;
-  command.name = words.front();
-  for (char& c : command.name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  command.name = AsciiUpper(words.front());
   command.arguments.assign(words.begin() + 1, words.end());
   return command;
 }

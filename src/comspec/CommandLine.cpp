@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "comspec/CommandLine.h"
 
 #include "text/LetterCase.h"
 

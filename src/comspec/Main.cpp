@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandLine.h"
+#include "comspec/CommandLine.h"
 #include "cp437/ShellQuote.h"
 #include "spooler/Spooler.h"
 #include "version/Version.h"

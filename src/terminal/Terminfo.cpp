@@ -62,65 +62,37 @@ bool AnyCapability(const char* name) {
   return FlagCapability(name) || NumberCapability(name) > 0 || StringCapability(name) != nullptr;
 }
 
-// Terminfo capabilities for keys: the key each one names, with its modifiers. The PC key they
-// stand for is PcKeyFor's.
+// Terminfo capabilities for keys: the key each one names, with its modifiers; the PC key they
+// stand for is PcKeyFor's. In ncurses' extended names 5 is Ctrl and 3 is Alt (xterm's modifier
+// parameters); kent is the keypad's Enter.
 struct KeyCapability {
   const char* name;
   NamedKey key;
   Modifiers modifiers;
 };
 
+using enum NamedKey;
+
 constexpr Modifiers kPlain{};
 constexpr Modifiers kCtrl{.ctrl = true};
 constexpr Modifiers kAlt{.alt = true};
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kf1", NamedKey::kF1, kPlain},
-    {"kf2", NamedKey::kF2, kPlain},
-    {"kf3", NamedKey::kF3, kPlain},
-    {"kf4", NamedKey::kF4, kPlain},
-    {"kf5", NamedKey::kF5, kPlain},
-    {"kf6", NamedKey::kF6, kPlain},
-    {"kf7", NamedKey::kF7, kPlain},
-    {"kf8", NamedKey::kF8, kPlain},
-    {"kf9", NamedKey::kF9, kPlain},
-    {"kf10", NamedKey::kF10, kPlain},
-    {"kf11", NamedKey::kF11, kPlain},
-    {"kf12", NamedKey::kF12, kPlain},
-    {"khome", NamedKey::kHome, kPlain},
-    {"kend", NamedKey::kEnd, kPlain},
-    {"kpp", NamedKey::kPageUp, kPlain},
-    {"knp", NamedKey::kPageDown, kPlain},
-    {"kich1", NamedKey::kInsert, kPlain},
-    {"kdch1", NamedKey::kDelete, kPlain},
-    {"kcuu1", NamedKey::kUp, kPlain},
-    {"kcud1", NamedKey::kDown, kPlain},
-    {"kcub1", NamedKey::kLeft, kPlain},
-    {"kcuf1", NamedKey::kRight, kPlain},
-    {"kcbt", NamedKey::kBackTab, kPlain},
-    // ncurses' extended names: 5 is Ctrl, 3 is Alt (xterm's modifier parameters).
-    {"kUP5", NamedKey::kUp, kCtrl},
-    {"kDN5", NamedKey::kDown, kCtrl},
-    {"kLFT5", NamedKey::kLeft, kCtrl},
-    {"kRIT5", NamedKey::kRight, kCtrl},
-    {"kHOM5", NamedKey::kHome, kCtrl},
-    {"kEND5", NamedKey::kEnd, kCtrl},
-    {"kPRV5", NamedKey::kPageUp, kCtrl},
-    {"kNXT5", NamedKey::kPageDown, kCtrl},
-    {"kIC5", NamedKey::kInsert, kCtrl},
-    {"kDC5", NamedKey::kDelete, kCtrl},
-    {"kUP3", NamedKey::kUp, kAlt},
-    {"kDN3", NamedKey::kDown, kAlt},
-    {"kLFT3", NamedKey::kLeft, kAlt},
-    {"kRIT3", NamedKey::kRight, kAlt},
-    {"kHOM3", NamedKey::kHome, kAlt},
-    {"kEND3", NamedKey::kEnd, kAlt},
-    {"kPRV3", NamedKey::kPageUp, kAlt},
-    {"kNXT3", NamedKey::kPageDown, kAlt},
-    {"kIC3", NamedKey::kInsert, kAlt},
-    {"kDC3", NamedKey::kDelete, kAlt},
-    {"kent", NamedKey::kEnter, kPlain},  // the keypad's Enter
-};
+    {"kf1", kF1, kPlain},        {"kf2", kF2, kPlain},       {"kf3", kF3, kPlain},
+    {"kf4", kF4, kPlain},        {"kf5", kF5, kPlain},       {"kf6", kF6, kPlain},
+    {"kf7", kF7, kPlain},        {"kf8", kF8, kPlain},       {"kf9", kF9, kPlain},
+    {"kf10", kF10, kPlain},      {"kf11", kF11, kPlain},     {"kf12", kF12, kPlain},
+    {"khome", kHome, kPlain},    {"kend", kEnd, kPlain},     {"kpp", kPageUp, kPlain},
+    {"knp", kPageDown, kPlain},  {"kich1", kInsert, kPlain}, {"kdch1", kDelete, kPlain},
+    {"kcuu1", kUp, kPlain},      {"kcud1", kDown, kPlain},   {"kcub1", kLeft, kPlain},
+    {"kcuf1", kRight, kPlain},   {"kcbt", kBackTab, kPlain}, {"kUP5", kUp, kCtrl},
+    {"kDN5", kDown, kCtrl},      {"kLFT5", kLeft, kCtrl},    {"kRIT5", kRight, kCtrl},
+    {"kHOM5", kHome, kCtrl},     {"kEND5", kEnd, kCtrl},     {"kPRV5", kPageUp, kCtrl},
+    {"kNXT5", kPageDown, kCtrl}, {"kIC5", kInsert, kCtrl},   {"kDC5", kDelete, kCtrl},
+    {"kUP3", kUp, kAlt},         {"kDN3", kDown, kAlt},      {"kLFT3", kLeft, kAlt},
+    {"kRIT3", kRight, kAlt},     {"kHOM3", kHome, kAlt},     {"kEND3", kEnd, kAlt},
+    {"kPRV3", kPageUp, kAlt},    {"kNXT3", kPageDown, kAlt}, {"kIC3", kInsert, kAlt},
+    {"kDC3", kDelete, kAlt},     {"kent", kEnter, kPlain}};
 
 // The keys of the loaded entry that a terminal sends as escape sequences, and their PC keys.
 std::vector<std::pair<std::string, Bytes>> LoadedKeys() {

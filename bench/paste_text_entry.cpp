@@ -12,8 +12,8 @@
 
 namespace {
 
-using orivane::testing::PtySession;
-using orivane::testing::TemporaryDirectory;
+using orivane::support::PtySession;
+using orivane::support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kPasteBytes = 32767;

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace orivane;
-using orivane::testing::TemporaryDirectory;
+using orivane::support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 class NullBackend : public ConsoleBackend {

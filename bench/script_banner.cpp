@@ -29,7 +29,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using orivane::testing::TemporaryDirectory;
+using orivane::support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 41;

@@ -23,11 +23,11 @@
 
 namespace {
 
-using orivane::testing::AtFirstKeyWait;
-using orivane::testing::PtyOptions;
-using orivane::testing::PtySession;
-using orivane::testing::SchedulerCpuSeconds;
-using orivane::testing::TemporaryDirectory;
+using orivane::support::AtFirstKeyWait;
+using orivane::support::PtyOptions;
+using orivane::support::PtySession;
+using orivane::support::SchedulerCpuSeconds;
+using orivane::support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -102,7 +102,7 @@ void BM_SigtermWithAHungPrintCommand(benchmark::State& state) {
   for (auto _ : state) {
     TemporaryDirectory dir;
     const std::string comspec = dir / "comspec";
-    orivane::testing::WriteFile(comspec,
+    orivane::support::WriteFile(comspec,
                                 deaf ? "#!/bin/sh\n: > started\ntrap '' TERM HUP INT QUIT TSTP\n"
                                        "while :; do sleep 0.05; done\n"
                                      : "#!/bin/sh\n: > started\nexec sleep 30\n",

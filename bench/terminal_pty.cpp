@@ -21,10 +21,10 @@
 
 namespace {
 
-using orivane::testing::AtFirstKeyWait;
-using orivane::testing::PtySession;
-using orivane::testing::SchedulerCpuSeconds;
-using orivane::testing::TemporaryDirectory;
+using orivane::support::AtFirstKeyWait;
+using orivane::support::PtySession;
+using orivane::support::SchedulerCpuSeconds;
+using orivane::support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 
 // Fill key ENTER, scale 1, file name A: the cursor then waits on the cyan line of row 9.

@@ -39,12 +39,12 @@ namespace {
 
 using orivane::Speaker;
 using orivane::Tone;
-using orivane::testing::AtFirstKeyWait;
-using orivane::testing::HeardTone;
-using orivane::testing::HeardTones;
-using orivane::testing::PtySession;
-using orivane::testing::PulseNullSink;
-using orivane::testing::TemporaryDirectory;
+using orivane::support::AtFirstKeyWait;
+using orivane::support::HeardTone;
+using orivane::support::HeardTones;
+using orivane::support::PtySession;
+using orivane::support::PulseNullSink;
+using orivane::support::TemporaryDirectory;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -194,7 +194,7 @@ void BM_EndingThroughAlsaFilePlugin(benchmark::State& state) {
   TemporaryDirectory dir;
   const std::string samples = dir / "samples.raw";
   const std::string config = dir / "asound.conf";
-  orivane::testing::WriteFile(config, "pcm.!default { type file slave.pcm { type null } file \"" +
+  orivane::support::WriteFile(config, "pcm.!default { type file slave.pcm { type null } file \"" +
                                           samples + "\" format raw }\n");
   Figures figures;
   for (auto _ : state) {
@@ -203,7 +203,7 @@ void BM_EndingThroughAlsaFilePlugin(benchmark::State& state) {
       return;
     }
     const auto heard =
-        HeardTones(orivane::testing::SamplesFromRaw(orivane::testing::ReadFile(samples)), kRate);
+        HeardTones(orivane::support::SamplesFromRaw(orivane::support::ReadFile(samples)), kRate);
     figures.Add(timing.exitDelay, timing.keyDelay, heard, Whole(heard, ending.tones));
   }
   figures.Report(state);

@@ -8,8 +8,8 @@
 namespace orivane {
 namespace {
 
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using support::TemporaryDirectory;
+using support::WriteFile;
 
 struct BesideCase {
   const char* name;
@@ -20,7 +20,7 @@ struct BesideCase {
 
 void PrintTo(const BesideCase& c, std::ostream* out) { *out << c.name; }
 
-class CompanionBeside : public ::testing::TestWithParam<BesideCase> {};
+class CompanionBeside : public testing::TestWithParam<BesideCase> {};
 
 TEST_P(CompanionBeside, IsFoundOnlyWhenItCanBeRun) {
   TemporaryDirectory dir;
@@ -42,7 +42,7 @@ const BesideCase kBesideCases[] = {
     {"Absent", false, perms::none, false},
     {"NotExecutable", true, perms::owner_read | perms::owner_write, false},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, CompanionBeside, ::testing::ValuesIn(kBesideCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CompanionBeside, testing::ValuesIn(kBesideCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(CompanionBeside, ADirectoryOfThatNameIsNotIt) {

@@ -8,8 +8,8 @@ namespace orivane {
 namespace {
 
 TEST(RunBannerMaker, EscapeAsTheFirstKeyEndsWithStatusZero) {
-  testing::HeadlessConsole headless;
-  headless.backend.Type({testing::kEsc});
+  support::HeadlessConsole headless;
+  headless.backend.Type({support::kEsc});
   EXPECT_EQ(RunBannerMaker(*headless.console), 0);
   EXPECT_TRUE(headless.backend.ScriptDone());
 }

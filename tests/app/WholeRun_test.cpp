@@ -16,12 +16,12 @@
 namespace orivane {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
-using testing::TextAt;
+using support::kEnter;
+using support::kEsc;
+using support::TextAt;
 
 // Whole runs in-process, through every prompt.
-class WholeRunTest : public ::testing::Test {
+class WholeRunTest : public testing::Test {
  protected:
   int RunWith(std::vector<Bytes> keys) {
     headless.backend.Type(std::move(keys));
@@ -29,8 +29,8 @@ class WholeRunTest : public ::testing::Test {
   }
   const orivane::Screen& Screen() const { return headless.Screen(); }
 
-  testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
-  testing::HeadlessConsole headless;
+  support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+  support::HeadlessConsole headless;
 };
 
 TEST_F(WholeRunTest, ThePromptsLeadToAFinishedBannerFile) {
@@ -42,9 +42,9 @@ TEST_F(WholeRunTest, ThePromptsLeadToAFinishedBannerFile) {
   EXPECT_TRUE(TextAt(Screen(), 5, 41, "A.BAN", 14, 0));
 
   // One character at scale 1: 8 dot lines of 48 bytes and an empty line, each ending CR LF.
-  const std::string banner = testing::ReadFile("A.BAN");
+  const std::string banner = support::ReadFile("A.BAN");
   EXPECT_EQ(banner.size(), 402u);
-  EXPECT_EQ(testing::SplitLines(banner).size(), 9u);
+  EXPECT_EQ(support::SplitLines(banner).size(), 9u);
   EXPECT_EQ(banner.substr(banner.size() - 4), "\r\n\r\n");
 }
 
@@ -61,9 +61,9 @@ TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
   const std::vector<std::vector<Bytes>> runs = {
       {kEsc}, {"#", "Y", kEsc}, {"#", "Y", "2", "N", "A", kEsc}};
   for (const auto& keys : runs) {
-    SCOPED_TRACE(::testing::PrintToString(keys));
-    testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
-    testing::HeadlessConsole headless;
+    SCOPED_TRACE(testing::PrintToString(keys));
+    support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+    support::HeadlessConsole headless;
     headless.backend.Type(keys);
     EXPECT_EQ(RunBannerMaker(*headless.console), 0);
     EXPECT_TRUE(headless.backend.ScriptDone());
@@ -74,13 +74,13 @@ TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
 TEST_F(WholeRunTest, TheScalePromptWaitsForAConfirmedFillKey) {
   EXPECT_EQ(RunWith({"#", "N", "%", kEsc, kEsc}), 0);
   EXPECT_TRUE(TextAt(Screen(), 4, 4, "use the entered characters:   ", 7, 0));
-  EXPECT_TRUE(testing::BlanksAt(Screen(), 4, 34, 47, 7, 0));
+  EXPECT_TRUE(support::BlanksAt(Screen(), 4, 34, 47, 7, 0));
 }
 
 // Runs to each ending after the text entry, with a stand-in interpreter to print through.
 class WholeRunEndingTest : public WholeRunTest {
  protected:
-  testing::FakeInterpreter interpreter{directory};
+  support::FakeInterpreter interpreter{directory};
 };
 
 TEST_F(WholeRunEndingTest, BannerFileThatCannotBeCreatedIsReportedFromRowSeven) {
@@ -96,7 +96,7 @@ TEST_F(WholeRunEndingTest, BannerFileThatCannotBeCreatedIsReportedFromRowSeven) 
 }
 
 TEST_F(WholeRunEndingTest, PrintingWithoutComspecIsReportedAtStage470) {
-  testing::ScopedEnv comspec("COMSPEC", std::nullopt);
+  support::ScopedEnv comspec("COMSPEC", std::nullopt);
   EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter, "X", kEnter, "Y"}), 0);
   EXPECT_EQ(headless.Text(3, 1, 26), "  A.BAN Sent to PRN Device");
   EXPECT_EQ(headless.Text(8, 1, 17), "Error Number:  5 ");
@@ -105,10 +105,10 @@ TEST_F(WholeRunEndingTest, PrintingWithoutComspecIsReportedAtStage470) {
 }
 
 TEST_F(WholeRunEndingTest, PrintingRunsTheInterpreterAndFinishes) {
-  testing::ScopedEnv comspec("COMSPEC", interpreter.Program());
+  support::ScopedEnv comspec("COMSPEC", interpreter.Program());
   EXPECT_EQ(RunWith({"#", "y", "1", "a", kEnter, "X", kEnter, "y"}), 0);
   EXPECT_EQ(interpreter.Arguments(), "/C\nPRINT A.BAN\n");
-  EXPECT_EQ(interpreter.Banner(), testing::ReadFile(directory / "A.BAN"));
+  EXPECT_EQ(interpreter.Banner(), support::ReadFile(directory / "A.BAN"));
   EXPECT_EQ(headless.Text(12, 1, 10), "Finished! ");
   EXPECT_EQ(Screen().CursorRow(), 15);
 }

@@ -15,21 +15,21 @@
 namespace orivane {
 namespace {
 
-using testing::BlanksAt;
-using testing::kBackspace;
-using testing::kEnter;
-using testing::kEsc;
-using testing::Keys;
-using testing::kF1;
-using testing::kTab;
-using testing::operator+;
-using testing::TextAt;
+using support::BlanksAt;
+using support::kBackspace;
+using support::kEnter;
+using support::kEsc;
+using support::Keys;
+using support::kF1;
+using support::kTab;
+using support::operator+;
+using support::TextAt;
 
 std::vector<Bytes> Repeat(const Bytes& key, std::size_t times) {
   return std::vector<Bytes>(times, key);
 }
 
-class EnterBannerTextTest : public ::testing::Test {
+class EnterBannerTextTest : public testing::Test {
  protected:
   void SetUp() override {
     // As the file-name prompt leaves them.
@@ -46,8 +46,8 @@ class EnterBannerTextTest : public ::testing::Test {
   const orivane::Screen& Screen() const { return headless.Screen(); }
   std::uintmax_t FileSize() const { return std::filesystem::file_size("MYSIGN.BAN"); }
 
-  testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
-  testing::HeadlessConsole headless;
+  support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
 
@@ -100,7 +100,7 @@ struct TypingCase {
   std::size_t beeps;
 };
 
-class Typing : public EnterBannerTextTest, public ::testing::WithParamInterface<TypingCase> {};
+class Typing : public EnterBannerTextTest, public testing::WithParamInterface<TypingCase> {};
 
 TEST_P(Typing, TakesTheKeysAndEchoesThemOnTheEntryLine) {
   const TypingCase& c = GetParam();
@@ -119,7 +119,7 @@ TEST_P(Typing, TakesTheKeysAndEchoesThemOnTheEntryLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Typing,
-    ::testing::Values(
+    testing::Values(
         TypingCase{"EnterAtOnceGivesAnEmptyText", {kEnter}, PromptOutcome::Completed, "", "", 2, 0},
         TypingCase{"BackspaceOnAnEmptyTextBeeps",
                    {kBackspace, kEnter},
@@ -187,7 +187,7 @@ struct LeftRowCase {
 };
 
 class BackspaceOffRow9 : public EnterBannerTextTest,
-                         public ::testing::WithParamInterface<LeftRowCase> {};
+                         public testing::WithParamInterface<LeftRowCase> {};
 
 TEST_P(BackspaceOffRow9, BlanksTheCellBeforeTheCursorWithoutAnError) {
   const LeftRowCase& c = GetParam();
@@ -206,7 +206,7 @@ TEST_P(BackspaceOffRow9, BlanksTheCellBeforeTheCursorWithoutAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, BackspaceOffRow9,
-    ::testing::Values(
+    testing::Values(
         // The cursor stands in column 1 of row 10 right after the 79th byte.
         LeftRowCase{"RightAfterColumn80", Repeat("x", 79) + std::vector<Bytes>{kBackspace}, 78, 9,
                     80, 9},
@@ -247,9 +247,9 @@ TEST(EnterBannerTextLimit, TheTextHoldsAtMost32767Bytes) {
   const LimitCase cases[] = {
       {32767, "b", true}, {32766, kF1, true}, {32766, "b", false}, {32765, kF1, false}};
   for (const LimitCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.typed) + " then " + ::testing::PrintToString(c.lastKey));
-    testing::TemporaryDirectory directory{testing::TemporaryDirectory::kEnter};
-    testing::HeadlessConsole headless;
+    SCOPED_TRACE(std::to_string(c.typed) + " then " + testing::PrintToString(c.lastKey));
+    support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+    support::HeadlessConsole headless;
     orivane::Run run{*headless.console};
     run.settings.fileName = "LONG.BAN";
     headless.backend.TypeAhead(headless.console->GetKeyboard(), Repeat("a", c.typed));

@@ -10,8 +10,8 @@
 namespace orivane {
 namespace {
 
-using testing::FontWithGlyph;
-using testing::HeadlessConsole;
+using support::FontWithGlyph;
+using support::HeadlessConsole;
 
 // Every byte different from its neighbours and none zero, so a read from the wrong place or from
 // outside the table shows.
@@ -32,7 +32,7 @@ std::string RowPicture(const GlyphBits& bits, int j) {
   return picture;
 }
 
-class GlyphSourceTest : public ::testing::Test {
+class GlyphSourceTest : public testing::Test {
  protected:
   HeadlessConsole headless;
   orivane::Run run{*headless.console};

@@ -14,10 +14,10 @@
 namespace orivane {
 namespace {
 
-using testing::HeadlessConsole;
-using testing::ReadFile;
-using testing::SplitLines;
-using testing::TemporaryDirectory;
+using support::HeadlessConsole;
+using support::ReadFile;
+using support::SplitLines;
+using support::TemporaryDirectory;
 
 // The dots of one block of a scale-1 banner: which of its eight lines and which of their eight
 // cells hold the cell pattern.

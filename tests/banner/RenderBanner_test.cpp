@@ -16,13 +16,13 @@
 namespace orivane {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::FontWithGlyph;
-using testing::HeadlessConsole;
-using testing::ReadFile;
-using testing::ScanKey;
-using testing::SplitLines;
-using testing::TemporaryDirectory;
+using support::FileSizeLimit;
+using support::FontWithGlyph;
+using support::HeadlessConsole;
+using support::ReadFile;
+using support::ScanKey;
+using support::SplitLines;
+using support::TemporaryDirectory;
 
 constexpr std::array<std::uint8_t, 8> kExampleRows{0x60, 0x60, 0x60, 0x60, 0x60, 0x62, 0x7E, 0x00};
 constexpr std::array<std::uint8_t, 8> kFullRows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -54,7 +54,7 @@ FontBytes FullFont() {
   return table;
 }
 
-class RenderBannerTest : public ::testing::Test {
+class RenderBannerTest : public testing::Test {
  protected:
   void Prepare(Bytes text, Bytes fillKey, int scale, const FontBytes& font) {
     font_ = font;
@@ -88,8 +88,7 @@ struct ScaleCase {
 
 void PrintTo(const ScaleCase& c, std::ostream* out) { *out << "scale " << c.scale; }
 
-class WorkedExampleTest : public RenderBannerTest,
-                          public ::testing::WithParamInterface<ScaleCase> {};
+class WorkedExampleTest : public RenderBannerTest, public testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(WorkedExampleTest, DrawsTheGlyphTurnedAQuarterTurn) {
   const ScaleCase c = GetParam();
@@ -109,8 +108,8 @@ TEST_P(WorkedExampleTest, DrawsTheGlyphTurnedAQuarterTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WorkedExampleTest,
-                         ::testing::Values(ScaleCase{1, 402, 9, 24}, ScaleCase{2, 994, 17, 12},
-                                           ScaleCase{3, 1778, 25, 0}));
+                         testing::Values(ScaleCase{1, 402, 9, 24}, ScaleCase{2, 994, 17, 12},
+                                         ScaleCase{3, 1778, 25, 0}));
 
 TEST_F(RenderBannerTest, WorkedExampleLinesAtScaleOne) {
   Prepare("L", "#", 1, FontWithGlyph('L', kExampleRows));
@@ -175,7 +174,7 @@ TEST_F(RenderBannerTest, ScreenShowsTheFileAndEachCharacterOnARedLine) {
   };
   for (const Span& span : spans) {
     for (int column = span.first; column <= span.last; ++column) {
-      SCOPED_TRACE(::testing::Message() << "row " << span.row << " column " << column);
+      SCOPED_TRACE(testing::Message() << "row " << span.row << " column " << column);
       const Cell& cell = screen.At(span.row, column);
       const char expected = span.text.empty() ? ' ' : span.text[column - span.first];
       EXPECT_EQ(cell.byte, static_cast<std::uint8_t>(expected));
@@ -195,7 +194,7 @@ TEST_F(RenderBannerTest, ScreenShowsTheFileAndEachCharacterOnARedLine) {
 
 // Where in the second block the file-size limit falls: at a write boundary, or inside a write.
 class FileSizeLimitTest : public RenderBannerTest,
-                          public ::testing::WithParamInterface<std::size_t> {};
+                          public testing::WithParamInterface<std::size_t> {};
 
 TEST_P(FileSizeLimitTest, EndsWith61AtStage202KeepingExactlyWhatTheKernelTook) {
   const std::size_t limit = GetParam();
@@ -220,9 +219,9 @@ TEST_P(FileSizeLimitTest, EndsWith61AtStage202KeepingExactlyWhatTheKernelTook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InTheSecondBlock, FileSizeLimitTest,
-                         ::testing::Values(402 + 50,         // after its first line
-                                           402 + 60,         // inside the margin of line 2
-                                           402 + 50 + 30));  // inside a cell of line 2
+                         testing::Values(402 + 50,         // after its first line
+                                         402 + 60,         // inside the margin of line 2
+                                         402 + 50 + 30));  // inside a cell of line 2
 
 }  // namespace
 }  // namespace orivane

@@ -17,7 +17,7 @@ struct ChoiceCase {
 
 void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
 
-class CharsetChoosing : public ::testing::TestWithParam<ChoiceCase> {};
+class CharsetChoosing : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(CharsetChoosing, FollowsTheLocaleUnlessASetIsNamed) {
   const CharsetChoice choice =
@@ -35,7 +35,7 @@ TEST_P(CharsetChoosing, FollowsTheLocaleUnlessASetIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharsetChoosing,
-    ::testing::Values(
+    testing::Values(
         ChoiceCase{"Utf8Locale", nullptr, "UTF-8", "UTF-8"},
         ChoiceCase{"CLocale", nullptr, "ANSI_X3.4-1968", "ANSI_X3.4-1968"},
         ChoiceCase{"Latin1Locale", nullptr, "ISO-8859-1", "ISO-8859-1"},

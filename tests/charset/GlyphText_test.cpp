@@ -24,7 +24,7 @@ struct TextCase {
   std::string utf8;
 };
 
-class GlyphTextConversion : public ::testing::TestWithParam<TextCase> {};
+class GlyphTextConversion : public testing::TestWithParam<TextCase> {};
 
 TEST_P(GlyphTextConversion, EveryByteIsItsGlyphAndOnlyCrLfEndsALine) {
   EXPECT_EQ(ConvertWhole(GetParam().cp437), GetParam().utf8);
@@ -32,19 +32,19 @@ TEST_P(GlyphTextConversion, EveryByteIsItsGlyphAndOnlyCrLfEndsALine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphTextConversion,
-    ::testing::Values(TextCase{"Ascii", "AB #\r\n", "AB #\n"},
-                      TextCase{"BlockFills", "\xDB\xB0\xB1\xB2\r\n", "\u2588\u2591\u2592\u2593\n"},
-                      TextCase{"AccentsAndLines", "\x82\xC9\xCD\xBB\r\n",
-                               "\u00E9\u2554\u2550\u2557\n"},
-                      // The fills a TAB, Ctrl+J, Ctrl+L and Ctrl+M give: glyphs, not layout.
-                      TextCase{"ControlBytes", std::string("\x01\x09\x0A\x0C\x0D\x7F", 6) + "\r\n",
-                               "\u263A\u25CB\u25D9\u2640\u266A\u2302\n"},
-                      TextCase{"ZeroIsABlank", std::string("A\0B", 3) + "\r\n", "A B\n"},
-                      TextCase{"LoneCrBeforeCrLf", "\r\r\n", "\u266A\n"},
-                      TextCase{"LfBeforeCrLf", "\n\r\n", "\u25D9\n"},
-                      TextCase{"CrLfThenLf", "\r\n\n", "\n\u25D9"},
-                      TextCase{"LfCr", "\n\r", "\u25D9\u266A"},
-                      TextCase{"CrAtTheEnd", "A\r", "A\u266A"}, TextCase{"Empty", "", ""}),
+    testing::Values(TextCase{"Ascii", "AB #\r\n", "AB #\n"},
+                    TextCase{"BlockFills", "\xDB\xB0\xB1\xB2\r\n", "\u2588\u2591\u2592\u2593\n"},
+                    TextCase{"AccentsAndLines", "\x82\xC9\xCD\xBB\r\n",
+                             "\u00E9\u2554\u2550\u2557\n"},
+                    // The fills a TAB, Ctrl+J, Ctrl+L and Ctrl+M give: glyphs, not layout.
+                    TextCase{"ControlBytes", std::string("\x01\x09\x0A\x0C\x0D\x7F", 6) + "\r\n",
+                             "\u263A\u25CB\u25D9\u2640\u266A\u2302\n"},
+                    TextCase{"ZeroIsABlank", std::string("A\0B", 3) + "\r\n", "A B\n"},
+                    TextCase{"LoneCrBeforeCrLf", "\r\r\n", "\u266A\n"},
+                    TextCase{"LfBeforeCrLf", "\n\r\n", "\u25D9\n"},
+                    TextCase{"CrLfThenLf", "\r\n\n", "\n\u25D9"},
+                    TextCase{"LfCr", "\n\r", "\u25D9\u266A"},
+                    TextCase{"CrAtTheEnd", "A\r", "A\u266A"}, TextCase{"Empty", "", ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(GlyphTextConversion, ACrLfSplitBetweenPiecesStillEndsTheLine) {
@@ -101,7 +101,7 @@ struct ShapeCase {
   std::uint64_t letterLines;
 };
 
-class GlyphTextShape : public ::testing::TestWithParam<ShapeCase> {};
+class GlyphTextShape : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(GlyphTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
   GlyphTextConverter converter;
@@ -113,7 +113,7 @@ TEST_P(GlyphTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphTextShape,
-    ::testing::Values(
+    testing::Values(
         ShapeCase{"Scale1", Banner(3, 8, 48), 48, 9},
         ShapeCase{"Scale2", Banner(2, 16, 60), 60, 17},
         ShapeCase{"Scale3", Banner(20, 24, 72), 72, 25},

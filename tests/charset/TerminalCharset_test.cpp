@@ -56,7 +56,7 @@ TEST(TerminalCharset, RefusesSetsThatShiftState) {
 
 // Sets the locales of real systems use. Whatever the set, each glyph is one character of it (a
 // cell stays one column), ASCII is itself, and a glyph the set has is sent as exactly that glyph.
-class EverySet : public ::testing::TestWithParam<const char*> {};
+class EverySet : public testing::TestWithParam<const char*> {};
 
 TEST_P(EverySet, SendsEachGlyphAsOneCharacterOfTheSet) {
   const TerminalCharset charset = Set(GetParam());
@@ -87,8 +87,8 @@ TEST_P(EverySet, SendsEachGlyphAsOneCharacterOfTheSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EverySet,
-                         ::testing::Values("ANSI_X3.4-1968", "ISO-8859-1", "ISO-8859-15",
-                                           "ISO-8859-7", "KOI8-R", "CP1252", "IBM850", "EUC-JP"),
+                         testing::Values("ANSI_X3.4-1968", "ISO-8859-1", "ISO-8859-15",
+                                         "ISO-8859-7", "KOI8-R", "CP1252", "IBM850", "EUC-JP"),
                          [](const auto& instance) {
                            std::string name;
                            for (const char c : std::string(instance.param)) {

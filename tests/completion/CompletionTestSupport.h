@@ -10,7 +10,7 @@
 #include "support/HeadlessConsole.h"
 #include "support/ScopedEnv.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // How a phase that never returns ended: through EndRun, or with a run-time error that the main
 // sequence's trap would catch.
@@ -32,4 +32,4 @@ Ending RunToEnd(Phase&& phase) {
   return ending;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

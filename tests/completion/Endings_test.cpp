@@ -12,12 +12,12 @@
 namespace orivane {
 namespace {
 
-using testing::Ending;
-using testing::RunToEnd;
+using support::Ending;
+using support::RunToEnd;
 
 constexpr Cell kPlain{' ', 7, 0, false};
 
-class EndingsTest : public ::testing::Test {
+class EndingsTest : public testing::Test {
  protected:
   // The screen as a phase might leave it: every row marked, a cursor shape of its own, odd colours.
   void FillScreen() {
@@ -41,14 +41,14 @@ class EndingsTest : public ::testing::Test {
     return false;
   }
 
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   Console& console = *headless.console;
   orivane::Run run{console};
   const Screen& screen = headless.Screen();
 };
 
 TEST_F(EndingsTest, AbortShowsTheMessageAndLandsTheBlanksOnTheNextRow) {
-  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
   run.bannerFile.OpenBannerFile("EMPTY.BAN");
   FillScreen();
   console.MoveCursor(9, 40);
@@ -121,11 +121,11 @@ struct ReportCase {
   const char* stageLine;
 };
 
-class ReportErrorTest : public EndingsTest, public ::testing::WithParamInterface<ReportCase> {};
+class ReportErrorTest : public EndingsTest, public testing::WithParamInterface<ReportCase> {};
 
 TEST_P(ReportErrorTest, WritesTheBannerAndBothNumbersBelowTheCursor) {
   const ReportCase& c = GetParam();
-  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
   run.bannerFile.OpenBannerFile("PART.BAN");
   run.bannerFile.WriteBanner("kept");
   FillScreen();
@@ -151,13 +151,13 @@ TEST_P(ReportErrorTest, WritesTheBannerAndBothNumbersBelowTheCursor) {
   EXPECT_EQ(Beeps(), 3);
   EXPECT_FALSE(Clicked());
   EXPECT_FALSE(run.bannerFile.IsOpen());
-  EXPECT_EQ(testing::ReadFile(dir / "PART.BAN"), "kept");
+  EXPECT_EQ(support::ReadFile(dir / "PART.BAN"), "kept");
   EXPECT_EQ(headless.Text(25, 1, 5), "row25");  // row 25 never scrolls
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ReportErrorTest,
-    ::testing::Values(
+    testing::Values(
         // The read-only banner file: the failure comes with the cursor on row 7.
         ReportCase{"FileCannotBeCreated", 7, 75, 160, 9, 15, "Error Number:  75   ",
                    "Errot Line:    160  "},
@@ -224,7 +224,7 @@ TEST_F(EndingsTest, FinishAndReportKeepTheEchoBeeps) {
   console.WriteText("\x07\x07");
   RunToEnd([&] { FinishRun(run); });
   EXPECT_EQ(Beeps(), 2);
-  testing::HeadlessConsole reported;
+  support::HeadlessConsole reported;
   orivane::Run failed{*reported.console};
   reported.console->WriteText("\x07\x07");
   RunToEnd([&] { ReportError(failed, 61, 202); });

@@ -10,13 +10,13 @@
 namespace orivane {
 namespace {
 
-using testing::Ending;
+using support::Ending;
 
 constexpr char kBanner[] = "ABC banner bytes\r\n";
 
 // The run as the rendering leaves it: file open and written, the progress line red on row 9 with
 // the cursor right behind its last character, the file name line on row 7.
-class OfferPrintTest : public ::testing::Test {
+class OfferPrintTest : public testing::Test {
  protected:
   OfferPrintTest() {
     run.commandInterpreter = interpreter.Program();
@@ -40,7 +40,7 @@ class OfferPrintTest : public ::testing::Test {
 
   // OfferPrint with the main sequence's error trap around it.
   Ending Offer() {
-    return testing::RunToEnd([&] {
+    return support::RunToEnd([&] {
       try {
         OfferPrint(run);
       } catch (const RunError& error) {
@@ -49,9 +49,9 @@ class OfferPrintTest : public ::testing::Test {
     });
   }
 
-  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
-  testing::FakeInterpreter interpreter{dir};
-  testing::HeadlessConsole headless{CursorState{1, 1, CursorShape{6, 7}, true}};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
+  support::FakeInterpreter interpreter{dir};
+  support::HeadlessConsole headless{CursorState{1, 1, CursorShape{6, 7}, true}};
   Console& console = *headless.console;
   orivane::Run run{console};
   const Screen& screen = headless.Screen();
@@ -59,10 +59,10 @@ class OfferPrintTest : public ::testing::Test {
 
 TEST_F(OfferPrintTest, AsksOnRowTwelveWithTheFileClosedAndTheProgressLineEnded) {
   // No key: the wait runs out of script, and the screen is as the user sees it while asked.
-  EXPECT_THROW(OfferPrint(run), testing::ScriptExhausted);
+  EXPECT_THROW(OfferPrint(run), support::ScriptExhausted);
 
   EXPECT_FALSE(run.bannerFile.IsOpen());
-  EXPECT_EQ(testing::ReadFile(dir / "ABC.BAN"), kBanner);
+  EXPECT_EQ(support::ReadFile(dir / "ABC.BAN"), kBanner);
   EXPECT_EQ(run.currentStage, 470);
   EXPECT_EQ(headless.Text(9, 1, 6), " ABC  ");
   EXPECT_EQ(screen.At(9, 5), (Cell{' ', 15, 4, false}));  // one red blank closes the line
@@ -83,7 +83,7 @@ TEST_F(OfferPrintTest, AsksOnRowTwelveWithTheFileClosedAndTheProgressLineEnded) 
   EXPECT_EQ(headless.backend.Waits(), 1);
 }
 
-class SkipAnswerTest : public OfferPrintTest, public ::testing::WithParamInterface<Bytes> {};
+class SkipAnswerTest : public OfferPrintTest, public testing::WithParamInterface<Bytes> {};
 
 TEST_P(SkipAnswerTest, GoesStraightToTheFinish) {
   headless.backend.Type({GetParam()});
@@ -103,11 +103,11 @@ TEST_P(SkipAnswerTest, GoesStraightToTheFinish) {
 // ESC is a plain no here; a two-byte key is never "Y", not even one whose scan code is the
 // letter's byte.
 INSTANTIATE_TEST_SUITE_P(Keys, SkipAnswerTest,
-                         ::testing::Values(Bytes("N"), Bytes("n"), testing::kEsc, testing::kEnter,
-                                           Bytes(" "), Bytes("5"), testing::kF1,
-                                           testing::ScanKey('Y'), testing::ScanKey('y')));
+                         testing::Values(Bytes("N"), Bytes("n"), support::kEsc, support::kEnter,
+                                         Bytes(" "), Bytes("5"), support::kF1,
+                                         support::ScanKey('Y'), support::ScanKey('y')));
 
-class PrintAnswerTest : public OfferPrintTest, public ::testing::WithParamInterface<Bytes> {};
+class PrintAnswerTest : public OfferPrintTest, public testing::WithParamInterface<Bytes> {};
 
 TEST_P(PrintAnswerTest, HandsTheClosedFileToTheInterpreterUnderTheTitle) {
   headless.backend.Type({GetParam()});
@@ -132,7 +132,7 @@ TEST_P(PrintAnswerTest, HandsTheClosedFileToTheInterpreterUnderTheTitle) {
   EXPECT_EQ(screen.Shape(), (CursorShape{6, 7}));  // the start-up shape is back at the end
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PrintAnswerTest, ::testing::Values(Bytes("Y"), Bytes("y")));
+INSTANTIATE_TEST_SUITE_P(Keys, PrintAnswerTest, testing::Values(Bytes("Y"), Bytes("y")));
 
 TEST_F(OfferPrintTest, KeyTypedDuringRenderingAnswersWithoutAWait) {
   headless.backend.TypeAhead(console.GetKeyboard(), {"y"});
@@ -156,12 +156,11 @@ struct PrintFailure {
   const char* errorLine;
 };
 
-class PrintFailureTest : public OfferPrintTest,
-                         public ::testing::WithParamInterface<PrintFailure> {};
+class PrintFailureTest : public OfferPrintTest, public testing::WithParamInterface<PrintFailure> {};
 
 TEST_P(PrintFailureTest, ReportsAtStage470BelowTheSentLine) {
   const PrintFailure& c = GetParam();
-  testing::WriteFile(dir / "plain.txt", "not a program\n", 0644);
+  support::WriteFile(dir / "plain.txt", "not a program\n", 0644);
   std::optional<std::string> value;
   if (c.comspec) value = dir.Path().string() + std::string(c.comspec).substr(1);
   run.commandInterpreter = value;
@@ -176,15 +175,15 @@ TEST_P(PrintFailureTest, ReportsAtStage470BelowTheSentLine) {
   EXPECT_EQ(headless.Text(9, 1, 19), "Errot Line:    470 ");
   EXPECT_EQ(headless.Text(12, 1, 10), std::string(10, ' '));  // no finish
   EXPECT_EQ(screen.CursorRow(), 12);
-  EXPECT_EQ(testing::ReadFile(dir / "ABC.BAN"), kBanner);
+  EXPECT_EQ(support::ReadFile(dir / "ABC.BAN"), kBanner);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintFailureTest,
-    ::testing::Values(PrintFailure{"NoComspec", nullptr, "Error Number:  5    "},
-                      PrintFailure{"MissingFile", "@/command.com", "Error Number:  53   "},
-                      PrintFailure{"MissingDirectory", "@/dos/command.com", "Error Number:  76   "},
-                      PrintFailure{"NotExecutable", "@/plain.txt", "Error Number:  75   "}),
+    testing::Values(PrintFailure{"NoComspec", nullptr, "Error Number:  5    "},
+                    PrintFailure{"MissingFile", "@/command.com", "Error Number:  53   "},
+                    PrintFailure{"MissingDirectory", "@/dos/command.com", "Error Number:  76   "},
+                    PrintFailure{"NotExecutable", "@/plain.txt", "Error Number:  75   "}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

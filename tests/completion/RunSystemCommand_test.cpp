@@ -15,14 +15,14 @@
 namespace orivane {
 namespace {
 
-using testing::Ending;
-using testing::RunToEnd;
+using support::Ending;
+using support::RunToEnd;
 
-class RunSystemCommandTest : public ::testing::Test {
+class RunSystemCommandTest : public testing::Test {
  protected:
-  testing::TemporaryDirectory dir{testing::TemporaryDirectory::kEnter};
-  testing::FakeInterpreter interpreter{dir};
-  testing::HeadlessConsole headless;
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
+  support::FakeInterpreter interpreter{dir};
+  support::HeadlessConsole headless;
   Console& console = *headless.console;
 };
 
@@ -55,7 +55,7 @@ TEST_F(RunSystemCommandTest, TheInterpretersEnvironmentNamesItAsComspec) {
   for (const std::optional<std::string>& runs :
        {std::optional<std::string>(), std::optional<std::string>(""),
         std::optional<std::string>("/bin/false")}) {
-    testing::ScopedEnv comspec("COMSPEC", runs);
+    support::ScopedEnv comspec("COMSPEC", runs);
     RunToEnd([&] { RunSystemCommand(console, interpreter.Program(), "PRINT X.BAN"); });
     EXPECT_EQ(interpreter.Comspec(), interpreter.Program()) << runs.value_or("(none)");
   }
@@ -65,7 +65,7 @@ TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
   // Perl, not sh: the shell clears its signal mask itself and would hide a leaked one.
   const std::string program = dir / "signals.pl";
   const std::string record = dir / "signals";
-  testing::WriteFile(program,
+  support::WriteFile(program,
                      "#!/usr/bin/perl\n"
                      "open(my $in, '<', '/proc/self/status') or die;\n"
                      "open(my $out, '>', '" +
@@ -90,7 +90,7 @@ TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
   ::sigaction(SIGXFSZ, &previous, nullptr);
   // One bit per signal, signal n at bit n - 1. Only the classic signals count: the C library keeps
   // a few real-time ones of its own.
-  std::istringstream status(testing::ReadFile(record));
+  std::istringstream status(support::ReadFile(record));
   std::string label;
   std::string blocked;
   std::string ignored;
@@ -106,7 +106,7 @@ TEST_F(RunSystemCommandTest, InterpreterStartsWithNoSignalIgnoredOrBlocked) {
 // shell starts one), so that an ending can signal everything it starts; else it stays in ours.
 TEST_F(RunSystemCommandTest, StartsAProcessGroupOfItsOwnWhereTheBackendAsks) {
   const std::string program = dir / "group.sh";
-  testing::WriteFile(program,
+  support::WriteFile(program,
                      "#!/bin/sh\necho $$ > '" + (dir / "pid") +
                          "'\n"
                          "cut -d' ' -f5 /proc/$$/stat > '" +
@@ -115,8 +115,8 @@ TEST_F(RunSystemCommandTest, StartsAProcessGroupOfItsOwnWhereTheBackendAsks) {
   for (const bool ownGroup : {true, false}) {
     headless.backend.commandStart = CommandStart{ownGroup, -1};
     RunToEnd([&] { RunSystemCommand(console, program, "PRINT X.BAN"); });
-    const std::string pid = testing::ReadFile(dir / "pid");
-    const std::string group = testing::ReadFile(dir / "group");
+    const std::string pid = support::ReadFile(dir / "pid");
+    const std::string group = support::ReadFile(dir / "group");
     ASSERT_FALSE(pid.empty());
     if (ownGroup) {
       EXPECT_EQ(group, pid);
@@ -134,12 +134,12 @@ struct StartFailure {
 };
 
 class StartFailureTest : public RunSystemCommandTest,
-                         public ::testing::WithParamInterface<StartFailure> {};
+                         public testing::WithParamInterface<StartFailure> {};
 
 TEST_P(StartFailureTest, IsARunTimeErrorWithItsNumber) {
   const StartFailure& c = GetParam();
-  testing::WriteFile(dir / "plain.txt", "echo not a program\n", 0644);
-  testing::WriteFile(dir / "garbage",
+  support::WriteFile(dir / "plain.txt", "echo not a program\n", 0644);
+  support::WriteFile(dir / "garbage",
                      std::string("\x7f"
                                  "ELF-not-really\n"),
                      0755);
@@ -156,13 +156,13 @@ TEST_P(StartFailureTest, IsARunTimeErrorWithItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartFailureTest,
-    ::testing::Values(StartFailure{"NoComspec", nullptr, 5}, StartFailure{"EmptyComspec", "", 5},
-                      StartFailure{"MissingFile", "@/command.com", 53},
-                      StartFailure{"MissingDirectory", "@/dos/command.com", 76},
-                      StartFailure{"FileAsDirectory", "@/plain.txt/command.com", 76},
-                      StartFailure{"NotExecutable", "@/plain.txt", 75},
-                      StartFailure{"NotAProgram", "@/garbage", 75},
-                      StartFailure{"Directory", "@", 75}),
+    testing::Values(StartFailure{"NoComspec", nullptr, 5}, StartFailure{"EmptyComspec", "", 5},
+                    StartFailure{"MissingFile", "@/command.com", 53},
+                    StartFailure{"MissingDirectory", "@/dos/command.com", 76},
+                    StartFailure{"FileAsDirectory", "@/plain.txt/command.com", 76},
+                    StartFailure{"NotExecutable", "@/plain.txt", 75},
+                    StartFailure{"NotAProgram", "@/garbage", 75},
+                    StartFailure{"Directory", "@", 75}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SpawnErrorNumber, FailuresThatCannotBeStagedMapByTable) {

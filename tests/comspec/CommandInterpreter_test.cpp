@@ -33,7 +33,7 @@ class StandIns {
   void InstallLp(Spooler spooler) {
     if (spooler == Spooler::Missing) return;
     const bool takes = spooler == Spooler::Takes;
-    testing::WriteFile(dir / "bin/lp",
+    support::WriteFile(dir / "bin/lp",
                        "#!/bin/sh\n"
                        ": > '" +
                            dir / "lp-args" +
@@ -52,13 +52,13 @@ class StandIns {
   // nothing.
   void InstallDestination(const std::string& name, const std::string& options,
                           const std::string& driverOptions) {
-    testing::WriteFile(dir / "bin/lpstat",
+    support::WriteFile(dir / "bin/lpstat",
                        "#!/bin/sh\n"
                        "[ \"$1\" = -d ] && [ \"$LC_ALL\" = C ] || exit 1\n"
                        "echo 'system default destination: " +
                            name + "'\n",
                        0755);
-    testing::WriteFile(dir / "bin/lpoptions",
+    support::WriteFile(dir / "bin/lpoptions",
                        "#!/bin/sh\n"
                        "[ \"$1\" = -p ] && [ \"$2\" = '" +
                            name +
@@ -68,16 +68,16 @@ class StandIns {
                        0755);
   }
 
-  testing::ProgramResult Run(const std::vector<std::string>& arguments,
-                             const testing::EnvChanges& env = {}) {
+  support::ProgramResult Run(const std::vector<std::string>& arguments,
+                             const support::EnvChanges& env = {}) {
     std::vector<std::string> argv{kComspec};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    testing::EnvChanges all{"PATH=" + dir / "bin"};
+    support::EnvChanges all{"PATH=" + dir / "bin"};
     all.insert(all.end(), env.begin(), env.end());
-    return testing::RunProgram(argv, all, dir.Path().string());
+    return support::RunProgram(argv, all, dir.Path().string());
   }
 
-  testing::TemporaryDirectory dir;
+  support::TemporaryDirectory dir;
 };
 
 using Spooler = StandIns::Spooler;
@@ -91,10 +91,10 @@ struct ComspecCase {
   int exitStatus;
 };
 
-class ComspecTest : public ::testing::TestWithParam<ComspecCase> {
+class ComspecTest : public testing::TestWithParam<ComspecCase> {
  protected:
   void SetUp() override {
-    testing::WriteFile(standIns.dir / "X.BAN", "banner\r\n");
+    support::WriteFile(standIns.dir / "X.BAN", "banner\r\n");
     ::mkfifo((standIns.dir / "F.BAN").c_str(), 0600);
   }
   StandIns standIns;
@@ -103,7 +103,7 @@ class ComspecTest : public ::testing::TestWithParam<ComspecCase> {
 TEST_P(ComspecTest, RunsTheCommandOrSaysWhyNot) {
   const ComspecCase& c = GetParam();
   standIns.InstallLp(c.spooler);
-  const testing::ProgramResult result = standIns.Run(c.arguments);
+  const support::ProgramResult result = standIns.Run(c.arguments);
 
   EXPECT_EQ(result.exitStatus, c.exitStatus) << result.output;
   for (const std::string& part : c.shown) {
@@ -116,7 +116,7 @@ TEST_P(ComspecTest, RunsTheCommandOrSaysWhyNot) {
     start = end + 1;
   }
   if (c.lpArguments) {
-    EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"), c.lpArguments);
+    EXPECT_EQ(support::ReadFile(standIns.dir / "lp-args"), c.lpArguments);
   } else {
     EXPECT_FALSE(std::filesystem::exists(standIns.dir / "lp-args"));
   }
@@ -124,7 +124,7 @@ TEST_P(ComspecTest, RunsTheCommandOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComspecTest,
-    ::testing::Values(
+    testing::Values(
         ComspecCase{"LineAsOneArgument",
                     {"/C", "PRINT X.BAN"},
                     Spooler::Takes,
@@ -206,10 +206,10 @@ TEST(ComspecNames, ReachLpAsTheTitleUnchanged) {
   for (const std::string name : {"-d.BAN", "$(id);*", "x.ban"}) {
     StandIns standIns;
     standIns.InstallLp(Spooler::Takes);
-    testing::WriteFile(standIns.dir / name, "banner\r\n");
-    const testing::ProgramResult result = standIns.Run({"/C", "PRINT " + name});
+    support::WriteFile(standIns.dir / name, "banner\r\n");
+    const support::ProgramResult result = standIns.Run({"/C", "PRINT " + name});
     EXPECT_EQ(result.exitStatus, 0) << result.output;
-    EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"), LpArguments(name) + kTextFile);
+    EXPECT_EQ(support::ReadFile(standIns.dir / "lp-args"), LpArguments(name) + kTextFile);
   }
 }
 
@@ -219,29 +219,29 @@ TEST(ComspecText, LpReadsTheBannerAsUtf8WithEveryByteItsGlyph) {
   // Fills of the PC's block and control characters, an as-entered accent, and a zero byte.
   const std::string banner = std::string("\xDB\xB0\xB1\xB2\x01\x02\x09\x0A\x0C\x0D\x7F\x82", 12) +
                              std::string("\0#", 2) + "\r\n\r\n";
-  testing::WriteFile(standIns.dir / "G.BAN", banner);
+  support::WriteFile(standIns.dir / "G.BAN", banner);
 
-  const testing::ProgramResult result = standIns.Run({"/C", "PRINT G.BAN"});
+  const support::ProgramResult result = standIns.Run({"/C", "PRINT G.BAN"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-input"),
+  EXPECT_EQ(support::ReadFile(standIns.dir / "lp-input"),
             "\u2588\u2591\u2592\u2593\u263A\u263B\u25CB\u25D9\u2640\u266A\u2302\u00E9 #\n\n");
-  EXPECT_EQ(testing::ReadFile(standIns.dir / "G.BAN"), banner);
+  EXPECT_EQ(support::ReadFile(standIns.dir / "G.BAN"), banner);
 }
 
 TEST(ComspecText, LeavesNoFileBehindInTheTemporaryDirectory) {
   StandIns standIns;
   standIns.InstallLp(Spooler::Takes);
   std::filesystem::create_directory(standIns.dir / "tmp");
-  testing::WriteFile(standIns.dir / "B.BAN", "#\r\n\r\n");
+  support::WriteFile(standIns.dir / "B.BAN", "#\r\n\r\n");
 
-  const testing::ProgramResult result =
+  const support::ProgramResult result =
       standIns.Run({"/C", "PRINT B.BAN"}, {"TMPDIR=" + standIns.dir / "tmp"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-input"), "#\n\n");
+  EXPECT_EQ(support::ReadFile(standIns.dir / "lp-input"), "#\n\n");
   // Not even while lp reads it: the text has no name by then.
-  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-tmp"), "");
+  EXPECT_EQ(support::ReadFile(standIns.dir / "lp-tmp"), "");
   EXPECT_TRUE(std::filesystem::is_empty(standIns.dir / "tmp"));
 }
 
@@ -257,26 +257,26 @@ std::string Scale3Banner() {
 
 struct LayoutCase {
   const char* name;
-  testing::EnvChanges env;
+  support::EnvChanges env;
   const char* destination;  // as the stand-ins know it
   const char* options;      // what lpoptions -p says is set
   const char* driver;       // what lpoptions -p -l says
   const char* layout;       // the layout lp is given, one argument a line
 };
 
-class ComspecLayout : public ::testing::TestWithParam<LayoutCase> {};
+class ComspecLayout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ComspecLayout, FollowsTheDestinationsPageAndKeepsItsOptions) {
   const LayoutCase& c = GetParam();
   StandIns standIns;
   standIns.InstallLp(Spooler::Takes);
   standIns.InstallDestination(c.destination, c.options, c.driver);
-  testing::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
+  support::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
 
-  const testing::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"}, c.env);
+  const support::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"}, c.env);
 
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"),
+  EXPECT_EQ(support::ReadFile(standIns.dir / "lp-args"),
             LpArguments("B.BAN") + c.layout + kTextFile);
 }
 
@@ -285,7 +285,7 @@ constexpr char kLetterDriver[] = "PageSize/Media Size: *Letter A4";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComspecLayout,
-    ::testing::Values(
+    testing::Values(
         // Two letters of 25 lines to an A4 page, the lines spread to fill it, centred across.
         LayoutCase{"SchedulersDefaultOnA4",
                    {},
@@ -353,19 +353,19 @@ struct OutOfRangeCase {
   const char* warning;
 };
 
-class ComspecOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {};
+class ComspecOutOfRange : public testing::TestWithParam<OutOfRangeCase> {};
 
 TEST_P(ComspecOutOfRange, AreTheUsersAndTheLayoutGoesWithoutThem) {
   const OutOfRangeCase& c = GetParam();
   StandIns standIns;
   standIns.InstallLp(Spooler::Takes);
   standIns.InstallDestination("office", c.options, kA4Driver);
-  testing::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
+  support::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
 
-  const testing::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"});
+  const support::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(testing::ReadFile(standIns.dir / "lp-args"),
+  EXPECT_EQ(support::ReadFile(standIns.dir / "lp-args"),
             LpArguments("B.BAN") + c.layout + kTextFile);
   EXPECT_NE(
       result.output.find(std::string("PRINT: ") + c.warning + "; the layout goes without it\n"),
@@ -381,7 +381,7 @@ const std::string kEnds = "-o\npage-top=36\n-o\npage-bottom=36\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComspecOutOfRange,
-    ::testing::Values(
+    testing::Values(
         OutOfRangeCase{"LpiNan", "lpi=nan", kCpi + kSides + kEnds, "lpi=nan is outside 1 to 100"},
         OutOfRangeCase{"LpiZero", "lpi=0", kCpi + kSides + kEnds, "lpi=0 is outside 1 to 100"},
         OutOfRangeCase{"LpiHuge", "lpi=1e300", kCpi + kSides + kEnds,
@@ -403,15 +403,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A signal that ends the interpreter while lp or one of its questions runs reaches that program
 // too, and the interpreter waits for it: no lp is left behind with the terminal as its output.
-class ComspecSignals : public ::testing::TestWithParam<testing::HungSpooler> {};
+class ComspecSignals : public testing::TestWithParam<support::HungSpooler> {};
 
 TEST_P(ComspecSignals, ArePassedOnAndTheSpoolersProgramIsWaitedFor) {
-  testing::TemporaryDirectory dir;
-  testing::WriteFile(dir / "X.BAN", "#\r\n\r\n");
-  testing::ExpectSignalPassedOn({kComspec, "/C", "PRINT X.BAN"}, GetParam(), dir);
+  support::TemporaryDirectory dir;
+  support::WriteFile(dir / "X.BAN", "#\r\n\r\n");
+  support::ExpectSignalPassedOn({kComspec, "/C", "PRINT X.BAN"}, GetParam(), dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ComspecSignals, ::testing::ValuesIn(testing::kHungSpoolers),
+INSTANTIATE_TEST_SUITE_P(Cases, ComspecSignals, testing::ValuesIn(support::kHungSpoolers),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

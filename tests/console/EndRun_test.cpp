@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(EndRun, GivesBackTheStartUpCursorAndLeavesTheScreen) {
-  testing::HeadlessConsole headless(CursorState{1, 1, CursorShape{6, 7}, true});
+  support::HeadlessConsole headless(CursorState{1, 1, CursorShape{6, 7}, true});
   Console& console = *headless.console;
   int closes = 0;
   console.SetFileCloser([&] { ++closes; });
@@ -46,7 +46,7 @@ TEST(EndRun, GivesBackTheStartUpCursorAndLeavesTheScreen) {
 }
 
 // Remembers row 12 of the last frame shown, for a test on another thread to wait for.
-class FrameWatcher : public testing::HeadlessBackend {
+class FrameWatcher : public support::HeadlessBackend {
  public:
   void Present(const Screen& screen) override {
     HeadlessBackend::Present(screen);
@@ -70,14 +70,14 @@ struct WaitCase {
   void (*wait)(Console&);  // waits for the tones before it goes on
 };
 
-class WaitForTonesTest : public ::testing::TestWithParam<WaitCase> {};
+class WaitForTonesTest : public testing::TestWithParam<WaitCase> {};
 
 // What was written is on the screen while the queued tones sound, not only once they are over:
 // the ending's message while its beep and click sound, the hand-off line before the command.
 TEST_P(WaitForTonesTest, ShowsTheScreenWhileTheTonesStillSound) {
   FrameWatcher backend;
-  auto sink = std::make_unique<testing::RecordingSink>();
-  testing::RecordingSink* tones = sink.get();
+  auto sink = std::make_unique<support::RecordingSink>();
+  support::RecordingSink* tones = sink.get();
   tones->Hold();
   Console console(backend, std::move(sink));
   console.MoveCursor(12, 1);
@@ -99,13 +99,13 @@ TEST_P(WaitForTonesTest, ShowsTheScreenWhileTheTonesStillSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, WaitForTonesTest,
-                         ::testing::Values(WaitCase{"EndRun", [](Console& c) { c.EndRun(); }},
-                                           WaitCase{"RunExternal",
-                                                    [](Console& c) {
-                                                      c.RunExternal([](const CommandStart&) {
-                                                        return pid_t{-1};
-                                                      });
-                                                    }}),
+                         testing::Values(WaitCase{"EndRun", [](Console& c) { c.EndRun(); }},
+                                         WaitCase{"RunExternal",
+                                                  [](Console& c) {
+                                                    c.RunExternal([](const CommandStart&) {
+                                                      return pid_t{-1};
+                                                    });
+                                                  }}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -14,15 +14,15 @@ TEST(Keyboard, PollKeyGivesKeysOldestFirstAndNeverWaits) {
   Keyboard keyboard;
   EXPECT_EQ(keyboard.PollKey(), "");
   keyboard.Push("a");
-  keyboard.Push(testing::kF1);
+  keyboard.Push(support::kF1);
   EXPECT_EQ(keyboard.PollKey(), "a");
-  EXPECT_EQ(keyboard.PollKey(), testing::kF1);
+  EXPECT_EQ(keyboard.PollKey(), support::kF1);
   EXPECT_EQ(keyboard.PollKey(), "");
 }
 
-class BreakKeyTest : public ::testing::Test {
+class BreakKeyTest : public testing::Test {
  protected:
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
 };
 
 TEST_F(BreakKeyTest, NextWriteEndsTheRunWritingNothingAndDroppingKeys) {
@@ -56,7 +56,7 @@ TEST_F(BreakKeyTest, BreakDuringAKeyWaitShowsNothingUntilTheNextWrite) {
 }
 
 TEST_F(BreakKeyTest, KeyWaitFailsWhenTheScriptRunsOut) {
-  EXPECT_THROW(headless.console->WaitKey(), testing::ScriptExhausted);
+  EXPECT_THROW(headless.console->WaitKey(), support::ScriptExhausted);
 }
 
 }  // namespace

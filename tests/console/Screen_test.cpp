@@ -10,9 +10,9 @@
 namespace orivane {
 namespace {
 
-using testing::HeadlessConsole;
+using support::HeadlessConsole;
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testing::Test {
  protected:
   Console& console() { return *headless.console; }
   const orivane::Screen& Screen() { return headless.Screen(); }
@@ -30,7 +30,7 @@ struct FitCase {
   int startColumn;
 };
 
-class FitRuleTest : public ScreenTest, public ::testing::WithParamInterface<FitCase> {};
+class FitRuleTest : public ScreenTest, public testing::WithParamInterface<FitCase> {};
 
 TEST_P(FitRuleTest, ShortTextsThatDoNotFitStartOnTheNextRow) {
   const FitCase& c = GetParam();
@@ -42,15 +42,15 @@ TEST_P(FitRuleTest, ShortTextsThatDoNotFitStartOnTheNextRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FitRuleTest,
-    ::testing::Values(FitCase{19, 62, 5, 19},  // ends exactly in column 80
-                      FitCase{20, 62, 6, 1},   // one too many: next row
-                      FitCase{80, 1, 5, 80},   // one byte in the last column fits
-                      FitCase{80, 2, 6, 1},    //
-                      FitCase{1, 80, 5, 1},    // a full row fits from column 1
-                      FitCase{2, 80, 6, 1},    //
-                      FitCase{2, 81, 5, 2}));  // longer than a row: starts at the cursor
+INSTANTIATE_TEST_SUITE_P(Cases, FitRuleTest,
+                         testing::Values(FitCase{19, 62, 5, 19},  // ends exactly in column 80
+                                         FitCase{20, 62, 6, 1},   // one too many: next row
+                                         FitCase{80, 1, 5, 80},  // one byte in the last column fits
+                                         FitCase{80, 2, 6, 1},   //
+                                         FitCase{1, 80, 5, 1},   // a full row fits from column 1
+                                         FitCase{2, 80, 6, 1},   //
+                                         FitCase{2, 81, 5,
+                                                 2}));  // longer than a row: starts at the cursor
 
 TEST_F(ScreenTest, AbortEndingBlanksLandOnTheNextRow) {
   console().ClearScreen();
@@ -81,7 +81,7 @@ TEST_F(ScreenTest, LastColumnOfRowNineWrapsAtOnce) {
   EXPECT_FALSE(Screen().WrapPending());
 }
 
-class DeferredWrapTest : public ScreenTest, public ::testing::WithParamInterface<int> {};
+class DeferredWrapTest : public ScreenTest, public testing::WithParamInterface<int> {};
 
 TEST_P(DeferredWrapTest, ScrollWaitsForTheNextByte) {
   const int row = GetParam();
@@ -104,7 +104,7 @@ TEST_P(DeferredWrapTest, ScrollWaitsForTheNextByte) {
   EXPECT_EQ(row == 24 ? Screen().At(23, 80).byte : Screen().At(25, 80).byte, 'A');
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DeferredWrapTest, ::testing::Values(24, 25));
+INSTANTIATE_TEST_SUITE_P(Rows, DeferredWrapTest, testing::Values(24, 25));
 
 TEST_F(ScreenTest, MoveCursorAndClearDropAPendingScroll) {
   console().MoveCursor(1, 1);
@@ -179,7 +179,7 @@ struct ControlCase {
   int endRow, endColumn;
 };
 
-class ControlByteTest : public ScreenTest, public ::testing::WithParamInterface<ControlCase> {};
+class ControlByteTest : public ScreenTest, public testing::WithParamInterface<ControlCase> {};
 
 TEST_P(ControlByteTest, MovesTheCursorAndPlacesNothing) {
   const ControlCase& c = GetParam();
@@ -190,22 +190,22 @@ TEST_P(ControlByteTest, MovesTheCursorAndPlacesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ControlByteTest,
-                         ::testing::Values(ControlCase{"LineFeed", 5, 10, "\n", 6, 1},
-                                           ControlCase{"CarriageReturn", 5, 10, "\r", 6, 1},
-                                           ControlCase{"Home", 5, 10, "\v", 1, 1},
-                                           ControlCase{"Right", 5, 10, "\x1c", 5, 11},
-                                           ControlCase{"RightWraps", 5, 80, "\x1c", 6, 1},
-                                           ControlCase{"RightStaysOnRow24", 24, 80, "\x1c", 24, 80},
-                                           ControlCase{"RightStaysOnRow25", 25, 80, "\x1c", 25, 80},
-                                           ControlCase{"Left", 5, 10, "\x1d", 5, 9},
-                                           ControlCase{"LeftWraps", 5, 1, "\x1d", 4, 80},
-                                           ControlCase{"LeftAtHome", 1, 1, "\x1d", 1, 1},
-                                           ControlCase{"Up", 5, 10, "\x1e", 4, 10},
-                                           ControlCase{"UpOnRow1", 1, 10, "\x1e", 1, 10},
-                                           ControlCase{"Down", 5, 10, "\x1f", 6, 10},
-                                           ControlCase{"DownOnRow24", 24, 10, "\x1f", 24, 10},
-                                           ControlCase{"DownOnRow25", 25, 10, "\x1f", 25, 10},
-                                           ControlCase{"Bell", 5, 10, "\a", 5, 10}),
+                         testing::Values(ControlCase{"LineFeed", 5, 10, "\n", 6, 1},
+                                         ControlCase{"CarriageReturn", 5, 10, "\r", 6, 1},
+                                         ControlCase{"Home", 5, 10, "\v", 1, 1},
+                                         ControlCase{"Right", 5, 10, "\x1c", 5, 11},
+                                         ControlCase{"RightWraps", 5, 80, "\x1c", 6, 1},
+                                         ControlCase{"RightStaysOnRow24", 24, 80, "\x1c", 24, 80},
+                                         ControlCase{"RightStaysOnRow25", 25, 80, "\x1c", 25, 80},
+                                         ControlCase{"Left", 5, 10, "\x1d", 5, 9},
+                                         ControlCase{"LeftWraps", 5, 1, "\x1d", 4, 80},
+                                         ControlCase{"LeftAtHome", 1, 1, "\x1d", 1, 1},
+                                         ControlCase{"Up", 5, 10, "\x1e", 4, 10},
+                                         ControlCase{"UpOnRow1", 1, 10, "\x1e", 1, 10},
+                                         ControlCase{"Down", 5, 10, "\x1f", 6, 10},
+                                         ControlCase{"DownOnRow24", 24, 10, "\x1f", 24, 10},
+                                         ControlCase{"DownOnRow25", 25, 10, "\x1f", 25, 10},
+                                         ControlCase{"Bell", 5, 10, "\a", 5, 10}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 struct TabCase {
@@ -213,7 +213,7 @@ struct TabCase {
   int blanks;
 };
 
-class TabTest : public ScreenTest, public ::testing::WithParamInterface<TabCase> {};
+class TabTest : public ScreenTest, public testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabTest, WritesBlanksInTheCurrentColoursToTheNextStop) {
   const TabCase& c = GetParam();
@@ -233,8 +233,8 @@ TEST_P(TabTest, WritesBlanksInTheCurrentColoursToTheNextStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, TabTest,
-                         ::testing::Values(TabCase{1, 8}, TabCase{2, 7}, TabCase{8, 1},
-                                           TabCase{9, 8}, TabCase{73, 8}, TabCase{80, 1}));
+                         testing::Values(TabCase{1, 8}, TabCase{2, 7}, TabCase{8, 1}, TabCase{9, 8},
+                                         TabCase{73, 8}, TabCase{80, 1}));
 
 TEST_F(ScreenTest, BellBeepsAndFormFeedClears) {
   console().SetColors(7, 1, 0);
@@ -260,7 +260,7 @@ struct BadArgumentCase {
   void (*call)(Console&);
 };
 
-class BadArgumentTest : public ScreenTest, public ::testing::WithParamInterface<BadArgumentCase> {};
+class BadArgumentTest : public ScreenTest, public testing::WithParamInterface<BadArgumentCase> {};
 
 TEST_P(BadArgumentTest, RaisesErrorFive) {
   console().MoveCursor(7, 7);
@@ -275,7 +275,7 @@ TEST_P(BadArgumentTest, RaisesErrorFive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, BadArgumentTest,
-    ::testing::Values(
+    testing::Values(
         BadArgumentCase{"ColumnZero", [](Console& c) { c.MoveCursor(1, 0); }},
         BadArgumentCase{"RowZero", [](Console& c) { c.MoveCursor(0, 1); }},
         BadArgumentCase{"Row26", [](Console& c) { c.MoveCursor(26, 1); }},
@@ -333,7 +333,7 @@ namespace {
 // A painter that lost track of the terminal (a command wrote over it) repaints a cell once the
 // program writes it again, even with the same content: the stamps must say which cells those are.
 TEST(WrittenAt, MarksPlacedClearedAndScrolledCellsButNotTheOthers) {
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   Console& console = *headless.console;
   const Screen& screen = headless.Screen();
   const auto since = screen.Revision();

@@ -19,12 +19,12 @@ using namespace std::chrono_literals;
 
 // The sink holds every tone until the test lets it go, so the queue's waits can be seen without
 // relying on real sound time.
-class HeldSpeakerTest : public ::testing::Test {
+class HeldSpeakerTest : public testing::Test {
  protected:
   void SetUp() override { headless.tones->Hold(); }
   void TearDown() override { headless.tones->Release(-1); }
   Console& console() { return *headless.console; }
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
 };
 
 TEST_F(HeldSpeakerTest, EndRunWaitsForEveryQueuedBeep) {
@@ -91,8 +91,7 @@ struct EndingBeepsCase {
 
 void PrintTo(const EndingBeepsCase& c, std::ostream* out) { *out << c.name; }
 
-class EndingBeeps : public HeldSpeakerTest,
-                    public ::testing::WithParamInterface<EndingBeepsCase> {};
+class EndingBeeps : public HeldSpeakerTest, public testing::WithParamInterface<EndingBeepsCase> {};
 
 // A finish and the error report keep the beeps of echoed text and drop refusals; a run abandoned
 // drops both. The beep sounding and the ending's own tones always stay, in order.
@@ -113,7 +112,7 @@ TEST_P(EndingBeeps, KeepOrDropTheBeepsOfKeysNotYetSounding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingBeeps,
-    ::testing::Values(
+    testing::Values(
         EndingBeepsCase{"Finishing", [](Console& console) { console.BeginEnding(); }, 2},
         EndingBeepsCase{"Abandoning", [](Console& console) { console.BeginAbandoning(); }, 0}),
     [](const auto& instance) { return std::string(instance.param.name); });
@@ -184,7 +183,7 @@ TEST(PlayTone, LengthIsRoundedToThirtySecondTicks) {
     double thirtySeconds;
   } cases[] = {{1, 32}, {0.001, 1}, {0.047, 2}, {2.5, 80}, {0.015625, 1}};
   for (const auto& c : cases) {
-    testing::HeadlessConsole headless;
+    support::HeadlessConsole headless;
     headless.console->PlayTone(440, c.ticks);
     const auto tones = headless.SoundedTones();
     ASSERT_EQ(tones.size(), 1u);
@@ -194,14 +193,14 @@ TEST(PlayTone, LengthIsRoundedToThirtySecondTicks) {
 }
 
 TEST(PlayTone, ZeroDurationQueuesNothingWhateverTheFrequency) {
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   headless.console->PlayTone(0, 0);
   headless.console->PlayTone(4000, 0);
   EXPECT_TRUE(headless.SoundedTones().empty());
 }
 
 TEST(PlayTone, RangeLimitsAreAccepted) {
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   headless.console->PlayTone(37, 1);
   headless.console->PlayTone(32767, 67108864);
   headless.tones->Release(-1);

@@ -18,7 +18,7 @@ struct QuoteCase {
 
 void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.name; }
 
-class ShellQuoting : public ::testing::TestWithParam<QuoteCase> {};
+class ShellQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(ShellQuoting, ShowsTheTextAsTheGnuUtilitiesDo) {
   const QuoteCase& c = GetParam();
@@ -64,7 +64,7 @@ const QuoteCase kQuoteCases[] = {
     // GNU's own has an empty '' more in front here, which a shell reads the same.
     {"SingleQuoteAndAControl", "it's\n", "'it'\\''s'$'\\n'"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, ShellQuoting, ::testing::ValuesIn(kQuoteCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ShellQuoting, testing::ValuesIn(kQuoteCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // Whatever the bytes, what a message shows is UTF-8 without a control character: it cannot move

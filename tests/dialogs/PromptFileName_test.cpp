@@ -10,15 +10,15 @@
 namespace orivane {
 namespace {
 
-using testing::kBackspace;
-using testing::kEnter;
-using testing::kEsc;
-using testing::Keys;
-using testing::kF1;
-using testing::kTab;
-using testing::operator+;
-using testing::ScanKey;
-using testing::TextAt;
+using support::kBackspace;
+using support::kEnter;
+using support::kEsc;
+using support::Keys;
+using support::kF1;
+using support::kTab;
+using support::operator+;
+using support::ScanKey;
+using support::TextAt;
 
 // The file-name prompt on a blank screen in 7 on 0, as the scale prompt leaves rows 6 on.
 struct NameRun {
@@ -35,14 +35,14 @@ struct NameRun {
     Bytes field = typed;
     field.resize(8, ' ');
     EXPECT_TRUE(TextAt(screen, 6, 48, field + ".BAN", 15, 4));
-    EXPECT_TRUE(testing::BlanksAt(screen, 6, 60, 21, 7, 0));
+    EXPECT_TRUE(support::BlanksAt(screen, 6, 60, 21, 7, 0));
     EXPECT_EQ(screen.CursorRow(), 6);
     EXPECT_EQ(screen.CursorColumn(), 48 + static_cast<int>(typed.size()));
     EXPECT_EQ(screen.Foreground(), 15);
     EXPECT_EQ(screen.Background(), 4);
   }
 
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
 
@@ -55,7 +55,7 @@ struct NameCase {
   std::size_t beeps;
 };
 
-class NameEditing : public ::testing::TestWithParam<NameCase> {};
+class NameEditing : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NameEditing, EditsTheFieldAndGivesTheName) {
   const NameCase& c = GetParam();
@@ -74,7 +74,7 @@ const auto kCompleted = PromptOutcome::Completed;
 
 INSTANTIATE_TEST_SUITE_P(
     States, NameEditing,
-    ::testing::Values(
+    testing::Values(
         NameCase{"EscOnTheEmptyField", {kEsc}, kAborted, "", "", 0},
         NameCase{"EnterOnAnEmptyNameBeeps", {kEnter, kEnter, kEsc}, kAborted, "", "", 2},
         NameCase{"BackspaceOnAnEmptyNameBeeps", {kBackspace, kEsc}, kAborted, "", "", 1},
@@ -132,7 +132,7 @@ TEST(NameEditingRefusals, RefusedKeysOnlyBeepWhateverTheLength) {
       ScanKey('A') /* the second byte alone would be a name character */};
   for (const Bytes& before : {Bytes(""), Bytes("K9"), Bytes("FULLNAME")}) {
     for (const Bytes& key : refused) {
-      SCOPED_TRACE(::testing::PrintToString(before) + " then " + ::testing::PrintToString(key));
+      SCOPED_TRACE(testing::PrintToString(before) + " then " + testing::PrintToString(key));
       NameRun name;
       EXPECT_EQ(name.Prompt(Keys(before) + std::vector<Bytes>{key, kEsc}), kAborted);
       name.ExpectField(before);

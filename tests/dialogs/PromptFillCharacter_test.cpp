@@ -11,17 +11,17 @@
 namespace orivane {
 namespace {
 
-using testing::BlanksAt;
-using testing::kEnter;
-using testing::kEsc;
-using testing::kF1;
-using testing::kTab;
-using testing::ScanKey;
-using testing::TextAt;
+using support::BlanksAt;
+using support::kEnter;
+using support::kEsc;
+using support::kF1;
+using support::kTab;
+using support::ScanKey;
+using support::TextAt;
 
 const Bytes kQuestion = "   Correct? (Y/N) ";
 
-class FillCharacterTest : public ::testing::Test {
+class FillCharacterTest : public testing::Test {
  protected:
   PromptOutcome Prompt(std::vector<Bytes> keys) {
     headless.backend.Type(std::move(keys));
@@ -32,17 +32,17 @@ class FillCharacterTest : public ::testing::Test {
   std::size_t Beeps() { return headless.SoundedTones().size(); }
   const orivane::Screen& Screen() const { return headless.Screen(); }
 
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
 
 // The screen of a fresh pass, at its fill-key wait.
 std::array<Cell, Screen::kRows * Screen::kColumns> FirstScreen() {
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
   headless.backend.Type({kEsc});
   PromptFillCharacter(run);
-  return testing::Cells(headless.Screen());
+  return support::Cells(headless.Screen());
 }
 
 TEST_F(FillCharacterTest, FirstScreenAsksForTheFillKey) {
@@ -84,7 +84,7 @@ struct AcceptedCase {
 };
 
 class AcceptedFillKey : public FillCharacterTest,
-                        public ::testing::WithParamInterface<AcceptedCase> {};
+                        public testing::WithParamInterface<AcceptedCase> {};
 
 TEST_P(AcceptedFillKey, IsStoredAsDeliveredAndEchoedBeforeTheQuestion) {
   const AcceptedCase& c = GetParam();
@@ -112,18 +112,18 @@ TEST_P(AcceptedFillKey, IsStoredAsDeliveredAndEchoedBeforeTheQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyClasses, AcceptedFillKey,
-    ::testing::Values(AcceptedCase{"EnterMeansAsEntered", {kEnter}, kEnter, "", 0, 0},
-                      AcceptedCase{"Character", {"#", "Y"}, "#", "#", 35, 0},
-                      AcceptedCase{"LowerCaseYes", {"*", "y"}, "*", "*", 35, 0},
-                      AcceptedCase{"YAsTheFillKey", {"Y", "Y"}, "Y", "Y", 35, 0},
-                      AcceptedCase{"LowerCaseFillKeyStaysLower", {"m", "Y"}, "m", "m", 35, 0},
-                      AcceptedCase{"ByteAbove127", {"\xdb", "Y"}, "\xdb", "\xdb", 35, 0},
-                      // F1: a blank cell (byte 0) and ';'.
-                      AcceptedCase{"FunctionKeyKeepsBothBytes", {kF1, "Y"}, kF1, kF1, 36, 0},
-                      AcceptedCase{"BackspaceShowsItsGlyph", {"\b", "Y"}, "\b", "\b", 35, 0},
-                      // From column 34 to the tab stop at 41.
-                      AcceptedCase{"TabEchoesBlanks", {kTab, "Y"}, kTab, "       ", 41, 0},
-                      AcceptedCase{"CtrlGBeepsInsteadOfShowing", {"\a", "Y"}, "\a", "", 34, 1}),
+    testing::Values(AcceptedCase{"EnterMeansAsEntered", {kEnter}, kEnter, "", 0, 0},
+                    AcceptedCase{"Character", {"#", "Y"}, "#", "#", 35, 0},
+                    AcceptedCase{"LowerCaseYes", {"*", "y"}, "*", "*", 35, 0},
+                    AcceptedCase{"YAsTheFillKey", {"Y", "Y"}, "Y", "Y", 35, 0},
+                    AcceptedCase{"LowerCaseFillKeyStaysLower", {"m", "Y"}, "m", "m", 35, 0},
+                    AcceptedCase{"ByteAbove127", {"\xdb", "Y"}, "\xdb", "\xdb", 35, 0},
+                    // F1: a blank cell (byte 0) and ';'.
+                    AcceptedCase{"FunctionKeyKeepsBothBytes", {kF1, "Y"}, kF1, kF1, 36, 0},
+                    AcceptedCase{"BackspaceShowsItsGlyph", {"\b", "Y"}, "\b", "\b", 35, 0},
+                    // From column 34 to the tab stop at 41.
+                    AcceptedCase{"TabEchoesBlanks", {kTab, "Y"}, kTab, "       ", 41, 0},
+                    AcceptedCase{"CtrlGBeepsInsteadOfShowing", {"\a", "Y"}, "\a", "", 34, 1}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(FillCharacterConfirmation, EveryAnswerButYRedrawsTheSameFirstScreen) {
@@ -131,13 +131,13 @@ TEST(FillCharacterConfirmation, EveryAnswerButYRedrawsTheSameFirstScreen) {
   const std::vector<Bytes> refusals = {
       "N", "n", kEsc, kEnter, "#", "1", " ", ScanKey(21) /* Alt+Y */, kF1, "\xff"};
   for (const Bytes& answer : refusals) {
-    SCOPED_TRACE(::testing::PrintToString(answer));
-    testing::HeadlessConsole headless;
+    SCOPED_TRACE(testing::PrintToString(answer));
+    support::HeadlessConsole headless;
     orivane::Run run{*headless.console};
     headless.backend.Type({"#", answer, kEsc});
     EXPECT_EQ(PromptFillCharacter(run), PromptOutcome::Aborted);
     EXPECT_TRUE(headless.backend.ScriptDone());
-    EXPECT_EQ(testing::Cells(headless.Screen()), firstScreen);
+    EXPECT_EQ(support::Cells(headless.Screen()), firstScreen);
     EXPECT_EQ(headless.Screen().CursorColumn(), 34);
     EXPECT_EQ(run.currentStage, 90);
     EXPECT_TRUE(headless.SoundedTones().empty());
@@ -148,7 +148,7 @@ TEST_F(FillCharacterTest, RefusingAgainAndAgainKeepsNothingOfEarlierPasses) {
   EXPECT_EQ(Prompt({"#", "N", kF1, kEsc, "y", "n", kTab, kEnter, "@", ScanKey(72), kEnter}),
             PromptOutcome::Completed);
   EXPECT_EQ(run.settings.fillKey, kEnter);
-  EXPECT_EQ(testing::Cells(Screen()), FirstScreen());
+  EXPECT_EQ(support::Cells(Screen()), FirstScreen());
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 namespace orivane {
 namespace {
 
-using testing::BlanksAt;
-using testing::kEnter;
-using testing::kEsc;
-using testing::kF1;
-using testing::kTab;
-using testing::ScanKey;
-using testing::TextAt;
+using support::BlanksAt;
+using support::kEnter;
+using support::kEsc;
+using support::kF1;
+using support::kTab;
+using support::ScanKey;
+using support::TextAt;
 
 const Bytes kScaleQuestion =
     "Enter the banner scale (1 for 24 characters wide, 2 for 48, or 3 for 72) ";
@@ -36,7 +36,7 @@ struct ScaleRun {
   }
   const orivane::Screen& Screen() const { return headless.Screen(); }
 
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
 
@@ -46,7 +46,7 @@ struct FillCase {
   Bytes description;
 };
 
-class FillSummary : public ::testing::TestWithParam<FillCase> {};
+class FillSummary : public testing::TestWithParam<FillCase> {};
 
 TEST_P(FillSummary, ReplacesTheFillQuestionAndAsksForTheScale) {
   const FillCase& c = GetParam();
@@ -72,12 +72,12 @@ TEST_P(FillSummary, ReplacesTheFillQuestionAndAsksForTheScale) {
   EXPECT_TRUE(scale.headless.SoundedTones().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FillKeys, FillSummary,
-    ::testing::Values(FillCase{"AsEntered", {kEnter}, "Characters as Entered!"},
-                      FillCase{"Character", {"#", "Y"}, "#"}, FillCase{"Y", {"Y", "y"}, "Y"},
-                      FillCase{"FunctionKeyBothBytes", {kF1, "Y"}, kF1}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(FillKeys, FillSummary,
+                         testing::Values(FillCase{"AsEntered", {kEnter}, "Characters as Entered!"},
+                                         FillCase{"Character", {"#", "Y"}, "#"},
+                                         FillCase{"Y", {"Y", "y"}, "Y"},
+                                         FillCase{"FunctionKeyBothBytes", {kF1, "Y"}, kF1}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 struct ScaleCase {
   Bytes key;
@@ -85,7 +85,7 @@ struct ScaleCase {
   const char* label;
 };
 
-class AcceptedScale : public ::testing::TestWithParam<ScaleCase> {};
+class AcceptedScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(AcceptedScale, ShowsTheWidthInTheSummary) {
   const ScaleCase& c = GetParam();
@@ -114,25 +114,25 @@ TEST_P(AcceptedScale, ShowsTheWidthInTheSummary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AcceptedScale,
-                         ::testing::Values(ScaleCase{"1", 1, "24"}, ScaleCase{"2", 2, "48"},
-                                           ScaleCase{"3", 3, "72"}),
+                         testing::Values(ScaleCase{"1", 1, "24"}, ScaleCase{"2", 2, "48"},
+                                         ScaleCase{"3", 3, "72"}),
                          [](const auto& instance) { return "Key" + instance.param.key; });
 
 TEST(RefusedScale, EveryOtherKeyBeepsOnceAndLeavesThePromptAsItWas) {
   ScaleRun reference({"#", "Y"});
   reference.Prompt({kEsc});
-  const auto promptScreen = testing::Cells(reference.Screen());
+  const auto promptScreen = support::Cells(reference.Screen());
 
   // Alt+N is 0 and 49: its second byte is the code of "1", and still it counts as 0.
   const std::vector<Bytes> refused = {"0",    "4",  "5",    "6", "7",         "8",        "9",
                                       kEnter, " ",  "a",    "Q", "+",         "-",        ".",
                                       kTab,   "\b", "\xfd", kF1, ScanKey(72), ScanKey(49)};
   for (const Bytes& key : refused) {
-    SCOPED_TRACE(::testing::PrintToString(key));
+    SCOPED_TRACE(testing::PrintToString(key));
     ScaleRun scale({"#", "Y"});
     EXPECT_EQ(scale.Prompt({key, key, kEsc}), PromptOutcome::Aborted);
     EXPECT_EQ(scale.headless.SoundedTones().size(), 2u);
-    EXPECT_EQ(testing::Cells(scale.Screen()), promptScreen);
+    EXPECT_EQ(support::Cells(scale.Screen()), promptScreen);
     EXPECT_EQ(scale.Screen().CursorColumn(), 76);
   }
 }

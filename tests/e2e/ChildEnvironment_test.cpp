@@ -12,7 +12,7 @@
 #include "support/PtySession.h"
 #include "support/ScopedEnv.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 std::vector<std::string> Entries(const std::string& envOutput) {
@@ -43,7 +43,7 @@ void ExpectCleanAndChanged(const std::vector<std::string>& entries) {
   }
 }
 
-class ChildEnvironment : public ::testing::Test {
+class ChildEnvironment : public testing::Test {
  protected:
   // What the developer running the tests has exported.
   ScopedEnv leftOver{"ORIVANE_LEFT_OVER", "x"};
@@ -79,4 +79,4 @@ TEST_F(ChildEnvironment, OfAProgramOnAPseudoTerminalCanLoseOrEmptyItsTerminalTyp
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

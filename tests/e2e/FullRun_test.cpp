@@ -13,10 +13,10 @@
 namespace orivane {
 namespace {
 
-using testing::PtySession;
-using testing::ReadFile;
-using testing::SplitLines;
-using testing::TemporaryDirectory;
+using support::PtySession;
+using support::ReadFile;
+using support::SplitLines;
+using support::TemporaryDirectory;
 
 // The built program in a terminal, from its first screen to the print question, typed key by key
 // the way a user would, each key after the screen has answered the one before.
@@ -100,7 +100,7 @@ TEST(FullRun, AFileSizeLimitEndsInTheErrorReportNotInDeath) {
   ::setrlimit(RLIMIT_FSIZE, &lowered);
   PtySession session({.workDir = dir.Path()});  // the program inherits the limit
   ::setrlimit(RLIMIT_FSIZE, &saved);
-  ASSERT_TRUE(testing::AtFirstKeyWait(session));
+  ASSERT_TRUE(support::AtFirstKeyWait(session));
   session.Send("\r1A\rabc\r");  // three characters at scale 1: 1206 bytes
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);

@@ -20,7 +20,7 @@
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -72,7 +72,7 @@ const GrandchildCase kGrandchildren[] = {
     {"DeafToEverythingIsKilledByACrash", kDeafToAll, SIGSEGV, false},
 };
 
-class HungGrandchild : public ::testing::TestWithParam<GrandchildCase> {};
+class HungGrandchild : public testing::TestWithParam<GrandchildCase> {};
 
 // The interpreter's own child hangs (as an lp may). The ending signal goes to the interpreter's
 // whole group, and what has not ended a second later is killed: it used to stay behind with the
@@ -109,10 +109,10 @@ TEST_P(HungGrandchild, GoesWithTheRunAndTheTerminalIsTheRunsAgain) {
   ExpectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grandchildren, HungGrandchild, ::testing::ValuesIn(kGrandchildren),
+INSTANTIATE_TEST_SUITE_P(Grandchildren, HungGrandchild, testing::ValuesIn(kGrandchildren),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
-class EndingWhileTheCommandRuns : public ::testing::TestWithParam<int> {};
+class EndingWhileTheCommandRuns : public testing::TestWithParam<int> {};
 
 // The run is started by a shell without job control (sh -c), in the shell's group, which has the
 // terminal's foreground. Whatever ends the run while the command has the foreground, the run
@@ -144,7 +144,7 @@ TEST_P(EndingWhileTheCommandRuns, GivesTheForegroundBackToTheGroupTheRunCameFrom
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingWhileTheCommandRuns,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGSEGV), [](const auto& instance) {
+                         testing::Values(SIGTERM, SIGHUP, SIGSEGV), [](const auto& instance) {
                            return std::string(instance.param == SIGTERM  ? "Term"
                                               : instance.param == SIGHUP ? "Hup"
                                                                          : "Crash");
@@ -218,4 +218,4 @@ TEST(PrintCommandJob, TheWindowSizeIsReadAgainWhenTheTerminalComesBack) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -14,11 +14,11 @@
 namespace orivane {
 namespace {
 
-using testing::AtPrintQuestion;
-using testing::PtyOptions;
-using testing::PtySession;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using support::AtPrintQuestion;
+using support::PtyOptions;
+using support::PtySession;
+using support::TemporaryDirectory;
+using support::WriteFile;
 
 // Types a run through to the print question and answers Y; returns once the run has ended.
 void RunAndAnswerYes(PtySession& session) {
@@ -57,7 +57,7 @@ struct MissingCase {
 
 void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
 
-class NoInterpreter : public ::testing::TestWithParam<MissingCase> {};
+class NoInterpreter : public testing::TestWithParam<MissingCase> {};
 
 TEST_P(NoInterpreter, GivesError5AtStage470) {
   TemporaryDirectory dir;
@@ -73,14 +73,14 @@ TEST_P(NoInterpreter, GivesError5AtStage470) {
   ASSERT_NO_FATAL_FAILURE(RunAndAnswerYes(session));
   EXPECT_TRUE(session.Screen().Contains("Error Number:  5 ")) << session.Output();
   EXPECT_TRUE(session.Screen().Contains("Errot Line:    470 "));
-  EXPECT_FALSE(testing::ReadFile(dir.Path() / "work" / "A.BAN").empty());
+  EXPECT_FALSE(support::ReadFile(dir.Path() / "work" / "A.BAN").empty());
 }
 
 const MissingCase kMissingCases[] = {
     {"EmptyComspecEvenWithTheCompanionThere", true, true},
     {"NoComspecAndNoCompanion", false, false},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, NoInterpreter, ::testing::ValuesIn(kMissingCases),
+INSTANTIATE_TEST_SUITE_P(Cases, NoInterpreter, testing::ValuesIn(kMissingCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -17,11 +17,11 @@
 namespace orivane {
 namespace {
 
-using testing::AtPrintQuestion;
-using testing::PtySession;
-using testing::ReadFile;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using support::AtPrintQuestion;
+using support::PtySession;
+using support::ReadFile;
+using support::TemporaryDirectory;
+using support::WriteFile;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
@@ -51,7 +51,7 @@ void WriteFakeLp(const std::filesystem::path& bin, const std::filesystem::path& 
 
 // A run with COMSPEC at orivane-comspec and the stand-in lp first on PATH, typed through to the
 // print question and answered with y.
-class Print : public ::testing::Test {
+class Print : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(root_ / "record");
@@ -62,7 +62,7 @@ class Print : public ::testing::Test {
   // Returns once the run has ended.
   void RunAndPrint() {
     const char* path = std::getenv("PATH");
-    session_ = std::make_unique<PtySession>(testing::PtyOptions{
+    session_ = std::make_unique<PtySession>(support::PtyOptions{
         .env = {"COMSPEC=" + kComspec,
                 "PATH=" + (root_ / "bin").string() + ":" + (path ? path : "/usr/bin")},
         .workDir = (root_ / "work").string()});

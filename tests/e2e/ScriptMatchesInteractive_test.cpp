@@ -15,15 +15,15 @@
 namespace orivane {
 namespace {
 
-using testing::PtySession;
-using testing::TemporaryDirectory;
+using support::PtySession;
+using support::TemporaryDirectory;
 
 struct Settings {
   const char* fill;  // as typed at the fill prompt, UTF-8; nullptr: ENTER (as entered)
   char scale;
 };
 
-class ScriptMatchesInteractive : public ::testing::TestWithParam<Settings> {};
+class ScriptMatchesInteractive : public testing::TestWithParam<Settings> {};
 
 // Every kind of character the text line takes: letters, digits, signs, a blank, and a letter
 // beyond ASCII (typed as UTF-8, code page 437's 130).
@@ -49,7 +49,7 @@ std::string InteractiveBanner(const Settings& settings) {
   EXPECT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  ")) << session.Output();
   session.Send("n");
   EXPECT_TRUE(session.WaitForExit());
-  return testing::ReadFile(dir.Path() / "A.BAN");
+  return support::ReadFile(dir.Path() / "A.BAN");
 }
 
 TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
@@ -60,16 +60,16 @@ TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
   std::vector<std::string> args{"-s", std::string(1, settings.scale)};
   if (settings.fill != nullptr) args.insert(args.end(), {"-f", settings.fill});
   args.push_back(kText);
-  const testing::ScriptEnd script =
-      testing::RunScriptProcess({.args = args, .env = {"LANG=C.UTF-8"}});
+  const support::ScriptEnd script =
+      support::RunScriptProcess({.args = args, .env = {"LANG=C.UTF-8"}});
   ASSERT_EQ(script.status, 0) << script.err;
   EXPECT_EQ(script.out, interactive);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScaleAndAsEntered, ScriptMatchesInteractive,
-                         ::testing::Values(Settings{"#", '1'}, Settings{nullptr, '1'},
-                                           Settings{"\xE2\x96\x88", '2'}, Settings{nullptr, '2'},
-                                           Settings{"o", '3'}, Settings{nullptr, '3'}));
+                         testing::Values(Settings{"#", '1'}, Settings{nullptr, '1'},
+                                         Settings{"\xE2\x96\x88", '2'}, Settings{nullptr, '2'},
+                                         Settings{"o", '3'}, Settings{nullptr, '3'}));
 
 }  // namespace
 }  // namespace orivane

@@ -15,11 +15,11 @@
 namespace orivane {
 namespace {
 
-using testing::ReadFile;
-using testing::RunScriptProcess;
-using testing::ScriptEnd;
-using testing::ScriptStart;
-using testing::TemporaryDirectory;
+using support::ReadFile;
+using support::RunScriptProcess;
+using support::ScriptEnd;
+using support::ScriptStart;
+using support::TemporaryDirectory;
 
 constexpr std::size_t kBlockAtScale1 = 8 * (24 + 24 + 2) + 2;  // one character's lines
 
@@ -40,7 +40,7 @@ TEST(ScriptText, StandardInputLinesBecomeBlanksAndTheLastLineEndIsDropped) {
   for (const char* input : {"one\ntwo\nthree\n", "one\r\ntwo\r\nthree\r\n", "one\ntwo\r\nthree"}) {
     const ScriptEnd read = Orivane({}, std::string(input));
     EXPECT_EQ(read.status, 0) << read.err;
-    EXPECT_EQ(read.out, expected) << ::testing::PrintToString(input);
+    EXPECT_EQ(read.out, expected) << testing::PrintToString(input);
   }
   // Only one line end is the last: an empty line before it is a blank.
   EXPECT_EQ(Orivane({}, std::string("a\n\n")).out, Orivane({"a "}).out);
@@ -59,7 +59,7 @@ TEST(ScriptText, EmptyTextIsAnEmptyBanner) {
 TEST(ScriptText, EndlessInputEndsWithTheTooLongError) {
   for (const char* line : {"y\n", "\n", "\r\n"}) {
     const ScriptEnd end = RunScriptProcess({.endlessInput = true, .endlessLine = line});
-    EXPECT_EQ(end.status, 1) << ::testing::PrintToString(line);
+    EXPECT_EQ(end.status, 1) << testing::PrintToString(line);
     EXPECT_EQ(end.out, "");
     EXPECT_EQ(end.err, "orivane: the text is longer than 32767 bytes, the most a banner takes\n");
   }
@@ -145,7 +145,7 @@ TEST(ScriptOutput, DashIsStandardOutputAndAFileGetsTheSameBytes) {
   TemporaryDirectory dir;
   const std::string expected = Orivane({"-s", "2", "Hi"}).out;
   EXPECT_EQ(Orivane({"-o", "-", "-s", "2", "Hi"}).out, expected);
-  testing::WriteFile(dir / "old", std::string(100000, 'z'));
+  support::WriteFile(dir / "old", std::string(100000, 'z'));
   const ScriptEnd toFile = Orivane({"--output", dir / "old", "-s2", "Hi"});
   EXPECT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
@@ -240,14 +240,14 @@ TEST(ScriptEncoding, GlyphsForEveryByteButCrLf) {
 
 // On a terminal the banner is shown in the terminal's characters, unless told otherwise.
 TEST(ScriptEncoding, OnATerminalTheDefaultIsTheLocale) {
-  testing::PtySession shown({.args = {"-f", "\xE2\x96\x88", "I"}});
+  support::PtySession shown({.args = {"-f", "\xE2\x96\x88", "I"}});
   ASSERT_TRUE(shown.WaitForExit());
   EXPECT_EQ(shown.ExitCode(), 0);
   EXPECT_NE(shown.Output().find("\xE2\x96\x88"), std::string::npos);
   EXPECT_EQ(shown.Output().find('\xDB'), std::string::npos);
   EXPECT_TRUE(shown.Screen().Contains("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"));
 
-  testing::PtySession raw({.args = {"--encoding=cp437", "-f", "\xE2\x96\x88", "I"}});
+  support::PtySession raw({.args = {"--encoding=cp437", "-f", "\xE2\x96\x88", "I"}});
   ASSERT_TRUE(raw.WaitForExit());
   EXPECT_NE(raw.Output().find("\xDB\xDB\xDB"), std::string::npos);
 }

@@ -22,10 +22,10 @@
 namespace orivane {
 namespace {
 
-using testing::ReadFile;
-using testing::ScriptEnd;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using support::ReadFile;
+using support::ScriptEnd;
+using support::TemporaryDirectory;
+using support::WriteFile;
 
 // The banner as the spooler's text: each CR LF an LF; ASCII and # stay as they are.
 std::string AsPrintText(std::string banner) {
@@ -33,7 +33,7 @@ std::string AsPrintText(std::string banner) {
   return banner;
 }
 
-class ScriptPrint : public ::testing::Test {
+class ScriptPrint : public testing::Test {
  protected:
   // lp notes its arguments, the text it was given and the printer the environment names for it,
   // then ends with `status`.
@@ -59,14 +59,14 @@ class ScriptPrint : public ::testing::Test {
   }
 
   // The stand-ins first on PATH, and the passing file in the test's directory.
-  testing::EnvChanges Environment() const {
+  support::EnvChanges Environment() const {
     const char* path = std::getenv("PATH");
     return {"PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin"),
             "TMPDIR=" + dir_.Path().string()};
   }
 
   ScriptEnd Orivane(std::vector<std::string> args) {
-    return testing::RunScriptProcess({.args = std::move(args), .env = Environment()});
+    return support::RunScriptProcess({.args = std::move(args), .env = Environment()});
   }
 
   void SetUp() override { std::filesystem::create_directories(record_); }
@@ -82,7 +82,7 @@ TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(end.out.find("\r\n"), std::string::npos) << "no banner on standard output";
   EXPECT_EQ(ReadFile(record_ / "printed"),
-            AsPrintText(testing::RunScriptProcess({.args = {"-f", "#", "Hi"}}).out));
+            AsPrintText(support::RunScriptProcess({.args = {"-f", "#", "Hi"}}).out));
   const std::string args = ReadFile(record_ / "args");
   EXPECT_TRUE(args.starts_with("-t\n")) << args;
   EXPECT_NE(args.find("\n-o\ndocument-format=text/plain\n"), std::string::npos) << args;
@@ -99,9 +99,9 @@ TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
 // What the developer running the tests has exported is theirs: a set the scripting mode would
 // refuse, or a printer of theirs for lp, never reaches the run.
 TEST_F(ScriptPrint, TheDevelopersOwnSettingsDoNotReachTheRun) {
-  const testing::ScopedEnv charset("ORIVANE_CHARSET", "ISO-2022-JP");
-  const testing::ScopedEnv destination("LPDEST", "developers-queue");
-  const testing::ScopedEnv printer("PRINTER", "developers-printer");
+  const support::ScopedEnv charset("ORIVANE_CHARSET", "ISO-2022-JP");
+  const support::ScopedEnv destination("LPDEST", "developers-queue");
+  const support::ScopedEnv printer("PRINTER", "developers-printer");
   FakeLp(0);
   const ScriptEnd end = Orivane({"-p", "Hi"});
   EXPECT_EQ(end.status, 0) << end.err;
@@ -131,7 +131,7 @@ TEST_F(ScriptPrint, DashAsTheOutputPrintsAndWritesToStandardOutput) {
   FakeLp(0);
   const ScriptEnd end = Orivane({"-p", "-o", "-", "Hi"});
   EXPECT_EQ(end.status, 0) << end.err;
-  const std::string banner = testing::RunScriptProcess({.args = {"Hi"}}).out;
+  const std::string banner = support::RunScriptProcess({.args = {"Hi"}}).out;
   EXPECT_TRUE(end.out.starts_with(banner)) << "the banner, then lp's answer";
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
 }
@@ -146,7 +146,7 @@ struct OutputCase {
   const char* text;
 };
 
-class ScriptPrintOutputs : public ScriptPrint, public ::testing::WithParamInterface<OutputCase> {};
+class ScriptPrintOutputs : public ScriptPrint, public testing::WithParamInterface<OutputCase> {};
 
 TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
   const OutputCase& c = GetParam();
@@ -159,10 +159,10 @@ TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
     reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
   }
-  const ScriptEnd end = testing::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
+  const ScriptEnd end = support::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
                                                    .env = Environment(),
                                                    .fileSizeLimit = 1 << 20});
-  const std::string banner = testing::RunScriptProcess({.args = {"-f", "#", c.text}}).out;
+  const std::string banner = support::RunScriptProcess({.args = {"-f", "#", c.text}}).out;
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
   EXPECT_TRUE(ReadFile(record_ / "args").starts_with("-t\n" + output + "\n"))
@@ -183,10 +183,10 @@ TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintOutputs,
-                         ::testing::Values(OutputCase{"Zeros", "/dev/zero", "Hi"},
-                                           OutputCase{"FullDeviceEmptyBanner", "/dev/full", ""},
-                                           OutputCase{"Fifo", "FIFO", "Hi"},
-                                           OutputCase{"StandardOutput", "/dev/stdout", "Hi"}),
+                         testing::Values(OutputCase{"Zeros", "/dev/zero", "Hi"},
+                                         OutputCase{"FullDeviceEmptyBanner", "/dev/full", ""},
+                                         OutputCase{"Fifo", "FIFO", "Hi"},
+                                         OutputCase{"StandardOutput", "/dev/stdout", "Hi"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // The spooler's questions have a bound: a program that does not answer within a few seconds, or
@@ -200,7 +200,7 @@ struct QuestionCase {
 };
 
 class ScriptPrintQuestions : public ScriptPrint,
-                             public ::testing::WithParamInterface<QuestionCase> {};
+                             public testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
   const QuestionCase& c = GetParam();
@@ -216,12 +216,12 @@ TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
   EXPECT_EQ(ReadFile(record_ / "args"),
             "-t\nBANNER.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
   EXPECT_EQ(ReadFile(record_ / "printed"),
-            AsPrintText(testing::RunScriptProcess({.args = {"Hi"}}).out));
+            AsPrintText(support::RunScriptProcess({.args = {"Hi"}}).out));
   pid_t asked = 0;
   std::ifstream(dir_ / "asked.pid") >> asked;
   ASSERT_GT(asked, 0);
-  EXPECT_FALSE(testing::StillRuns(asked));
-  if (testing::StillRuns(asked)) ::kill(asked, SIGKILL);
+  EXPECT_FALSE(support::StillRuns(asked));
+  if (support::StillRuns(asked)) ::kill(asked, SIGKILL);
 }
 
 constexpr char kNamesOffice[] = "echo 'system default destination: office'\n";
@@ -230,18 +230,18 @@ constexpr char kA4[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptPrintQuestions,
-    ::testing::Values(QuestionCase{"LpstatHangs", "exec sleep 60\n", kA4,
-                                   "lpstat -d gave no answer within 3 s"},
-                      QuestionCase{"LpoptionsHangs", kNamesOffice, "exec sleep 60\n",
-                                   "lpoptions -p gave no answer within 3 s"},
-                      QuestionCase{"DriverListingHangs", kNamesOffice,
-                                   "[ \"$3\" = -l ] && exec sleep 60\necho copies=1\n",
-                                   "lpoptions -l gave no answer within 3 s"},
-                      QuestionCase{"LpoptionsSaysTooMuch", kNamesOffice,
-                                   "printf media=; exec head -c 2000000 /dev/zero | tr '\\0' a\n",
-                                   "lpoptions -p said more than 1 MB"},
-                      QuestionCase{"LpoptionsNeverStops", kNamesOffice, "exec yes copies=1\n",
-                                   "lpoptions -p said more than 1 MB"}),
+    testing::Values(QuestionCase{"LpstatHangs", "exec sleep 60\n", kA4,
+                                 "lpstat -d gave no answer within 3 s"},
+                    QuestionCase{"LpoptionsHangs", kNamesOffice, "exec sleep 60\n",
+                                 "lpoptions -p gave no answer within 3 s"},
+                    QuestionCase{"DriverListingHangs", kNamesOffice,
+                                 "[ \"$3\" = -l ] && exec sleep 60\necho copies=1\n",
+                                 "lpoptions -l gave no answer within 3 s"},
+                    QuestionCase{"LpoptionsSaysTooMuch", kNamesOffice,
+                                 "printf media=; exec head -c 2000000 /dev/zero | tr '\\0' a\n",
+                                 "lpoptions -p said more than 1 MB"},
+                    QuestionCase{"LpoptionsNeverStops", kNamesOffice, "exec yes copies=1\n",
+                                 "lpoptions -p said more than 1 MB"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
@@ -255,7 +255,7 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
 
 TEST_F(ScriptPrint, NoLpIsAFailure) {
   std::filesystem::create_directories(bin_);
-  const ScriptEnd end = testing::RunScriptProcess(
+  const ScriptEnd end = support::RunScriptProcess(
       {.args = {"-p", "Hi"}, .env = {"PATH=" + bin_.string(), "TMPDIR=" + dir_.Path().string()}});
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("lp was not found"), std::string::npos) << end.err;
@@ -263,14 +263,14 @@ TEST_F(ScriptPrint, NoLpIsAFailure) {
 
 // Ctrl+C, SIGTERM or SIGHUP while the spooler's programs run: each is passed on, the run ends by
 // it, and nothing of it is left, neither a program nor a file.
-class ScriptPrintSignals : public ::testing::TestWithParam<testing::HungSpooler> {};
+class ScriptPrintSignals : public testing::TestWithParam<support::HungSpooler> {};
 
 TEST_P(ScriptPrintSignals, ArePassedOnAndEndTheRunLeavingNothing) {
   TemporaryDirectory dir;
-  testing::ExpectSignalPassedOn({ORIVANE_BINARY, "-p", "Hi"}, GetParam(), dir);
+  support::ExpectSignalPassedOn({ORIVANE_BINARY, "-p", "Hi"}, GetParam(), dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintSignals, ::testing::ValuesIn(testing::kHungSpoolers),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintSignals, testing::ValuesIn(support::kHungSpoolers),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

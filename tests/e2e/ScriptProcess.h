@@ -18,7 +18,7 @@
 
 #include "support/ChildProcess.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 struct ScriptStart {
   std::vector<std::string> args = {};
@@ -144,4 +144,4 @@ inline ScriptEnd RunScriptProcess(const ScriptStart& start) {
   return end;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

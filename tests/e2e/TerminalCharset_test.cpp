@@ -16,7 +16,7 @@
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 constexpr const char* kLatin1Locale = "en_US.ISO-8859-1";
@@ -46,7 +46,7 @@ struct LocaleCase {
 
 void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
 
-class TerminalLocale : public ::testing::TestWithParam<LocaleCase> {};
+class TerminalLocale : public testing::TestWithParam<LocaleCase> {};
 
 // A whole run with the case's fill character: the prompt's echo of it stays on row 3 at the end.
 TEST_P(TerminalLocale, ShowsAndReadsTheFillInTheTerminalsSet) {
@@ -85,7 +85,7 @@ TEST_P(TerminalLocale, ShowsAndReadsTheFillInTheTerminalsSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, TerminalLocale,
-    ::testing::Values(
+    testing::Values(
         LocaleCase{"Utf8Locale", {}, "\xc3\xa9", '\x82', "\u00e9", false, false},
         LocaleCase{"CLocaleSendsAsciiOnly", {"LC_ALL=C"}, "\x01", '\x01', "o", false, true},
         // Typed as kitty sends a character (its code point), which needs no set at all.
@@ -158,4 +158,4 @@ TEST(ScriptLocale, ASetThatShiftsStateIsRefusedWithStatus1) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -12,7 +12,7 @@
 #include "support/PtySession.h"
 #include "support/PtyWaits.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // The terminal as the shell wants it back: line discipline as before the run, cursor shown in
 // the terminal's own shape, attributes reset, autowrap on. Probes last: they write on the screen.
@@ -40,4 +40,4 @@ inline unsigned long long SignalSet(const std::filesystem::path& status, std::st
 
 inline bool InSet(unsigned long long set, int signal) { return (set >> (signal - 1) & 1) != 0; }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -8,7 +8,7 @@
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 struct KeyCase {
@@ -18,7 +18,7 @@ struct KeyCase {
   std::string echo;  // the two cells of 0 + scan code: a blank and the scan code's glyph
 };
 
-class FunctionKeyEcho : public ::testing::TestWithParam<KeyCase> {};
+class FunctionKeyEcho : public testing::TestWithParam<KeyCase> {};
 
 // The fill-character prompt echoes whatever key it gets: F1 (0 59) shows as " ;".
 TEST_P(FunctionKeyEcho, ArrivesAsZeroAndItsScanCode) {
@@ -30,11 +30,11 @@ TEST_P(FunctionKeyEcho, ArrivesAsZeroAndItsScanCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FunctionKeyEcho,
-                         ::testing::Values(KeyCase{"F1Xterm", "xterm-256color", "\x1bOP", " ;"},
-                                           KeyCase{"F1Rxvt", "rxvt-unicode", "\x1b[11~", " ;"},
-                                           KeyCase{"F1LinuxConsole", "linux", "\x1b[[A", " ;"},
-                                           KeyCase{"CtrlLeftXterm", "xterm", "\x1b[1;5D", " s"},
-                                           KeyCase{"AltXTmux", "tmux-256color", "\x1bx", " -"}),
+                         testing::Values(KeyCase{"F1Xterm", "xterm-256color", "\x1bOP", " ;"},
+                                         KeyCase{"F1Rxvt", "rxvt-unicode", "\x1b[11~", " ;"},
+                                         KeyCase{"F1LinuxConsole", "linux", "\x1b[[A", " ;"},
+                                         KeyCase{"CtrlLeftXterm", "xterm", "\x1b[1;5D", " s"},
+                                         KeyCase{"AltXTmux", "tmux-256color", "\x1bx", " -"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // A lone ESC is the Escape key once ESCDELAY has passed without more bytes: the run is aborted.
@@ -62,4 +62,4 @@ TEST(TypeAhead, AWholeRunTypedBeforeTheFirstScreenFinishesAtRow15) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -12,7 +12,7 @@
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 constexpr PtyRgb kBlack{0, 0, 0};
@@ -29,7 +29,7 @@ struct ColorCase {
 
 void PrintTo(const ColorCase& c, std::ostream* out) { *out << c.name; }
 
-class Colours : public ::testing::TestWithParam<ColorCase> {};
+class Colours : public testing::TestWithParam<ColorCase> {};
 
 TEST_P(Colours, AreThePcsOwnWhereTheTerminalTakesTwentyFourBits) {
   TemporaryDirectory dir;
@@ -71,12 +71,12 @@ TEST_P(Colours, AreThePcsOwnWhereTheTerminalTakesTwentyFourBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, Colours,
-    ::testing::Values(ColorCase{"ColortermTruecolor", {"COLORTERM=truecolor"}, true},
-                      ColorCase{"Colorterm24bit", {"COLORTERM=24bit"}, true},
-                      // kitty's entry says Tc.
-                      ColorCase{"KittyEntry", {"TERM=xterm-kitty"}, true},
-                      ColorCase{"TwoHundredFiftySix", {"TERM=xterm-256color"}, false},
-                      ColorCase{"Eight", {"TERM=xterm"}, false}),
+    testing::Values(ColorCase{"ColortermTruecolor", {"COLORTERM=truecolor"}, true},
+                    ColorCase{"Colorterm24bit", {"COLORTERM=24bit"}, true},
+                    // kitty's entry says Tc.
+                    ColorCase{"KittyEntry", {"TERM=xterm-kitty"}, true},
+                    ColorCase{"TwoHundredFiftySix", {"TERM=xterm-256color"}, false},
+                    ColorCase{"Eight", {"TERM=xterm"}, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 struct CursorCase {
@@ -86,7 +86,7 @@ struct CursorCase {
 
 void PrintTo(const CursorCase& c, std::ostream* out) { *out << "TERM=" << c.term; }
 
-class CursorShapes : public ::testing::TestWithParam<CursorCase> {};
+class CursorShapes : public testing::TestWithParam<CursorCase> {};
 
 // The fill prompt's cursor is a block, the text line's an underline; the terminal's own shape
 // comes back at the end.
@@ -120,11 +120,11 @@ TEST_P(CursorShapes, FollowThePromptsWhereTheTerminalTakesDecscusr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CursorShapes,
-                         ::testing::Values(CursorCase{"xterm-kitty", true},
-                                           CursorCase{"rxvt-unicode", true},
-                                           CursorCase{"rxvt-unicode-256color", true},
-                                           CursorCase{"xterm-256color", true},
-                                           CursorCase{"screen", false}),
+                         testing::Values(CursorCase{"xterm-kitty", true},
+                                         CursorCase{"rxvt-unicode", true},
+                                         CursorCase{"rxvt-unicode-256color", true},
+                                         CursorCase{"xterm-256color", true},
+                                         CursorCase{"screen", false}),
                          [](const auto& instance) {
                            std::string name = instance.param.term;
                            std::erase(name, '-');
@@ -132,4 +132,4 @@ INSTANTIATE_TEST_SUITE_P(Terminals, CursorShapes,
                          });
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

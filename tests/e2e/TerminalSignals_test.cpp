@@ -15,7 +15,7 @@
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
@@ -81,7 +81,7 @@ TEST(BreakKey, KeysTypedAfterItDoNotReachTheShell) {
   ExpectTerminalGivenBack(session);
 }
 
-class EndingSignal : public ::testing::TestWithParam<int> {};
+class EndingSignal : public testing::TestWithParam<int> {};
 
 // At the banner text entry, so the banner file exists when the signal comes.
 TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
@@ -99,7 +99,7 @@ TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
   ExpectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP),
                          [](const auto& instance) {
                            return instance.param == SIGTERM ? "Term" : "Hup";
                          });
@@ -111,7 +111,7 @@ struct ClosingCase {
   std::uintmax_t bannerBytes;
 };
 
-class TerminalCloses : public ::testing::TestWithParam<ClosingCase> {};
+class TerminalCloses : public testing::TestWithParam<ClosingCase> {};
 
 // With no SIGHUP reaching the program, the closed terminal itself says so: poll() reports a
 // hang-up and reads give nothing. Taken for "nothing typed", every key wait would spin for good.
@@ -131,9 +131,8 @@ TEST_P(TerminalCloses, WithoutAHangUpSignalEndsTheRunAsAHangUpKeepingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, TerminalCloses,
-                         ::testing::Values(ClosingCase{"AtTheFirstPrompt", "", 4, 0},
-                                           ClosingCase{"AtThePrintQuestion", "\r1A\rAB\r", 12,
-                                                       804}),
+                         testing::Values(ClosingCase{"AtTheFirstPrompt", "", 4, 0},
+                                         ClosingCase{"AtThePrintQuestion", "\r1A\rAB\r", 12, 804}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
@@ -168,7 +167,7 @@ struct IdleCase {
   void (*signals)(PtySession&);
 };
 
-class IdleAfterSignals : public ::testing::TestWithParam<IdleCase> {};
+class IdleAfterSignals : public testing::TestWithParam<IdleCase> {};
 
 // Once the signals have been dealt with, the key wait sleeps again: a wake-up byte left in the
 // self-pipe with no flag behind it would make every poll return at once. Judged by the CPU time
@@ -185,8 +184,8 @@ TEST_P(IdleAfterSignals, TheKeyWaitUsesNoCpu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, IdleAfterSignals,
-                         ::testing::Values(IdleCase{"ResizeBursts", false, ResizeBursts},
-                                           IdleCase{"SuspendAndResume", true, SuspendAndResume}),
+                         testing::Values(IdleCase{"ResizeBursts", false, ResizeBursts},
+                                         IdleCase{"SuspendAndResume", true, SuspendAndResume}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
@@ -212,4 +211,4 @@ TEST(Suspend, CtrlZGivesTheTerminalBackAndResumeRepaintsInFull) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

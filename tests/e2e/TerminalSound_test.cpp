@@ -13,7 +13,7 @@
 #include "support/PulseNullSink.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 // The abort ending sounds a beep and the closing click: two tones.
@@ -61,7 +61,7 @@ void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name;
 
 const Tone kClick{4000, Speaker::kTickSeconds};
 
-class EndingSound : public ::testing::TestWithParam<EndingCase> {};
+class EndingSound : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(EndingSound, EveryToneReachesTheSoundServerWhole) {
   PulseNullSink server;
@@ -98,9 +98,9 @@ TEST_P(EndingSound, EveryToneReachesTheSoundServerWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingSound,
-                         ::testing::Values(EndingCase{"Abort", "\x1b", {Speaker::kBeep, kClick}},
-                                           EndingCase{"Finish", "\r1A\rX\rN", {kClick}}),
+                         testing::Values(EndingCase{"Abort", "\x1b", {Speaker::kBeep, kClick}},
+                                         EndingCase{"Finish", "\r1A\rX\rN", {kClick}}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -10,13 +10,13 @@
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 constexpr PtyCellColors kTitleColors{15, 1, false, false};
 constexpr PtyCellColors kPlainColors{7, 0, false, false};
 
-class FirstScreen : public ::testing::TestWithParam<int> {};
+class FirstScreen : public testing::TestWithParam<int> {};
 
 TEST_P(FirstScreen, ShowsTitleQuestionAndCursorInTheirColours) {
   TemporaryDirectory dir;
@@ -42,12 +42,12 @@ TEST_P(FirstScreen, ShowsTitleQuestionAndCursorInTheirColours) {
   EXPECT_EQ(screen.CursorShape(), PtyCursorShape::kBlock);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowRows, FirstScreen, ::testing::Values(25, 24),
+INSTANTIATE_TEST_SUITE_P(WindowRows, FirstScreen, testing::Values(25, 24),
                          [](const auto& instance) {
                            return "Rows" + std::to_string(instance.param);
                          });
 
-class EscFirst : public ::testing::TestWithParam<int> {};
+class EscFirst : public testing::TestWithParam<int> {};
 
 TEST_P(EscFirst, EndsAtRow16WithStatus0AndTheTerminalGivenBack) {
   TemporaryDirectory dir;
@@ -65,7 +65,7 @@ TEST_P(EscFirst, EndsAtRow16WithStatus0AndTheTerminalGivenBack) {
   ExpectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowRows, EscFirst, ::testing::Values(25, 24), [](const auto& instance) {
+INSTANTIATE_TEST_SUITE_P(WindowRows, EscFirst, testing::Values(25, 24), [](const auto& instance) {
   return "Rows" + std::to_string(instance.param);
 });
 
@@ -85,4 +85,4 @@ TEST(TypedBeforeStart, EnterStillChoosesCharactersAsEntered) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

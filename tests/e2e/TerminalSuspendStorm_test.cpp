@@ -14,7 +14,7 @@
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -59,4 +59,4 @@ TEST(SuspendStorm, KeysTypedAheadOfEachCtrlZStayTheRuns) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -18,7 +18,7 @@
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -46,7 +46,7 @@ const BacklogCase kBacklogs[] = {
     {"CharactersWithoutAPcFormAtTheFillPrompt", "", Repeated("\xe2\x82\xac", 200)},
 };
 
-class RefusedKeyBacklog : public ::testing::TestWithParam<BacklogCase> {};
+class RefusedKeyBacklog : public testing::TestWithParam<BacklogCase> {};
 
 TEST_P(RefusedKeyBacklog, EscStillAbortsAtOnce) {
   TemporaryDirectory dir;
@@ -91,7 +91,7 @@ TEST_P(RefusedKeyBacklog, YStartsThePrintCommandAtOnce) {
   EXPECT_EQ(session.ExitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastes, RefusedKeyBacklog, ::testing::ValuesIn(kBacklogs),
+INSTANTIATE_TEST_SUITE_P(Pastes, RefusedKeyBacklog, testing::ValuesIn(kBacklogs),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 struct BellTextCase {
@@ -112,7 +112,7 @@ const BellTextCase kBellTexts[] = {
     {"CtrlCBreaksTheRunWithSoundOff", "off", 200, "\x03x"},
 };
 
-class BellsInTheText : public ::testing::TestWithParam<BellTextCase> {};
+class BellsInTheText : public testing::TestWithParam<BellTextCase> {};
 
 // Ctrl+G in the banner text is taken, and beeps where it is echoed and again on the progress line.
 // Those beeps never wait for room in the sound queue, an abandoned run drops those not yet
@@ -139,7 +139,7 @@ TEST_P(BellsInTheText, NeverHoldTheRun) {
   EXPECT_TRUE(session.ModesRestored());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, BellsInTheText, ::testing::ValuesIn(kBellTexts),
+INSTANTIATE_TEST_SUITE_P(Texts, BellsInTheText, testing::ValuesIn(kBellTexts),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // Ctrl+G in the banner text is taken, and its echo beeps: 32 of them fill the sound queue, and a
@@ -194,7 +194,7 @@ const HungCommandCase kHungCommands[] = {
     {"EndedByCtrlBackslashTakesTheRunAlong", kSleeps, Ending::kCtrlBackslash, SIGQUIT},
 };
 
-class HungPrintCommand : public ::testing::TestWithParam<HungCommandCase> {};
+class HungPrintCommand : public testing::TestWithParam<HungCommandCase> {};
 
 // The answer Y hands the (empty) banner to COMSPEC, a script that never ends by itself.
 TEST_P(HungPrintCommand, EndsWithTheRunAndTheRunEndsAsForItsSignal) {
@@ -240,8 +240,8 @@ TEST_P(HungPrintCommand, EndsWithTheRunAndTheRunEndsAsForItsSignal) {
   ::setrlimit(RLIMIT_CORE, &savedCore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, HungPrintCommand, ::testing::ValuesIn(kHungCommands),
+INSTANTIATE_TEST_SUITE_P(Commands, HungPrintCommand, testing::ValuesIn(kHungCommands),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -23,7 +23,7 @@
 #include "support/PtySession.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 TEST(Window, TooSmallShowsAMessageUntilItIsLargeEnough) {
@@ -73,7 +73,7 @@ struct LargeWindowCase {
 
 void PrintTo(const LargeWindowCase& c, std::ostream* out) { *out << c.name; }
 
-class LargeWindow : public ::testing::TestWithParam<LargeWindowCase> {};
+class LargeWindow : public testing::TestWithParam<LargeWindowCase> {};
 
 // The shell's text filled the window before the run; the run's first clear clears all of it,
 // beside the title bar and below row 25 too, and it stays so to the end.
@@ -102,9 +102,9 @@ TEST_P(LargeWindow, IsClearedWholeToBlack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, LargeWindow,
-    ::testing::Values(LargeWindowCase{"ErasingInColour", {"TERM=xterm-256color"}, false},
-                      LargeWindowCase{"ErasingToDefault", {"TERM=screen"}, false},
-                      LargeWindowCase{"TrueColor", {"COLORTERM=truecolor"}, true}),
+    testing::Values(LargeWindowCase{"ErasingInColour", {"TERM=xterm-256color"}, false},
+                    LargeWindowCase{"ErasingToDefault", {"TERM=screen"}, false},
+                    LargeWindowCase{"TrueColor", {"COLORTERM=truecolor"}, true}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Reads a process's thread count from /proc over and over, cheaply: the file stays open.
@@ -230,4 +230,4 @@ TEST(TerminalType, OutputNotATerminalIsRefusedWithAMessage) {
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

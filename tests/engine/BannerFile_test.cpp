@@ -26,10 +26,10 @@ namespace orivane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileSizeLimit;
-using testing::ReadFile;
-using testing::TemporaryDirectory;
-using testing::WriteFile;
+using support::FileSizeLimit;
+using support::ReadFile;
+using support::TemporaryDirectory;
+using support::WriteFile;
 
 // The error number an operation raises, or 0 when it raises none.
 template <typename Operation>
@@ -42,7 +42,7 @@ int ErrorOf(Operation operation) {
   return 0;
 }
 
-class BannerFileTest : public ::testing::Test {
+class BannerFileTest : public testing::Test {
  protected:
   TemporaryDirectory dir{TemporaryDirectory::kEnter};
   BannerFile file;
@@ -159,7 +159,7 @@ struct NotAPlainFile {
 void PrintTo(const NotAPlainFile& c, std::ostream* out) { *out << c.name; }
 
 class BannerFileRefuses : public BannerFileTest,
-                          public ::testing::WithParamInterface<NotAPlainFile> {};
+                          public testing::WithParamInterface<NotAPlainFile> {};
 
 TEST_P(BannerFileRefuses, WithError75AndLeavesItUntouched) {
   fs::create_directory("elsewhere");
@@ -201,7 +201,7 @@ const NotAPlainFile kNotPlainFiles[] = {
        ::close(s);
      }},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, BannerFileRefuses, ::testing::ValuesIn(kNotPlainFiles),
+INSTANTIATE_TEST_SUITE_P(Cases, BannerFileRefuses, testing::ValuesIn(kNotPlainFiles),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(BannerFileTest, AFileSizeLimitCutsTheWriteShortWith61AndKeepsWhatTheKernelTook) {

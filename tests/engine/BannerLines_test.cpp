@@ -14,7 +14,7 @@
 namespace orivane {
 namespace {
 
-using testing::SplitLines;
+using support::SplitLines;
 
 // What a banner file would hold of what the renderer hands on: the pieces in order, each line
 // end a CR LF.
@@ -97,7 +97,7 @@ struct ScaleCase {
   std::size_t width;  // of a dot line before its CR LF
 };
 
-class BannerLinesAtScale : public ::testing::TestWithParam<ScaleCase> {};
+class BannerLinesAtScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(BannerLinesAtScale, RepeatEachLineAndWidenEachCellByTheScale) {
   const ScaleCase& c = GetParam();
@@ -112,8 +112,8 @@ TEST_P(BannerLinesAtScale, RepeatEachLineAndWidenEachCellByTheScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, BannerLinesAtScale,
-                         ::testing::Values(ScaleCase{1, 402, 9, 48}, ScaleCase{2, 994, 17, 60},
-                                           ScaleCase{3, 1778, 25, 72}),
+                         testing::Values(ScaleCase{1, 402, 9, 48}, ScaleCase{2, 994, 17, 60},
+                                         ScaleCase{3, 1778, 25, 72}),
                          [](const auto& instance) {
                            return "Scale" + std::to_string(instance.param.scale);
                          });

@@ -129,7 +129,7 @@ std::uint8_t Mirrored(std::uint8_t edge) {
   return mirrored;
 }
 
-class BoxDrawingTest : public ::testing::Test {
+class BoxDrawingTest : public testing::Test {
  protected:
   // Every box glyph must meet an edge exactly where the plain straight lines do; that is what
   // lets any two of them placed side by side or one above the other join up.

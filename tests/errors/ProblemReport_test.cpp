@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 TEST(ProblemReport, NameColonWordsLineEndAndNoFullStop) {
@@ -31,11 +31,11 @@ TEST(ProblemReport, SystemFailureIsWhatThenTheSystemsWords) {
 }
 
 TEST(ProblemReport, ReportProblemWritesTheLineToStandardError) {
-  ::testing::internal::CaptureStderr();
+  testing::internal::CaptureStderr();
   ReportProblem("the file-size signal could not be ignored: Invalid argument");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "orivane: the file-size signal could not be ignored: Invalid argument\n");
 }
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -5,7 +5,7 @@
 #include "console/EndOfRun.h"
 #include "golden/RecordingText.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 GoldenBackend::GoldenBackend(std::vector<ScriptStep> steps, Painter& painter,
                              TerminalSession& session, std::vector<std::string>& log)
@@ -79,4 +79,4 @@ void GoldenBackend::EndExternalCommand(const Screen& screen) {
   painter_.CommandWroteOver(screen.Revision());
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

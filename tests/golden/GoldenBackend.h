@@ -12,7 +12,7 @@
 #include "terminal/Painter.h"
 #include "terminal/TerminalSession.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // The headless backend with the real painter behind it: every frame the run presents is painted
 // for one terminal and written down, as are the keys each wait is given, the tones that sounded
@@ -52,4 +52,4 @@ class GoldenBackend : public HeadlessBackend {
   std::uint64_t paintedRevision_ = 0;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

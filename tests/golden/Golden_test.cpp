@@ -21,7 +21,7 @@
 #include "support/TemporaryDirectory.h"
 #include "terminal/Terminfo.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 namespace {
 
 constexpr std::string_view kRemake =
@@ -64,7 +64,7 @@ std::string FirstDifference(std::string_view recorded, std::string_view now) {
          "\n  now:      " + std::string(LineAt(now, line));
 }
 
-class GoldenRun : public ::testing::TestWithParam<Scenario> {};
+class GoldenRun : public testing::TestWithParam<Scenario> {};
 
 TEST_P(GoldenRun, IsAsRecorded) {
   const Scenario& scenario = GetParam();
@@ -92,7 +92,7 @@ TEST_P(GoldenRun, IsAsRecorded) {
                 << kRemake;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenRun, ::testing::ValuesIn(Scenarios()),
+INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenRun, testing::ValuesIn(Scenarios()),
                          [](const auto& instance) { return instance.param.name; });
 
 // A recording whose scenario has gone would never be compared again; remaking takes it away.
@@ -140,7 +140,7 @@ const Scenario& ScenarioNamed(const std::string& name) {
   return *found;
 }
 
-class GoldenOnATerminal : public ::testing::TestWithParam<PtyCase> {};
+class GoldenOnATerminal : public testing::TestWithParam<PtyCase> {};
 
 TEST_P(GoldenOnATerminal, StartsAndGivesBackAsRecorded) {
   const Recording recording = Record(ScenarioNamed(GetParam().scenario));
@@ -156,20 +156,19 @@ TEST_P(GoldenOnATerminal, StartsAndGivesBackAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenOnATerminal,
-                         ::testing::Values(PtyCase{"esc_at_fill_prompt",
-                                                   [](PtySession& session) {
-                                                     if (!AtFirstKeyWait(session)) return false;
-                                                     session.Send("\x1b");
-                                                     return true;
-                                                   }},
-                                           PtyCase{"finish_at_scale_1",
-                                                   [](PtySession& session) {
-                                                     if (!AtPrintQuestion(session, "X"))
-                                                       return false;
-                                                     session.Send("N");
-                                                     return true;
-                                                   }}),
+                         testing::Values(PtyCase{"esc_at_fill_prompt",
+                                                 [](PtySession& session) {
+                                                   if (!AtFirstKeyWait(session)) return false;
+                                                   session.Send("\x1b");
+                                                   return true;
+                                                 }},
+                                         PtyCase{"finish_at_scale_1",
+                                                 [](PtySession& session) {
+                                                   if (!AtPrintQuestion(session, "X")) return false;
+                                                   session.Send("N");
+                                                   return true;
+                                                 }}),
                          [](const auto& instance) { return instance.param.scenario; });
 
 }  // namespace
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -20,7 +20,7 @@
 #include "terminal/Painter.h"
 #include "terminal/TerminalSession.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -151,4 +151,4 @@ Recording Record(const Scenario& scenario) {
   return recording;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

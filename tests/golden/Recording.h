@@ -6,7 +6,7 @@
 #include "golden/Scenario.h"
 #include "terminal/TerminalTraits.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // The one terminal every scenario is painted for: xterm-256color as its terminfo entry reads (256
 // colours, so bright ones by SGR 90-97; no 24-bit colour; erasing in the colour in force; the
@@ -28,4 +28,4 @@ struct Recording {
 // Runs the scenario whole, in a fresh directory of its own, and records it.
 Recording Record(const Scenario& scenario);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

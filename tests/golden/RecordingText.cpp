@@ -6,7 +6,7 @@
 #include "cp437/Cp437.h"
 #include "support/Files.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -212,4 +212,4 @@ void AddDirectory(std::vector<std::string>& lines, const std::filesystem::path& 
   }
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -8,7 +8,7 @@
 #include "console/Screen.h"
 #include "console/ToneSink.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // The pieces of a recording's text. A recording is read in review, so bytes are written the way
 // C writes them between double quotes: printable ASCII as itself, \e for ESC, \r \n \t \\ \", and
@@ -31,4 +31,4 @@ void AddScreen(std::vector<std::string>& lines, const Screen& screen);
 // the same line once, with their count), and any directory by its name.
 void AddDirectory(std::vector<std::string>& lines, const std::filesystem::path& directory);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

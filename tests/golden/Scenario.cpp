@@ -2,7 +2,7 @@
 
 #include "support/HeadlessConsole.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 std::vector<ScriptStep> Typed(std::string_view bytes) {
   std::vector<ScriptStep> steps;
@@ -101,4 +101,4 @@ const std::vector<Scenario>& Scenarios() {
   return scenarios;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

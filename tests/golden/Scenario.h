@@ -7,7 +7,7 @@
 
 #include "text/Bytes.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // What the terminal gives the run at one key wait.
 struct ScriptStep {
@@ -58,4 +58,4 @@ std::vector<ScriptStep> operator+(std::vector<ScriptStep> steps,
 // Every scenario the recordings hold, one row each.
 const std::vector<Scenario>& Scenarios();
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

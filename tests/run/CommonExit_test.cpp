@@ -7,9 +7,9 @@
 namespace orivane {
 namespace {
 
-class CommonExitTest : public ::testing::Test {
+class CommonExitTest : public testing::Test {
  protected:
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
 

@@ -7,9 +7,9 @@
 namespace orivane {
 namespace {
 
-class TitleScreenTest : public ::testing::Test {
+class TitleScreenTest : public testing::Test {
  protected:
-  testing::HeadlessConsole headless;
+  support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
 

@@ -13,16 +13,16 @@
 namespace orivane {
 namespace {
 
-using testing::TemporaryDirectory;
+using support::TemporaryDirectory;
 
-class BannerOutputTest : public ::testing::Test {
+class BannerOutputTest : public testing::Test {
  protected:
   void SetUp() override {
     fd_ = ::open((dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd_, 0);
   }
   void TearDown() override { ::close(fd_); }
-  std::string Contents() const { return testing::ReadFile(dir_ / "out"); }
+  std::string Contents() const { return support::ReadFile(dir_ / "out"); }
 
   TemporaryDirectory dir_;
   int fd_ = -1;

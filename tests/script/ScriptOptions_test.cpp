@@ -44,7 +44,7 @@ struct Accepted {
   std::vector<std::string> texts;
 };
 
-class AcceptedOptions : public ::testing::TestWithParam<Accepted> {};
+class AcceptedOptions : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedOptions, AreRead) {
   const Accepted& expected = GetParam();
@@ -62,28 +62,28 @@ TEST_P(AcceptedOptions, AreRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AcceptedOptions,
-    ::testing::Values(
-        Accepted{{"-f", "#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"-f#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"--fill=\xE2\x96\x88", "Hi"}, 219, 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"--fill", "\t", "Hi"}, 9, 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"--fi=\xE2\x98\xBA", "Hi"}, 1, 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"-s", "3", "Hi"}, {}, 3, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"-s2", "Hi"}, {}, 2, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"--scale=1", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"-o", "x.ban", "Hi"}, {}, 1, "x.ban", false, {}, {}, {"Hi"}},
-        Accepted{{"--output=-", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
-        Accepted{{"-p", "Hi"}, {}, 1, "-", true, {}, {}, {"Hi"}},
-        Accepted{{"-pd", "PDF", "Hi"}, {}, 1, "-", true, "PDF", {}, {"Hi"}},
-        Accepted{{"--print", "--destination=lj", "Hi"}, {}, 1, "-", true, "lj", {}, {"Hi"}},
-        Accepted{{"--encoding=cp437"}, {}, 1, "-", false, {}, Encoding::kCp437, {}},
-        Accepted{{"--encoding", "UTF-8"}, {}, 1, "-", false, {}, Encoding::kUtf8, {}},
-        Accepted{{"--enc=locale"}, {}, 1, "-", false, {}, Encoding::kLocale, {}},
-        // Options and TEXT in any order, TEXT kept word for word; -- ends the options.
-        Accepted{{"a", "-s", "2", " b "}, {}, 2, "-", false, {}, {}, {"a", " b "}},
-        Accepted{{"--", "-s", "--help"}, {}, 1, "-", false, {}, {}, {"-s", "--help"}},
-        Accepted{{"-s", "3", "-s", "1", "x"}, {}, 1, "-", false, {}, {}, {"x"}},
-        Accepted{{""}, {}, 1, "-", false, {}, {}, {""}}));
+    testing::Values(Accepted{{"-f", "#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"-f#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"--fill=\xE2\x96\x88", "Hi"}, 219, 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"--fill", "\t", "Hi"}, 9, 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"--fi=\xE2\x98\xBA", "Hi"}, 1, 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"-s", "3", "Hi"}, {}, 3, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"-s2", "Hi"}, {}, 2, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"--scale=1", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"-o", "x.ban", "Hi"}, {}, 1, "x.ban", false, {}, {}, {"Hi"}},
+                    Accepted{{"--output=-", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"-p", "Hi"}, {}, 1, "-", true, {}, {}, {"Hi"}},
+                    Accepted{{"-pd", "PDF", "Hi"}, {}, 1, "-", true, "PDF", {}, {"Hi"}},
+                    Accepted{
+                        {"--print", "--destination=lj", "Hi"}, {}, 1, "-", true, "lj", {}, {"Hi"}},
+                    Accepted{{"--encoding=cp437"}, {}, 1, "-", false, {}, Encoding::kCp437, {}},
+                    Accepted{{"--encoding", "UTF-8"}, {}, 1, "-", false, {}, Encoding::kUtf8, {}},
+                    Accepted{{"--enc=locale"}, {}, 1, "-", false, {}, Encoding::kLocale, {}},
+                    // Options and TEXT in any order, TEXT kept word for word; -- ends the options.
+                    Accepted{{"a", "-s", "2", " b "}, {}, 2, "-", false, {}, {}, {"a", " b "}},
+                    Accepted{{"--", "-s", "--help"}, {}, 1, "-", false, {}, {}, {"-s", "--help"}},
+                    Accepted{{"-s", "3", "-s", "1", "x"}, {}, 1, "-", false, {}, {}, {"x"}},
+                    Accepted{{""}, {}, 1, "-", false, {}, {}, {""}}));
 
 TEST(ScriptOptions, HelpAndVersionAreNoted) {
   EXPECT_TRUE(Parse({"--help", "x"})->help);
@@ -97,7 +97,7 @@ struct Refused {
   std::string error;
 };
 
-class RefusedOptions : public ::testing::TestWithParam<Refused> {};
+class RefusedOptions : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedOptions, SayWhatIsWrong) {
   const Result<ScriptOptions> parsed = Parse(GetParam().args);
@@ -107,7 +107,7 @@ TEST_P(RefusedOptions, SayWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedOptions,
-    ::testing::Values(
+    testing::Values(
         Refused{{"-x"}, "invalid option -- 'x'"},
         Refused{{"--bogus"}, "unrecognized option '--bogus'"},
         Refused{{"-s"}, "option requires an argument -- 's'"},

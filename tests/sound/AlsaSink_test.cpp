@@ -17,7 +17,7 @@
 namespace orivane {
 namespace {
 
-using testing::TemporaryDirectory;
+using support::TemporaryDirectory;
 
 const Tone kClick{4000, Speaker::kTickSeconds};
 
@@ -30,10 +30,10 @@ std::vector<std::int16_t> Rendered(const Tone& tone) {
 
 // The sink's "default" device is ALSA's file plugin, which writes every sample it is given to a
 // file and hands them on to a null device: one that takes samples as fast as they come.
-class AlsaSinkOnAFile : public ::testing::Test {
+class AlsaSinkOnAFile : public testing::Test {
  protected:
   void SetUp() override {
-    testing::WriteFile(config_, "pcm.!default { type file slave.pcm { type null } file \"" +
+    support::WriteFile(config_, "pcm.!default { type file slave.pcm { type null } file \"" +
                                     samples_ + "\" format raw }\n");
     ::setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
   }
@@ -41,7 +41,7 @@ class AlsaSinkOnAFile : public ::testing::Test {
 
   // A sink on the file, whose fallback records what it is given (when the device does not open).
   AlsaSink MakeSink() {
-    auto fallback = std::make_unique<testing::RecordingSink>();
+    auto fallback = std::make_unique<support::RecordingSink>();
     fallback_ = fallback.get();
     return AlsaSink(std::move(fallback));
   }
@@ -62,13 +62,13 @@ class AlsaSinkOnAFile : public ::testing::Test {
   }
 
   std::vector<std::int16_t> Written() const {
-    return testing::SamplesFromRaw(testing::ReadFile(samples_));
+    return support::SamplesFromRaw(support::ReadFile(samples_));
   }
 
   TemporaryDirectory dir_;
   const std::string config_ = dir_ / "asound.conf";
   const std::string samples_ = dir_ / "samples.raw";
-  testing::RecordingSink* fallback_ = nullptr;  // owned by the sink
+  support::RecordingSink* fallback_ = nullptr;  // owned by the sink
   std::vector<Tone> fallbackTones_;
 };
 
@@ -79,7 +79,7 @@ struct BurstCase {
 
 void PrintTo(const BurstCase& burst, std::ostream* out) { *out << burst.name; }
 
-class AlsaSinkBursts : public AlsaSinkOnAFile, public ::testing::WithParamInterface<BurstCase> {};
+class AlsaSinkBursts : public AlsaSinkOnAFile, public testing::WithParamInterface<BurstCase> {};
 
 // Every burst reaches the device as a lead of silence of at least 10 ms and then every sample of
 // its tones, one after the other; and the tones take their time, though the device does not.
@@ -116,8 +116,8 @@ TEST_P(AlsaSinkBursts, ReachTheDeviceWholeAfterALeadAndKeepTheirTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bursts, AlsaSinkBursts,
-                         ::testing::Values(BurstCase{"BeepThenClick", {{Speaker::kBeep, kClick}}},
-                                           BurstCase{"TwoClicksApart", {{kClick}, {kClick}}}),
+                         testing::Values(BurstCase{"BeepThenClick", {{Speaker::kBeep, kClick}}},
+                                         BurstCase{"TwoClicksApart", {{kClick}, {kClick}}}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // A tone cut short leaves the device at once: the next burst begins with its own lead.
@@ -132,8 +132,8 @@ TEST_F(AlsaSinkOnAFile, ACutToneIsDroppedAndTheNextBurstStartsAfresh) {
     sink.Play(kClick, interrupt);
     sink.Quiet();
   }
-  const auto tones = testing::HeardTones(Written(), AlsaSink::kSampleRate);
-  ASSERT_EQ(tones.size(), 1u) << testing::Describe(tones);
+  const auto tones = support::HeardTones(Written(), AlsaSink::kSampleRate);
+  ASSERT_EQ(tones.size(), 1u) << support::Describe(tones);
   EXPECT_NEAR(tones[0].frequency, 4000, 40);
   EXPECT_NEAR(tones[0].seconds, kClick.seconds, 0.001);
 }

@@ -35,50 +35,50 @@ struct RecordingCase {
 
 void PrintTo(const RecordingCase& recording, std::ostream* out) { *out << recording.name; }
 
-class HeardTonesOf : public ::testing::TestWithParam<RecordingCase> {};
+class HeardTonesOf : public testing::TestWithParam<RecordingCase> {};
 
 TEST_P(HeardTonesOf, AreTheTonesInIt) {
-  const auto heard = testing::HeardTones(GetParam().recording(), kRate);
+  const auto heard = support::HeardTones(GetParam().recording(), kRate);
   const auto& expected = GetParam().heard;
-  ASSERT_EQ(heard.size(), expected.size()) << testing::Describe(heard);
+  ASSERT_EQ(heard.size(), expected.size()) << support::Describe(heard);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_NEAR(heard[i].frequency, expected[i].frequency, expected[i].frequency * 0.01);
-    EXPECT_NEAR(heard[i].seconds, expected[i].seconds, 0.0005) << testing::Describe(heard);
+    EXPECT_NEAR(heard[i].seconds, expected[i].seconds, 0.0005) << support::Describe(heard);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Recordings, HeardTonesOf,
-    ::testing::Values(RecordingCase{"BeepThenClick",
-                                    [] {
-                                      auto samples = Silence(0.1);
-                                      Append(samples, Speaker::kBeep);
-                                      Append(samples, kClick);
-                                      auto after = Silence(0.1);
-                                      samples.insert(samples.end(), after.begin(), after.end());
-                                      return samples;
-                                    },
-                                    {Speaker::kBeep, kClick}},
-                      RecordingCase{"ABeepWithItsHeadClipped",
-                                    [] {
-                                      std::vector<std::int16_t> samples;
-                                      Append(samples, Speaker::kBeep);
-                                      Append(samples, kClick);
-                                      samples.erase(samples.begin(), samples.begin() + kRate / 200);
-                                      return samples;
-                                    },
-                                    {Tone{799.7, 0.242}, kClick}},
-                      RecordingCase{"TwoClicksWithAPause",
-                                    [] {
-                                      std::vector<std::int16_t> samples;
-                                      Append(samples, kClick);
-                                      auto pause = Silence(0.01);
-                                      samples.insert(samples.end(), pause.begin(), pause.end());
-                                      Append(samples, kClick);
-                                      return samples;
-                                    },
-                                    {kClick, kClick}},
-                      RecordingCase{"NothingButSilence", [] { return Silence(0.5); }, {}}),
+    testing::Values(RecordingCase{"BeepThenClick",
+                                  [] {
+                                    auto samples = Silence(0.1);
+                                    Append(samples, Speaker::kBeep);
+                                    Append(samples, kClick);
+                                    auto after = Silence(0.1);
+                                    samples.insert(samples.end(), after.begin(), after.end());
+                                    return samples;
+                                  },
+                                  {Speaker::kBeep, kClick}},
+                    RecordingCase{"ABeepWithItsHeadClipped",
+                                  [] {
+                                    std::vector<std::int16_t> samples;
+                                    Append(samples, Speaker::kBeep);
+                                    Append(samples, kClick);
+                                    samples.erase(samples.begin(), samples.begin() + kRate / 200);
+                                    return samples;
+                                  },
+                                  {Tone{799.7, 0.242}, kClick}},
+                    RecordingCase{"TwoClicksWithAPause",
+                                  [] {
+                                    std::vector<std::int16_t> samples;
+                                    Append(samples, kClick);
+                                    auto pause = Silence(0.01);
+                                    samples.insert(samples.end(), pause.begin(), pause.end());
+                                    Append(samples, kClick);
+                                    return samples;
+                                  },
+                                  {kClick, kClick}},
+                    RecordingCase{"NothingButSilence", [] { return Silence(0.5); }, {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -44,7 +44,7 @@ struct ToneCase {
   Tone tone;
 };
 
-class SquareWaveTone : public ::testing::TestWithParam<ToneCase> {};
+class SquareWaveTone : public testing::TestWithParam<ToneCase> {};
 
 TEST_P(SquareWaveTone, HasTheFrequencyAndLengthOfTheTone) {
   const Tone& tone = GetParam().tone;
@@ -70,8 +70,8 @@ TEST_P(SquareWaveTone, FadesInAndOut) {
 const double kClickSeconds = 1.0 * Speaker::kTickSeconds;  // PlayTone 4000 for one tick
 
 INSTANTIATE_TEST_SUITE_P(Tones, SquareWaveTone,
-                         ::testing::Values(ToneCase{"Beep", Speaker::kBeep},
-                                           ToneCase{"Click", Tone{4000, kClickSeconds}}),
+                         testing::Values(ToneCase{"Beep", Speaker::kBeep},
+                                         ToneCase{"Click", Tone{4000, kClickSeconds}}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SquareWave, ClickLastsOneClockTick) {

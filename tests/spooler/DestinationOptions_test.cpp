@@ -18,7 +18,7 @@ struct ListCase {
   Options options;
 };
 
-class OptionLists : public ::testing::TestWithParam<ListCase> {};
+class OptionLists : public testing::TestWithParam<ListCase> {};
 
 TEST_P(OptionLists, WordsAreNameAndValue) {
   EXPECT_EQ(ParseOptionList(GetParam().listing), GetParam().options);
@@ -26,7 +26,7 @@ TEST_P(OptionLists, WordsAreNameAndValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionLists,
-    ::testing::Values(
+    testing::Values(
         ListCase{
             "Plain", "copies=1 lpi=8 media=A4\n", {{"copies", "1"}, {"lpi", "8"}, {"media", "A4"}}},
         ListCase{
@@ -74,7 +74,7 @@ struct PageCase {
   const char* setAside = nullptr;  // the note on a size passed over
 };
 
-class DestinationPage : public ::testing::TestWithParam<PageCase> {};
+class DestinationPage : public testing::TestWithParam<PageCase> {};
 
 TEST_P(DestinationPage, TheUsersChoiceFirstThenTheDrivers) {
   std::vector<std::string> setAside;
@@ -94,7 +94,7 @@ TEST_P(DestinationPage, TheUsersChoiceFirstThenTheDrivers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DestinationPage,
-    ::testing::Values(
+    testing::Values(
         PageCase{"DriverDefault", {}, kDriverListing, 595},
         PageCase{"UsersMedia", {{"media", "Letter"}}, kDriverListing, 612},
         PageCase{"UsersMediaWithTray", {{"media", "tray1,Legal"}}, kDriverListing, 612},

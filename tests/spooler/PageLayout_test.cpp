@@ -19,7 +19,7 @@ struct SizeCase {
   std::optional<PageSize> size;
 };
 
-class PageSizeNames : public ::testing::TestWithParam<SizeCase> {};
+class PageSizeNames : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(PageSizeNames, NameGivesTheSheetInPoints) {
   const std::optional<PageSize> size = PageSizeFromName(GetParam().media);
@@ -31,18 +31,18 @@ TEST_P(PageSizeNames, NameGivesTheSheetInPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageSizeNames,
-    ::testing::Values(SizeCase{"A4", "A4", PageSize{595, 842}},
-                      SizeCase{"LetterAnyCase", "letter", PageSize{612, 792}},
-                      SizeCase{"Legal", "Legal", PageSize{612, 1008}},
-                      SizeCase{"Suffix", "A4.Fullbleed", PageSize{595, 842}},
-                      SizeCase{"PwgMillimetres", "iso_a4_210x297mm", PageSize{595.28, 841.89}},
-                      SizeCase{"PwgInches", "na_letter_8.5x11in", PageSize{612, 792}},
-                      SizeCase{"CustomPoints", "Custom.300x400", PageSize{300, 400}},
-                      SizeCase{"CustomCentimetres", "Custom.21x29.7cm", PageSize{595.28, 841.89}},
-                      SizeCase{"Unknown", "Postcard", std::nullopt},
-                      SizeCase{"PwgWithoutUnit", "iso_a4_210x297", std::nullopt},
-                      SizeCase{"CustomBroken", "Custom.300", std::nullopt},
-                      SizeCase{"Empty", "", std::nullopt}),
+    testing::Values(SizeCase{"A4", "A4", PageSize{595, 842}},
+                    SizeCase{"LetterAnyCase", "letter", PageSize{612, 792}},
+                    SizeCase{"Legal", "Legal", PageSize{612, 1008}},
+                    SizeCase{"Suffix", "A4.Fullbleed", PageSize{595, 842}},
+                    SizeCase{"PwgMillimetres", "iso_a4_210x297mm", PageSize{595.28, 841.89}},
+                    SizeCase{"PwgInches", "na_letter_8.5x11in", PageSize{612, 792}},
+                    SizeCase{"CustomPoints", "Custom.300x400", PageSize{300, 400}},
+                    SizeCase{"CustomCentimetres", "Custom.21x29.7cm", PageSize{595.28, 841.89}},
+                    SizeCase{"Unknown", "Postcard", std::nullopt},
+                    SizeCase{"PwgWithoutUnit", "iso_a4_210x297", std::nullopt},
+                    SizeCase{"CustomBroken", "Custom.300", std::nullopt},
+                    SizeCase{"Empty", "", std::nullopt}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 using Options = std::map<std::string, std::string>;
@@ -97,7 +97,7 @@ const Sheet kSheets[] = {
     {"A4", {595, 842}}, {"Letter", {612, 792}},   {"Legal", {612, 1008}},     {"A5", {420, 595}},
     {"A6", {297, 420}}, {"Tabloid", {792, 1224}}, {"PwgA4", {595.28, 841.89}}};
 
-class BannerLayout : public ::testing::TestWithParam<std::tuple<Sheet, int>> {};
+class BannerLayout : public testing::TestWithParam<std::tuple<Sheet, int>> {};
 
 TEST_P(BannerLayout, EveryPageHoldsWholeLettersAndTheLinesFitAcross) {
   const auto& [sheet, scale] = GetParam();
@@ -124,8 +124,7 @@ TEST_P(BannerLayout, EveryPageHoldsWholeLettersAndTheLinesFitAcross) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, BannerLayout,
-                         ::testing::Combine(::testing::ValuesIn(kSheets),
-                                            ::testing::Values(1, 2, 3)),
+                         testing::Combine(testing::ValuesIn(kSheets), testing::Values(1, 2, 3)),
                          [](const auto& instance) {
                            return std::string(std::get<0>(instance.param).name) + "Scale" +
                                   std::to_string(std::get<1>(instance.param));
@@ -149,7 +148,7 @@ struct UserCase {
   PrintOptions expected;  // ours, in order
 };
 
-class UserOptions : public ::testing::TestWithParam<UserCase> {};
+class UserOptions : public testing::TestWithParam<UserCase> {};
 
 TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
   const UserCase& c = GetParam();
@@ -169,7 +168,7 @@ TEST_P(UserOptions, AreKeptAndWhatIsChosenWorksAroundThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserOptions,
-    ::testing::Values(
+    testing::Values(
         // Their pitch: three letters of 25 lines fit in 85 lines at 8 to the inch; the margins
         // share what is left of the page.
         UserCase{"TheirLpi",
@@ -270,7 +269,7 @@ void ExpectInRange(const PrintOptions& ours, PageSize page) {
   }
 }
 
-class OutOfRangeOptions : public ::testing::TestWithParam<OutOfRangeCase> {};
+class OutOfRangeOptions : public testing::TestWithParam<OutOfRangeCase> {};
 
 TEST_P(OutOfRangeOptions, StayTheUsersAndAreLaidOutAround) {
   const OutOfRangeCase& c = GetParam();
@@ -290,23 +289,23 @@ TEST_P(OutOfRangeOptions, StayTheUsersAndAreLaidOutAround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfRangeOptions,
-    ::testing::Values(OutOfRangeCase{"LpiNan", "lpi", "nan", "lpi=nan is outside 1 to 100"},
-                      OutOfRangeCase{"LpiInfinite", "lpi", "inf", "lpi=inf is outside 1 to 100"},
-                      OutOfRangeCase{"LpiHuge", "lpi", "1e300", "lpi=1e300 is outside 1 to 100"},
-                      OutOfRangeCase{"LpiZero", "lpi", "0", "lpi=0 is outside 1 to 100"},
-                      OutOfRangeCase{"CpiNegative", "cpi", "-1", "cpi=-1 is outside 1 to 100"},
-                      OutOfRangeCase{"CpiTooFine", "cpi", "101", "cpi=101 is outside 1 to 100"},
-                      OutOfRangeCase{"LeftInfinite", "page-left", "inf",
-                                     "page-left=inf is outside 0 to 297.5 points"},
-                      OutOfRangeCase{"RightNan", "page-right", "nan",
-                                     "page-right=nan is outside 0 to 297.5 points"},
-                      OutOfRangeCase{"TopHugelyNegative", "page-top", "-1e300",
-                                     "page-top=-1e300 is outside 0 to 421 points"},
-                      OutOfRangeCase{"BottomPastHalfThePage", "page-bottom", "500",
-                                     "page-bottom=500 is outside 0 to 421 points"},
-                      OutOfRangeCase{"LpiNotANumber", "lpi", "8lpi", "lpi=8lpi is not a number"},
-                      OutOfRangeCase{"ControlCharactersShownAsQuestionMarks", "cpi", "\x1b[2J",
-                                     "cpi=?[2J is not a number"}),
+    testing::Values(OutOfRangeCase{"LpiNan", "lpi", "nan", "lpi=nan is outside 1 to 100"},
+                    OutOfRangeCase{"LpiInfinite", "lpi", "inf", "lpi=inf is outside 1 to 100"},
+                    OutOfRangeCase{"LpiHuge", "lpi", "1e300", "lpi=1e300 is outside 1 to 100"},
+                    OutOfRangeCase{"LpiZero", "lpi", "0", "lpi=0 is outside 1 to 100"},
+                    OutOfRangeCase{"CpiNegative", "cpi", "-1", "cpi=-1 is outside 1 to 100"},
+                    OutOfRangeCase{"CpiTooFine", "cpi", "101", "cpi=101 is outside 1 to 100"},
+                    OutOfRangeCase{"LeftInfinite", "page-left", "inf",
+                                   "page-left=inf is outside 0 to 297.5 points"},
+                    OutOfRangeCase{"RightNan", "page-right", "nan",
+                                   "page-right=nan is outside 0 to 297.5 points"},
+                    OutOfRangeCase{"TopHugelyNegative", "page-top", "-1e300",
+                                   "page-top=-1e300 is outside 0 to 421 points"},
+                    OutOfRangeCase{"BottomPastHalfThePage", "page-bottom", "500",
+                                   "page-bottom=500 is outside 0 to 421 points"},
+                    OutOfRangeCase{"LpiNotANumber", "lpi", "8lpi", "lpi=8lpi is not a number"},
+                    OutOfRangeCase{"ControlCharactersShownAsQuestionMarks", "cpi", "\x1b[2J",
+                                   "cpi=?[2J is not a number"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Shapes a file of any size can have, and sheets at the ends of the range: whatever cannot be
@@ -317,7 +316,7 @@ struct ExtremeCase {
   TextShape shape;
 };
 
-class ExtremeLayouts : public ::testing::TestWithParam<ExtremeCase> {};
+class ExtremeLayouts : public testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ExtremeLayouts, ChooseOnlyValuesInRange) {
   const ExtremeCase& c = GetParam();
@@ -328,11 +327,11 @@ TEST_P(ExtremeLayouts, ChooseOnlyValuesInRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtremeLayouts,
-    ::testing::Values(ExtremeCase{"LongestLine", {595, 842}, {UINT64_MAX, 25}},
-                      ExtremeCase{"TallestLetters", {595, 842}, {72, UINT64_MAX}},
-                      ExtremeCase{"LineTooLongForTheFinestPitch", {595, 842}, {1000, 25}},
-                      ExtremeCase{"SmallestSheet", {72, 72}, {72, 25}},
-                      ExtremeCase{"LargestSheet", {72000, 72000}, {72, 25}}),
+    testing::Values(ExtremeCase{"LongestLine", {595, 842}, {UINT64_MAX, 25}},
+                    ExtremeCase{"TallestLetters", {595, 842}, {72, UINT64_MAX}},
+                    ExtremeCase{"LineTooLongForTheFinestPitch", {595, 842}, {1000, 25}},
+                    ExtremeCase{"SmallestSheet", {72, 72}, {72, 25}},
+                    ExtremeCase{"LargestSheet", {72000, 72000}, {72, 25}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Sheets outside 1 to 1000 inches a side, or not numbers at all, get no layout.

@@ -32,16 +32,16 @@ struct QuestionCase {
   const char* text;  // the answer, when it is given
 };
 
-class Questions : public ::testing::TestWithParam<QuestionCase> {};
+class Questions : public testing::TestWithParam<QuestionCase> {};
 
 // A short patience and a small limit, so that the cases are quick.
 constexpr AnswerLimits kLimits{200ms, 16};
 
 TEST_P(Questions, AreAnsweredWithinTheirBoundsOrGivenUp) {
   const QuestionCase& c = GetParam();
-  testing::TemporaryDirectory dir;
+  support::TemporaryDirectory dir;
   const std::string pids = dir / "pids";
-  testing::WriteFile(dir / "asked",
+  support::WriteFile(dir / "asked",
                      "#!/bin/sh\nPIDS='" + pids + "'\necho $$ >> \"$PIDS\"\n" + c.script, 0755);
 
   const auto start = std::chrono::steady_clock::now();
@@ -56,14 +56,14 @@ TEST_P(Questions, AreAnsweredWithinTheirBoundsOrGivenUp) {
   // Neither the program nor anything it started is left running.
   std::ifstream noted(pids);
   for (pid_t pid; noted >> pid;) {
-    EXPECT_TRUE(testing::EndsSoon(pid)) << pid;
-    if (testing::StillRuns(pid)) ::kill(pid, SIGKILL);
+    EXPECT_TRUE(support::EndsSoon(pid)) << pid;
+    if (support::StillRuns(pid)) ::kill(pid, SIGKILL);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Questions,
-    ::testing::Values(
+    testing::Values(
         QuestionCase{"Answers", "printf hello\n", Answer::kGiven, "hello"},
         QuestionCase{"AnswersAtTheLimit", "printf 0123456789abcdef\n", Answer::kGiven,
                      "0123456789abcdef"},
@@ -94,17 +94,17 @@ volatile sig_atomic_t handled = 0;
 void Handle(int signal) { handled = signal; }
 
 TEST(SignalsPassedOn, ReachTheProgramThenTheCallersHandler) {
-  testing::TemporaryDirectory dir;
+  support::TemporaryDirectory dir;
   const std::filesystem::path pidFile = dir.Path() / "hung.pid";
-  testing::WriteHungProgram(dir.Path() / "lp", pidFile);
+  support::WriteHungProgram(dir.Path() / "lp", pidFile);
   const std::string after = dir / "after";
-  testing::WriteFile(after, "#!/bin/sh\n: > '" + (dir / "after-ran") + "'\n", 0755);
+  support::WriteFile(after, "#!/bin/sh\n: > '" + (dir / "after-ran") + "'\n", 0755);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         ::signal(SIGTERM, Handle);
         std::thread sender([&] {
-          if (const std::optional<pid_t> hung = testing::WaitForHungProgram(pidFile)) {
+          if (const std::optional<pid_t> hung = support::WaitForHungProgram(pidFile)) {
             ::kill(::getpid(), SIGTERM);
           }
         });
@@ -114,14 +114,14 @@ TEST(SignalsPassedOn, ReachTheProgramThenTheCallersHandler) {
         pid_t hung = 0;
         std::ifstream(pidFile) >> hung;
         const bool passedOn = ended.kind == ProgramEnd::kInterrupted && ended.value == SIGTERM &&
-                              handled == SIGTERM && hung > 0 && !testing::StillRuns(hung);
+                              handled == SIGTERM && hung > 0 && !support::StillRuns(hung);
         const ProgramEnd next = RunWithInput({after}, input);
         const bool noneAfter = next.kind == ProgramEnd::kInterrupted &&
                                !std::filesystem::exists(dir.Path() / "after-ran");
         std::fprintf(stderr, "passed on %d, none after %d\n", passedOn, noneAfter);
         std::_Exit(passedOn && noneAfter ? 0 : 1);
       },
-      ::testing::ExitedWithCode(0), "passed on 1, none after 1");
+      testing::ExitedWithCode(0), "passed on 1, none after 1");
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 namespace orivane {
 namespace {
 
-using testing::PrivateScheduler;
+using support::PrivateScheduler;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 constexpr char kPdfToText[] = "/usr/bin/pdftotext";
 constexpr char kPdfInfo[] = "/usr/bin/pdfinfo";
 
 // A test with its own scheduler running, and the banner files in its directory.
-class Spooler : public ::testing::Test {
+class Spooler : public testing::Test {
  protected:
   void SetUp() override {
     if (::access(PrivateScheduler::kProgram, X_OK) != 0) {
@@ -33,7 +33,7 @@ class Spooler : public ::testing::Test {
 
   // PRINT through orivane-comspec to the queue, waited for to the end of the job.
   void Print(const std::string& file, const std::string& queue, bool named = true) {
-    const testing::ProgramResult result = testing::RunProgram(
+    const support::ProgramResult result = support::RunProgram(
         {kComspec, "/C", "PRINT", file}, scheduler_.Client(queue, named), dir_.Path().string());
     ASSERT_EQ(result.exitStatus, 0) << result.output;
     // lp's answer counts the text as the one file it is.
@@ -48,8 +48,8 @@ class Spooler : public ::testing::Test {
     EXPECT_EQ(::access(kPdfToText, X_OK), 0) << "no " << kPdfToText << ": install-deps test "
                                              << "installs poppler-utils";
     const std::string pdf = scheduler_.Device(queue);
-    EXPECT_EQ(testing::ReadFile(pdf).substr(0, 5), "%PDF-") << scheduler_.Log();
-    const testing::ProgramResult text = testing::RunProgram({kPdfToText, "-layout", pdf, "-"});
+    EXPECT_EQ(support::ReadFile(pdf).substr(0, 5), "%PDF-") << scheduler_.Log();
+    const support::ProgramResult text = support::RunProgram({kPdfToText, "-layout", pdf, "-"});
     EXPECT_EQ(text.exitStatus, 0) << text.output;
     std::vector<std::string> pages;
     std::size_t start = 0;
@@ -60,7 +60,7 @@ class Spooler : public ::testing::Test {
     return pages;
   }
 
-  testing::TemporaryDirectory dir_;
+  support::TemporaryDirectory dir_;
   PrivateScheduler scheduler_{dir_};
 };
 
@@ -73,10 +73,10 @@ const std::string kGlyphText =
     "\u2588\u2591\u2592\u2593\u263A\u263B\u25CB\u25D9\u2640\u266A\u2302\u00E9 #\n\n";
 
 TEST_F(Spooler, HandsTheSchedulerUtf8PlainText) {
-  testing::WriteFile(dir_ / "X.BAN", kGlyphBanner);
+  support::WriteFile(dir_ / "X.BAN", kGlyphBanner);
   ASSERT_NO_FATAL_FAILURE(Print("X.BAN", "text"));
-  EXPECT_EQ(testing::ReadFile(scheduler_.Device("text")), kGlyphText) << scheduler_.Log();
-  EXPECT_EQ(testing::ReadFile(dir_ / "X.BAN"), kGlyphBanner);  // the file stays as it was
+  EXPECT_EQ(support::ReadFile(scheduler_.Device("text")), kGlyphText) << scheduler_.Log();
+  EXPECT_EQ(support::ReadFile(dir_ / "X.BAN"), kGlyphBanner);  // the file stays as it was
 }
 
 // Every character except blanks, in order: what two PDFs of one text have alike, however each
@@ -93,15 +93,15 @@ std::string Marks(const std::vector<std::string>& pages) {
 }
 
 TEST_F(Spooler, ThePdfShowsTheGlyphsThatTheSameTextInUtf8Shows) {
-  testing::WriteFile(dir_ / "X.BAN", kGlyphBanner);
+  support::WriteFile(dir_ / "X.BAN", kGlyphBanner);
   ASSERT_NO_FATAL_FAILURE(Print("X.BAN", "pdfA4"));
   const std::string printed = Marks(PdfPages("pdfA4"));
 
   // The same glyphs, given to the spooler as UTF-8 by hand.
-  testing::WriteFile(dir_ / "expected.txt", kGlyphText);
+  support::WriteFile(dir_ / "expected.txt", kGlyphText);
   ::unlink(scheduler_.Device("pdfA4").c_str());
-  const testing::ProgramResult lp =
-      testing::RunProgram({"/usr/bin/lp", "-o", "document-format=text/plain", "expected.txt"},
+  const support::ProgramResult lp =
+      support::RunProgram({"/usr/bin/lp", "-o", "document-format=text/plain", "expected.txt"},
                           scheduler_.Client("pdfA4"), dir_.Path().string());
   ASSERT_EQ(lp.exitStatus, 0) << lp.output;
   ASSERT_TRUE(scheduler_.WaitUntilIdle("pdfA4"));
@@ -152,15 +152,15 @@ struct PageCase {
   const char* pageSize;  // as pdfinfo names it
 };
 
-class PageBreaks : public Spooler, public ::testing::WithParamInterface<PageCase> {};
+class PageBreaks : public Spooler, public testing::WithParamInterface<PageCase> {};
 
 TEST_P(PageBreaks, FallBetweenLettersOnTheQueuesDefaultPage) {
   const PageCase& c = GetParam();
   constexpr int kLetters = 20;
-  testing::WriteFile(dir_ / "B.BAN", FullBlockBanner(kLetters, c.scale));
+  support::WriteFile(dir_ / "B.BAN", FullBlockBanner(kLetters, c.scale));
   ASSERT_NO_FATAL_FAILURE(Print("B.BAN", c.queue));
 
-  const testing::ProgramResult info = testing::RunProgram({kPdfInfo, scheduler_.Device(c.queue)});
+  const support::ProgramResult info = support::RunProgram({kPdfInfo, scheduler_.Device(c.queue)});
   EXPECT_NE(info.output.find(c.pageSize), std::string::npos) << info.output;
   const std::vector<int> counts = MarkedLinesPerPage(PdfPages(c.queue));
   ASSERT_FALSE(counts.empty());
@@ -180,9 +180,9 @@ TEST_P(PageBreaks, FallBetweenLettersOnTheQueuesDefaultPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queues, PageBreaks,
-    ::testing::Values(PageCase{"pdfA4", 1, "595 x 842"}, PageCase{"pdfA4", 2, "595 x 842"},
-                      PageCase{"pdfA4", 3, "595 x 842"}, PageCase{"pdfLetter", 1, "612 x 792"},
-                      PageCase{"pdfLetter", 3, "612 x 792"}),
+    testing::Values(PageCase{"pdfA4", 1, "595 x 842"}, PageCase{"pdfA4", 2, "595 x 842"},
+                    PageCase{"pdfA4", 3, "595 x 842"}, PageCase{"pdfLetter", 1, "612 x 792"},
+                    PageCase{"pdfLetter", 3, "612 x 792"}),
     [](const auto& instance) {
       return std::string(instance.param.queue) + "Scale" + std::to_string(instance.param.scale);
     });
@@ -193,12 +193,12 @@ struct UserCase {
   bool named;             // whether LPDEST names the queue
 };
 
-class UsersOptions : public Spooler, public ::testing::WithParamInterface<UserCase> {};
+class UsersOptions : public Spooler, public testing::WithParamInterface<UserCase> {};
 
 TEST_P(UsersOptions, AreKeptAndThePagesStillBreakBetweenLetters) {
   std::filesystem::create_directory(dir_ / "home/.cups");
-  testing::WriteFile(dir_ / "home/.cups/lpoptions", GetParam().lpoptions);
-  testing::WriteFile(dir_ / "B.BAN", FullBlockBanner(20, 3));
+  support::WriteFile(dir_ / "home/.cups/lpoptions", GetParam().lpoptions);
+  support::WriteFile(dir_ / "B.BAN", FullBlockBanner(20, 3));
   ASSERT_NO_FATAL_FAILURE(Print("B.BAN", "pdfA4", GetParam().named));
   // Eight lines to the inch hold three letters of 25 lines on A4, where six hold two.
   const std::vector<int> counts = MarkedLinesPerPage(PdfPages("pdfA4"));
@@ -207,7 +207,7 @@ TEST_P(UsersOptions, AreKeptAndThePagesStillBreakBetweenLetters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsersOptions,
-    ::testing::Values(
+    testing::Values(
         // lpoptions -p pdfA4 -o lpi=8, printing with LPDEST=pdfA4.
         UserCase{"ForTheNamedQueue", "Dest pdfA4 lpi=8\n", true},
         // lpoptions -d pdfA4 and then -o lpi=8: the user's own default, found through lpstat.

@@ -12,7 +12,7 @@
 #include "support/Files.h"
 #include "text/Bytes.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Lowers the soft file-size limit and puts it back afterwards. SIGXFSZ is ignored meanwhile, as
 // the program does for its whole run, so the limit shows as a short write.
@@ -47,4 +47,4 @@ inline FontBytes FontWithGlyph(std::uint8_t code, const std::array<std::uint8_t,
   return table;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

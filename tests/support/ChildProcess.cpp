@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -226,4 +226,4 @@ int WaitForChild(pid_t pid) {
   return status;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Changes to a child's clean environment, applied in order: "NAME=value" sets NAME, "NAME=" sets
 // it to the empty string, "NAME" alone removes it.
@@ -63,4 +63,4 @@ Child StartChild(const ChildStart& start);
 // Waits for a child to end and returns its wait status, retrying when a signal interrupts.
 int WaitForChild(pid_t pid);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

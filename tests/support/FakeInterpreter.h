@@ -6,7 +6,7 @@
 #include "support/Files.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // A stand-in for the system command interpreter. It writes down its arguments one per line, the
 // directory it runs in, and the banner file as it finds it, and prints nothing.
@@ -42,4 +42,4 @@ class FakeInterpreter {
   std::string record_;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

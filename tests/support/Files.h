@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Every byte of a file; the empty string when it cannot be read.
 inline std::string ReadFile(const std::filesystem::path& path) {
@@ -40,4 +40,4 @@ inline std::vector<std::string> SplitLines(const std::string& file) {
   return lines;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

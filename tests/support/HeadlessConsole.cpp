@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 void HeadlessBackend::Type(std::vector<Bytes> keys) {
   for (auto& key : keys) script_.push_back(Step{std::move(key), false});
@@ -59,4 +59,4 @@ std::vector<Tone> HeadlessConsole::SoundedTones() {
   return tones->Tones();
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

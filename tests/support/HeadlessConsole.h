@@ -10,7 +10,7 @@
 #include "console/Console.h"
 #include "support/RecordingSink.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Thrown when a phase waits for a key and the script has none left: the test fails instead of
 // hanging.
@@ -95,4 +95,4 @@ inline std::vector<Bytes> operator+(std::vector<Bytes> keys, const std::vector<B
   return keys;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

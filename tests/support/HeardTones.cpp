@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::string Describe(const std::vector<HeardTone>& tones) {
   return text.empty() ? "no tone" : text;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 struct HeardTone {
   double frequency = 0;  // Hz
@@ -26,4 +26,4 @@ std::vector<std::int16_t> SamplesFromRaw(const std::string& bytes);
 // "799.7 Hz for 247.0 ms, 4000.0 Hz for 54.9 ms", for messages.
 std::string Describe(const std::vector<HeardTone>& tones);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -14,7 +14,7 @@
 #include "support/Files.h"
 #include "support/ProcessStat.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::optional<BackgroundProgram::End> BackgroundProgram::WaitForEnd(
   return end_;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

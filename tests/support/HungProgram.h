@@ -13,7 +13,7 @@
 
 #include "support/ChildProcess.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Writes an executable script at `path` that notes its process number in `pidFile` (whole, once
 // it is there) and then sleeps a minute as that same process. A `deaf` one ignores SIGINT,
@@ -55,4 +55,4 @@ class BackgroundProgram {
   std::optional<End> end_;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -18,7 +18,7 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -200,4 +200,4 @@ void PrivateScheduler::Stop() {
   pid_ = -1;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -12,7 +12,7 @@
 #include "support/ProgramRunner.h"
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // It listens on a socket in its directory and on a port of localhost: lpoptions reads a queue's
 // driver options from the address the queue gives for itself, which is never the socket.
@@ -54,4 +54,4 @@ class PrivateScheduler {
   pid_t pid_ = -1;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

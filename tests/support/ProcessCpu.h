@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Every thread of the process (per thread where the kernel counts that way, else the process's
 // own counter); 0 once it has gone.
@@ -32,4 +32,4 @@ inline double SchedulerCpuSeconds(pid_t pid) {
   return total;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

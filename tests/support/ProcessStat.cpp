@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 std::optional<ProcessStat> ParseProcessStat(std::string_view line) {
   // The name (field 2) is in parentheses and may hold blanks and parentheses itself: the fields
@@ -42,4 +42,4 @@ std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
   return ParseProcessStat(line);
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

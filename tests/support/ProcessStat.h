@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 struct ProcessStat {
   char state = '?';  // R running, S sleeping, T stopped, t traced, Z zombie, X dead, ...
@@ -27,4 +27,4 @@ std::optional<ProcessStat> ParseProcessStat(std::string_view line);
 // The process as it is now; nothing once it has gone altogether.
 std::optional<ProcessStat> ReadProcessStat(pid_t pid);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

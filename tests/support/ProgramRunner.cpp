@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges& env,
                          const std::string& workingDir) {
@@ -39,4 +39,4 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges&
   return result;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

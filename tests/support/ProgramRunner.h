@@ -5,7 +5,7 @@
 
 #include "support/ChildProcess.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 struct ProgramResult {
   int exitStatus = -1;  // -1 when it did not end normally
@@ -17,4 +17,4 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges& env = {},
                          const std::string& workingDir = ".");
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

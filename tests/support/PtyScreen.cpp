@@ -6,7 +6,7 @@
 
 #include "cp437/Cp437.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -188,4 +188,4 @@ PtyCellColors PtyScreen::ProbePen() {
   return Colors(1, 1);
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -4,7 +4,7 @@
 // its effect: feed it the bytes, then read back cells, colours and the cursor. PtySession feeds it
 // from a pseudo-terminal; painter tests feed it directly.
 //
-//   orivane::testing::PtyScreen screen(25, 80);
+//   orivane::support::PtyScreen screen(25, 80);
 //   screen.Feed(bytes);
 //   EXPECT_EQ(screen.Text(1, 1, 14), " ORIVANE  v1.2");
 //   EXPECT_EQ(screen.Colors(1, 1).foreground, 15);   // PC colour numbers
@@ -19,7 +19,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // A cell's look, in PC colour numbers where the terminal used one of the 16 ANSI colours.
 struct PtyCellColors {
@@ -104,4 +104,4 @@ class PtyScreen {
 // UTF-8 of one code point.
 std::string Utf8(char32_t codePoint);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -17,7 +17,7 @@
 #include "support/ChildProcess.h"
 #include "support/ProcessStat.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -228,4 +228,4 @@ int PtySession::TakeUnreadInput() {
   return count;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

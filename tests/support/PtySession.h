@@ -3,7 +3,7 @@
 // Runs a program (by default the built orivane) in a pseudo-terminal and reads its screen back
 // through libvterm (PtyScreen): end-to-end tests and benchmarks drive the real binary with it.
 //
-//   orivane::testing::PtySession session({.rows = 25, .columns = 80, .workDir = dir});
+//   orivane::support::PtySession session({.rows = 25, .columns = 80, .workDir = dir});
 //   ASSERT_TRUE(session.WaitForText(1, 2, "ORIVANE"));     // polls the pty, 5 s at most
 //   session.Send("\x1b");                                  // the keys, as a terminal sends them
 //   ASSERT_TRUE(session.WaitForExit());
@@ -29,7 +29,7 @@
 #include "support/ChildProcess.h"
 #include "support/PtyScreen.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 struct PtyOptions {
   int rows = 25;
@@ -125,4 +125,4 @@ class PtySession {
   termios initialModes_{};
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -7,7 +7,7 @@
 
 #include "support/PtySession.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // The fill-character prompt waiting for its key: cursor shown at row 4, column 34.
 inline bool AtFirstKeyWait(PtySession& session) {
@@ -34,4 +34,4 @@ inline bool AtPrintQuestion(PtySession& session, std::string_view text) {
   return session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  ");
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

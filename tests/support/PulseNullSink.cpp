@@ -15,7 +15,7 @@
 #include "support/Files.h"
 #include "support/HeardTones.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::vector<std::int16_t> PulseNullSink::Recorded() const {
   return SamplesFromRaw(ReadFile(recording_));
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

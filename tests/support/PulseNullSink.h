@@ -3,7 +3,7 @@
 // A private PulseAudio sound server whose only sink is a null sink, and a recorder of what that
 // sink plays (its monitor), for end-to-end tests and benchmarks of the sound:
 //
-//   orivane::testing::PulseNullSink server;
+//   orivane::support::PulseNullSink server;
 //   if (!server.Ready()) GTEST_SKIP() << server.Failure();
 //   ASSERT_TRUE(server.StartRecording());
 //   PtySession session({.env = server.ClientEnvironment({"ORIVANE_SOUND=alsa"}), ...});
@@ -29,7 +29,7 @@
 
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 class PulseNullSink {
  public:
@@ -68,4 +68,4 @@ class PulseNullSink {
   std::string failure_;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -1,6 +1,6 @@
 #include "support/RecordingSink.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 void RecordingSink::Play(const Tone& tone, ToneInterrupt& interrupt) {
   std::unique_lock lock(mutex_);
@@ -45,4 +45,4 @@ bool RecordingSink::WaitUntilBlocked(std::chrono::milliseconds timeout) const {
   return changed_.wait_for(lock, timeout, [this] { return blocked_; });
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

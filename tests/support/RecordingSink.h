@@ -7,7 +7,7 @@
 
 #include "console/ToneSink.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Records every tone instead of sounding it, and takes no time, so tests never sleep for sound.
 // Hold() makes the sink block on each tone until Release(), to see the queue fill up; a tone cut
@@ -31,4 +31,4 @@ class RecordingSink : public ToneSink {
   bool blocked_ = false;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

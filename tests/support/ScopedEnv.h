@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Sets (or, with nullopt, removes) one variable of this process's own environment, and puts it
 // back at the end: for code under test that reads it in-process. A program a test starts gets
@@ -34,4 +34,4 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

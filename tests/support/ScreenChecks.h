@@ -9,29 +9,29 @@
 
 #include "console/Screen.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // Checks that `text` stands at (row, column) in the given colours, one cell per byte.
-inline ::testing::AssertionResult TextAt(const Screen& screen, int row, int column,
-                                         std::string_view text, int foreground, int background) {
+inline testing::AssertionResult TextAt(const Screen& screen, int row, int column,
+                                       std::string_view text, int foreground, int background) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int at = column + static_cast<int>(i);
     const Cell& cell = screen.At(row, at);
     const Cell wanted{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(foreground),
                       static_cast<std::uint8_t>(background), false};
     if (cell != wanted) {
-      return ::testing::AssertionFailure()
+      return testing::AssertionFailure()
              << "row " << row << " column " << at << ": byte " << int{cell.byte} << " in "
              << int{cell.foreground} << " on " << int{cell.background} << ", wanted byte "
              << int{wanted.byte} << " in " << foreground << " on " << background;
     }
   }
-  return ::testing::AssertionSuccess();
+  return testing::AssertionSuccess();
 }
 
 // n blank cells from (row, column) in the given colours.
-inline ::testing::AssertionResult BlanksAt(const Screen& screen, int row, int column, int n,
-                                           int foreground, int background) {
+inline testing::AssertionResult BlanksAt(const Screen& screen, int row, int column, int n,
+                                         int foreground, int background) {
   return TextAt(screen, row, column, std::string(static_cast<std::size_t>(n), ' '), foreground,
                 background);
 }
@@ -47,4 +47,4 @@ inline std::array<Cell, Screen::kRows * Screen::kColumns> Cells(const Screen& sc
   return cells;
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -8,7 +8,7 @@
 #include "support/Files.h"
 #include "support/HungProgram.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 const std::vector<HungSpooler> kHungSpoolers{
     {"LpSigint", "lp", SIGINT, false},
@@ -56,4 +56,4 @@ void ExpectSignalPassedOn(const std::vector<std::string>& argv, const HungSpoole
   EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "left in the temporary directory";
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -10,7 +10,7 @@
 
 #include "support/TemporaryDirectory.h"
 
-namespace orivane::testing {
+namespace orivane::support {
 
 struct HungSpooler {
   const char* name;
@@ -29,4 +29,4 @@ extern const std::vector<HungSpooler> kHungSpoolers;
 void ExpectSignalPassedOn(const std::vector<std::string>& argv, const HungSpooler& hung,
                           const TemporaryDirectory& dir);
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

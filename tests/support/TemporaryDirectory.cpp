@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 TemporaryDirectory::TemporaryDirectory(Mode mode) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orivane-test-XXXXXX").string();
@@ -23,4 +23,4 @@ TemporaryDirectory::~TemporaryDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace orivane::testing {
+namespace orivane::support {
 
 // A fresh empty directory for one test, removed with everything in it at the end. The banner
 // file is created in the current directory, so a test that writes one enters its own directory
@@ -28,4 +28,4 @@ class TemporaryDirectory {
   std::optional<std::filesystem::path> previous_;  // set while entered
 };
 
-}  // namespace orivane::testing
+}  // namespace orivane::support

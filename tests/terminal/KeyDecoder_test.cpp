@@ -49,7 +49,7 @@ std::vector<Bytes> Decode(const DecodeCase& c) {
   return keys;
 }
 
-class KeyDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class KeyDecoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoding, GivesPcKeys) { EXPECT_EQ(Decode(GetParam()), GetParam().keys); }
 
@@ -87,7 +87,7 @@ const DecodeCase kCharacters[] = {
     // Known from its second byte: nothing waits for the rest.
     {"OverlongFormIsRefusedBeforeItsEnd", {{0, "\xe0\x80"}}, -1, {kRefused, kRefused}},
 };
-INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoding, ::testing::ValuesIn(kCharacters),
+INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoding, testing::ValuesIn(kCharacters),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // In a locale's other set a typed character is that set's; the C locale's has only ASCII.
@@ -114,7 +114,7 @@ const DecodeCase kOtherSets[] = {
     {"EucJpSplitAcrossReads", {{0, "\xa1"}, {5, "\xeb"}}, -1, {Byte(248)}, "EUC-JP"},
     {"EucJpCutShortIsRefused", {{0, "\xa1"}}, 30, {kRefused}, "EUC-JP"},
 };
-INSTANTIATE_TEST_SUITE_P(OtherSets, KeyDecoding, ::testing::ValuesIn(kOtherSets),
+INSTANTIATE_TEST_SUITE_P(OtherSets, KeyDecoding, testing::ValuesIn(kOtherSets),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kFunctionKeys[] = {
@@ -139,7 +139,7 @@ const DecodeCase kFunctionKeys[] = {
     {"ShiftF3RxvtAsF13", {{0, "\x1b[25~"}}, -1, {Scan(86)}},
     {"ShiftF10RxvtAsF20", {{0, "\x1b[34~"}}, -1, {Scan(93)}},
 };
-INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeyDecoding, ::testing::ValuesIn(kFunctionKeys),
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeyDecoding, testing::ValuesIn(kFunctionKeys),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kGreyKeys[] = {
@@ -168,7 +168,7 @@ const DecodeCase kGreyKeys[] = {
     {"ShiftTab", {{0, "\x1b[Z"}}, -1, {Scan(15)}},
     {"KeypadEnterApplicationMode", {{0, "\x1bOM"}}, -1, {"\r"}},
 };
-INSTANTIATE_TEST_SUITE_P(GreyKeys, KeyDecoding, ::testing::ValuesIn(kGreyKeys),
+INSTANTIATE_TEST_SUITE_P(GreyKeys, KeyDecoding, testing::ValuesIn(kGreyKeys),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kAltAndKitty[] = {
@@ -200,7 +200,7 @@ const DecodeCase kAltAndKitty[] = {
     {"ModifyOtherKeysShiftTab", {{0, "\x1b[27;2;9~"}}, -1, {Scan(15)}},
     {"ModifyOtherKeysCutShortIsNoKey", {{0, "\x1b[27;5~q"}}, -1, {"q"}},
 };
-INSTANTIATE_TEST_SUITE_P(AltAndKitty, KeyDecoding, ::testing::ValuesIn(kAltAndKitty),
+INSTANTIATE_TEST_SUITE_P(AltAndKitty, KeyDecoding, testing::ValuesIn(kAltAndKitty),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kTiming[] = {
@@ -218,7 +218,7 @@ const DecodeCase kTiming[] = {
     {"EscThenCharacterCutShortIsRefusedAtTheDelay", {{0, "\x1b\xc3"}}, 25, {kRefused}},
     {"EscThenCharacterCutShortWaitsForItsRest", {{0, "\x1b\xe2\x82"}, {10, "\xac"}}, -1, {}},
 };
-INSTANTIATE_TEST_SUITE_P(Timing, KeyDecoding, ::testing::ValuesIn(kTiming),
+INSTANTIATE_TEST_SUITE_P(Timing, KeyDecoding, testing::ValuesIn(kTiming),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 const DecodeCase kGarbage[] = {
@@ -233,7 +233,7 @@ const DecodeCase kGarbage[] = {
     {"AltWithNonAsciiCharacter", {{0, "\x1b\xc3\xa9q"}}, -1, {"q"}},
     {"LinuxConsoleUnknownLetter", {{0, "\x1b[[Zq"}}, -1, {"q"}},
 };
-INSTANTIATE_TEST_SUITE_P(Garbage, KeyDecoding, ::testing::ValuesIn(kGarbage),
+INSTANTIATE_TEST_SUITE_P(Garbage, KeyDecoding, testing::ValuesIn(kGarbage),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(KeyDecoderDeadline, IsSetOnlyWhileBytesArePending) {
@@ -257,7 +257,7 @@ struct PendingCase {
 
 void PrintTo(const PendingCase& c, std::ostream* out) { *out << c.name; }
 
-class KeyDecoderPending : public ::testing::TestWithParam<PendingCase> {};
+class KeyDecoderPending : public testing::TestWithParam<PendingCase> {};
 
 TEST_P(KeyDecoderPending, IsResolvedByItsDeadlineWhichIsNeverPast) {
   KeyDecoder decoder(milliseconds(GetParam().escDelayMs));
@@ -282,7 +282,7 @@ const PendingCase kPending[] = {
     {"EscThenCharacterCutShortWithNoDelay", "\x1b\xc3", 0},
     {"CsiCutShortWithNoDelay", "\x1b[1;", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderPending, ::testing::ValuesIn(kPending),
+INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderPending, testing::ValuesIn(kPending),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(KeyDecoderTerminfo, AddedSequencesFillInWhatTheBuiltInFormsLack) {

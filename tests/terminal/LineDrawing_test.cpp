@@ -16,7 +16,7 @@ struct DrawnCase {
 
 void PrintTo(const DrawnCase& c, std::ostream* out) { *out << c.term << " " << int{c.byte}; }
 
-class LineDrawingOf : public ::testing::TestWithParam<DrawnCase> {};
+class LineDrawingOf : public testing::TestWithParam<DrawnCase> {};
 
 TEST_P(LineDrawingOf, SwitchesToTheGlyphAndBack) {
   const LineDrawing drawing = ReadLineDrawing(GetParam().term, STDOUT_FILENO);
@@ -25,7 +25,7 @@ TEST_P(LineDrawingOf, SwitchesToTheGlyphAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, LineDrawingOf,
-    ::testing::Values(
+    testing::Values(
         // xterm designates the special graphics as G0 and back.
         DrawnCase{"xterm-256color", 196, "\x1b(0q\x1b(B"},
         DrawnCase{"xterm-256color", 205, "\x1b(0q\x1b(B"},  // double lines drawn single

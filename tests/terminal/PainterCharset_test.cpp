@@ -16,7 +16,7 @@
 namespace orivane {
 namespace {
 
-using testing::PtyScreen;
+using support::PtyScreen;
 
 constexpr CursorShape kFoundShape{6, 7};
 
@@ -117,7 +117,7 @@ TEST(PainterCharset, GivingTheTerminalBackLeavesLineDrawing) {
 // What a Latin-1 terminal shows, through the UTF-8 that libvterm reads.
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out;
-  for (const char c : bytes) out += testing::Utf8(static_cast<unsigned char>(c));
+  for (const char c : bytes) out += support::Utf8(static_cast<unsigned char>(c));
   return out;
 }
 

@@ -17,11 +17,11 @@
 namespace orivane {
 namespace {
 
-using testing::PtyCellColors;
-using testing::PtyCellRgb;
-using testing::PtyCursorShape;
-using testing::PtyRgb;
-using testing::PtyScreen;
+using support::PtyCellColors;
+using support::PtyCellRgb;
+using support::PtyCursorShape;
+using support::PtyRgb;
+using support::PtyScreen;
 
 constexpr CursorShape kFoundShape{6, 7};
 
@@ -105,7 +105,7 @@ std::string ModeName(ColorMode mode) {
   return "";
 }
 
-class PainterTest : public ::testing::TestWithParam<ColorMode> {
+class PainterTest : public testing::TestWithParam<ColorMode> {
  protected:
   PainterTest() : painter_(Traits(GetParam()), kFoundShape) {
     terminal_.Feed(Painter::StartSequence());
@@ -280,8 +280,8 @@ TEST_P(PainterTest, RestoreGivesTheShellItsTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, PainterTest,
-                         ::testing::Values(ColorMode::kSixteen, ColorMode::kEightAndBold,
-                                           ColorMode::kTrueColor),
+                         testing::Values(ColorMode::kSixteen, ColorMode::kEightAndBold,
+                                         ColorMode::kTrueColor),
                          [](const auto& instance) { return ModeName(instance.param); });
 
 // A window of its own size, whose terminal erases in the colour in force (bce) or not.
@@ -327,7 +327,7 @@ void ExpectBlackBorder(const PtyScreen& terminal, ColorMode mode) {
   }
 }
 
-class PainterWindowTest : public ::testing::TestWithParam<std::tuple<WindowCase, ColorMode>> {
+class PainterWindowTest : public testing::TestWithParam<std::tuple<WindowCase, ColorMode>> {
  protected:
   PainterWindowTest()
       : window_(std::get<0>(GetParam())),
@@ -414,10 +414,10 @@ const WindowCase kWindows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, PainterWindowTest,
-                         ::testing::Combine(::testing::ValuesIn(kWindows),
-                                            ::testing::Values(ColorMode::kSixteen,
-                                                              ColorMode::kEightAndBold,
-                                                              ColorMode::kTrueColor)),
+                         testing::Combine(testing::ValuesIn(kWindows),
+                                          testing::Values(ColorMode::kSixteen,
+                                                          ColorMode::kEightAndBold,
+                                                          ColorMode::kTrueColor)),
                          [](const auto& instance) {
                            return WindowName(std::get<0>(instance.param)) +
                                   ModeName(std::get<1>(instance.param));

@@ -16,7 +16,7 @@ namespace {
 // The run's backend over one end of a socket pair, the test holding the other: a stand-in for a
 // terminal whose poll and read the test controls (a socket whose peer has stopped writing is
 // readable, reads as 0 bytes, and reports no hang-up; one whose peer has closed reports it).
-class BackendOverSocket : public ::testing::Test {
+class BackendOverSocket : public testing::Test {
  protected:
   BackendOverSocket() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0) fds_[0] = fds_[1] = -1;

@@ -9,7 +9,7 @@ namespace {
 
 // Three changes as the start makes them: handlers (for good), raw mode and the start sequence
 // (both lent out with the terminal). The log shows what ran, in order.
-class TerminalSessionTest : public ::testing::Test {
+class TerminalSessionTest : public testing::Test {
  protected:
   void SetUp() override {
     session.Changed([this] { log += "-handlers "; });

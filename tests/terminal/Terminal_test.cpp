@@ -16,7 +16,7 @@ struct CookedCase {
 
 void PrintTo(const CookedCase& c, std::ostream* out) { *out << c.name; }
 
-class UndoCooked : public ::testing::TestWithParam<CookedCase> {};
+class UndoCooked : public testing::TestWithParam<CookedCase> {};
 
 TEST_P(UndoCooked, PutsBackWhatTheLineDisciplineTranslated) {
   termios modes{};
@@ -33,7 +33,7 @@ const CookedCase kCooked[] = {
     {"LineFeedMadeACarriageReturn", INLCR, "\r", "\n"},
     {"BothWaysSwapped", ICRNL | INLCR, "\n\r", "\r\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Modes, UndoCooked, ::testing::ValuesIn(kCooked),
+INSTANTIATE_TEST_SUITE_P(Modes, UndoCooked, testing::ValuesIn(kCooked),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

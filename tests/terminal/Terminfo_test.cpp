@@ -18,7 +18,7 @@
 namespace orivane {
 namespace {
 
-using testing::TemporaryDirectory;
+using support::TemporaryDirectory;
 
 constexpr const char* kOwnEntries =
     "orivane-rgb-flag|RGB as a flag,\n"
@@ -68,7 +68,7 @@ std::string KeyEntry() {
 }
 
 // Our entries in a database of their own, searched before the system's while the suite runs.
-class TerminfoTest : public ::testing::Test {
+class TerminfoTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     directory_ = new TemporaryDirectory;

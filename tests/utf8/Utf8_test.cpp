@@ -17,7 +17,7 @@ struct DecodeCase {
 
 void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
-class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
+class Utf8Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decoding, ReadsTheCharacterAtTheFront) {
   const Utf8Character character = DecodeUtf8(GetParam().bytes);
@@ -61,7 +61,7 @@ const DecodeCase kDecodeCases[] = {
     {"FirstFourByteValue", "\xf0\x90\x80\x80", Utf8Character::kValid, 4, U'\U00010000'},
     {"LastCodePoint", "\xf4\x8f\xbf\xbf", Utf8Character::kValid, 4, U'\U0010FFFF'},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding, ::testing::ValuesIn(kDecodeCases),
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding, testing::ValuesIn(kDecodeCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Utf8, EncodingReadsBackAsTheSameCodePoint) {

@@ -24,6 +24,7 @@
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
 #include "spooler/PassingFile.h"
+#include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
 
 namespace orivane {
@@ -161,8 +162,16 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
   const SpoolOutcome outcome = SendBannerToSpooler(
       file, title, options.destination, [](const std::string& warning) { ReportProblem(warning); });
   ::close(file);
-  if (!outcome.accepted) return Failure{outcome.problem};
-  return {};
+  if (outcome.accepted) return {};
+  if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
+  // The refusal, then what printing needs on lines of their own, each said as every problem is.
+  std::string words = outcome.problem;
+  for (const std::string& line : PrintingNeeds()) {
+    words += '\n';
+    words += ProblemLine(line);
+    words.pop_back();
+  }
+  return Failure{words};
 }
 
 // The banner of the options' text, written and printed where they say.

@@ -251,6 +251,13 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
   EXPECT_NE(refused.err.find("orivane: the print spooler refused the job (lp exit status 1)"),
             std::string::npos)
       << refused.err;
+  // Then what printing needs and how to list and choose a destination, as the companion says it.
+  for (const char* guidance :
+       {"\norivane: printing needs a running CUPS scheduler (lpstat -r)",
+        "\norivane: the default one (lpstat -d; lpoptions -d NAME sets it) or LPDEST=NAME\n",
+        "\norivane: lpstat -p lists printers; lpoptions -p NAME -o lpi=8 sets an option\n"}) {
+    EXPECT_NE(refused.err.find(guidance), std::string::npos) << refused.err;
+  }
 }
 
 TEST_F(ScriptPrint, NoLpIsAFailure) {

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
@@ -214,7 +216,7 @@ TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_NE(end.err.find(std::string("orivane: ") + c.warning), std::string::npos) << end.err;
   EXPECT_EQ(ReadFile(record_ / "args"),
-            "-t\nBANNER.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
+            "-t\norivane: Hi\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
   EXPECT_EQ(ReadFile(record_ / "printed"),
             AsPrintText(support::RunScriptProcess({.args = {"Hi"}}).out));
   pid_t asked = 0;
@@ -242,6 +244,44 @@ INSTANTIATE_TEST_SUITE_P(
                                  "lpoptions -p said more than 1 MB"},
                     QuestionCase{"LpoptionsNeverStops", kNamesOffice, "exec yes copies=1\n",
                                  "lpoptions -p said more than 1 MB"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// The job's title is the banner file's name, or, with none, the program's name and the text's
+// first 40 characters as their glyphs in UTF-8: never a control character, never a temporary path.
+struct TitleCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> input;
+  std::string title;
+};
+
+class ScriptPrintTitles : public ScriptPrint, public testing::WithParamInterface<TitleCase> {};
+
+TEST_P(ScriptPrintTitles, NameTheFileOrTheText) {
+  const TitleCase& c = GetParam();
+  FakeLp(0);
+  std::vector<std::string> args{"-p"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const ScriptEnd end = support::RunScriptProcess(
+      {.args = args, .input = c.input, .env = Environment(), .workDir = dir_.Path().string()});
+  EXPECT_EQ(end.status, 0) << end.err;
+  const std::string args_ = ReadFile(record_ / "args");
+  EXPECT_TRUE(args_.starts_with("-t\n" + c.title + "\n-o\n")) << args_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptPrintTitles,
+    testing::Values(
+        TitleCase{"OutputFile", {"-o", "HELLO.BAN", "Hello"}, std::nullopt, "HELLO.BAN"},
+        TitleCase{"StandardOutput", {"-o", "-", "Hello"}, std::nullopt, "orivane: Hello"},
+        TitleCase{"Text", {"Hi there"}, std::nullopt, "orivane: Hi there"},
+        TitleCase{"FortyCharactersOfTheText",
+                  {std::string(38, 'a') + "\xC3\xA9" + "\xE2\x96\x88" + "zzz"},
+                  std::nullopt,
+                  "orivane: " + std::string(38, 'a') + "\xC3\xA9" + "\xE2\x96\x88"},
+        // Standard input's line ends are blanks by then.
+        TitleCase{"ControlsAsTheirGlyphs", {}, std::string("a\x1b[2J\tb\r\nc\n"),
+                  "orivane: a\xE2\x86\x90[2J\xE2\x97\x8B" "b c"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {

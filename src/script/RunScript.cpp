@@ -163,7 +163,7 @@ std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
 Result<> Print(const Bytes& text, const ScriptOptions& options) {
   constexpr const char* kShown = "a file for printing";
   const int file = PassingFile();
-  if (file < 0) return Failure{SystemFailure(kShown, errno)};
+  if (file < 0) return Failure{PassingFileFailure(errno)};
   BannerOutput output(file, kShown, nullptr);
   Result<> rendered = Render(text, options, output);
   if (rendered && ::lseek(file, 0, SEEK_SET) != 0) rendered = Failure{SystemFailure(kShown, errno)};

@@ -86,7 +86,7 @@ SpoolOutcome SendText(int banner, const std::string& title,
                       const std::optional<std::string>& destination, const SpoolerWarning& warn) {
   const Descriptor text(PassingFile());
   if (text.Get() < 0) {
-    return Refused(std::string("no room for the text to print: ") + std::strerror(errno));
+    return Refused(PassingFileFailure(errno));
   }
   const Converted converted = ConvertFile(title, banner, text.Get());
   if (!converted.problem.empty()) return Refused(converted.problem);

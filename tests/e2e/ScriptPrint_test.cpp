@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintOutputs,
                          testing::Values(OutputCase{"Zeros", "/dev/zero", "Hi"},
                                          OutputCase{"FullDeviceEmptyBanner", "/dev/full", ""},
                                          OutputCase{"Fifo", "FIFO", "Hi"},
+                                         OutputCase{"DevNull", "/dev/null", "Hi"},
                                          OutputCase{"StandardOutput", "/dev/stdout", "Hi"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
@@ -298,6 +299,22 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
         "\norivane: lpstat -p lists printers; lpoptions -p NAME -o lpi=8 sets an option\n"}) {
     EXPECT_NE(refused.err.find(guidance), std::string::npos) << refused.err;
   }
+}
+
+// A TMPDIR that names no directory: the failure names it and says where it came from, and
+// nothing is printed.
+TEST_F(ScriptPrint, NoTemporaryFileNamesTmpdirAndItsPath) {
+  FakeLp(0);
+  const std::string missing = dir_ / "no such dir";
+  support::EnvChanges env = Environment();
+  env.back() = "TMPDIR=" + missing;
+  const ScriptEnd end = support::RunScriptProcess({.args = {"-p", "Hi"}, .env = env});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.err.find("orivane: no temporary file for printing could be made in '" + missing +
+                         "' (TMPDIR): No such file or directory"),
+            std::string::npos)
+      << end.err;
+  EXPECT_FALSE(std::filesystem::exists(record_ / "args"));
 }
 
 TEST_F(ScriptPrint, NoLpIsAFailure) {

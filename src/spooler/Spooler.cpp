@@ -14,6 +14,7 @@
 #include "spooler/DestinationLayout.h"
 #include "spooler/PassingFile.h"
 #include "spooler/Programs.h"
+#include "spooler/SchedulerState.h"
 
 namespace orivane {
 
@@ -82,6 +83,24 @@ std::string NotPrinted(mode_t type) {
   return "a device";
 }
 
+// Why lp refused a job, in the scheduler's words where it has them: lp's own words are misleading
+// when no scheduler answers ("does not exist" of a queue that does, "No default destination").
+SpoolOutcome WhyRefused(int status, const std::optional<std::string>& destination) {
+  if (SchedulerDown()) {
+    return Refused("no print scheduler is running (lpstat -r checks for one)",
+                   SpoolOutcome::kSpoolerRefused);
+  }
+  if (destination) {
+    if (const std::optional<std::string> reason = RejectingReason(*destination)) {
+      return Refused(ShellQuoted(*destination) + " is not accepting jobs: " + *reason,
+                     SpoolOutcome::kSpoolerRefused);
+    }
+  }
+  return Refused(
+      "the print spooler refused the job (lp exit status " + std::to_string(status) + ")",
+      SpoolOutcome::kSpoolerRefused);
+}
+
 SpoolOutcome SendText(int banner, const std::string& title,
                       const std::optional<std::string>& destination, const SpoolerWarning& warn) {
   const Descriptor text(PassingFile());
@@ -99,7 +118,8 @@ SpoolOutcome SendText(int banner, const std::string& title,
     argv.push_back("-d");
     argv.push_back(*destination);
   }
-  for (const auto& [option, value] : LayoutForDestination(converted.shape, destination, warn)) {
+  const std::optional<std::string> target = DestinationLpUses(destination, warn);
+  for (const auto& [option, value] : LayoutForDestination(converted.shape, target, warn)) {
     argv.push_back("-o");
     argv.push_back(option + "=" + value);
   }
@@ -119,10 +139,13 @@ SpoolOutcome SendText(int banner, const std::string& title,
     case ProgramEnd::kExited:
       break;
   }
-  if (ended.value != 0) {
-    return Refused(
-        "the print spooler refused the job (lp exit status " + std::to_string(ended.value) + ")",
-        SpoolOutcome::kSpoolerRefused);
+  if (ended.value != 0) return WhyRefused(ended.value, target);
+  // A stopped destination keeps the job until it is started again.
+  if (target) {
+    if (const std::optional<std::string> reason = StoppedReason(*target)) {
+      warn(ShellQuoted(*target) + " is stopped; the job is queued until it is started again: " +
+           *reason);
+    }
   }
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};
 }

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <string_view>
 
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "spooler/DestinationLayout.h"
+#include "spooler/LeftMargin.h"
 #include "spooler/PassingFile.h"
 #include "spooler/Programs.h"
 #include "spooler/SchedulerState.h"
@@ -56,18 +58,45 @@ struct Converted {
   std::string problem;  // empty when the text is ready at the start of `text`
 };
 
-Converted ConvertFile(const std::string& name, int file, int text) {
-  GlyphTextConverter converter;
+// Reads the rest of `file` in pieces, each handed to `take`; the failure's words, or empty.
+template <typename Take>
+std::string ReadPieces(const std::string& name, int file, Take take) {
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {{}, ShellQuoted(name) + ": " + std::strerror(errno)};
-    if (got == 0) break;
-    if (!WriteAll(text, converter.Convert({buffer, static_cast<std::size_t>(got)}))) {
-      return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
+    if (got < 0) return ShellQuoted(name) + ": " + std::strerror(errno);
+    if (got == 0) return {};
+    if (!take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      return std::string("no room for the text to print: ") + std::strerror(errno);
     }
   }
+}
+
+// The text is read twice: once for the blank margin every line has on the left, which is left
+// out (the page layout centres the letters, not the letters and their margin), then to convert
+// it. A file that does not go back to its start is converted with its margin.
+Converted ConvertFile(const std::string& name, int file, int text) {
+  const off_t start = ::lseek(file, 0, SEEK_CUR);
+  std::uint64_t margin = 0;
+  if (start >= 0) {
+    LeftMarginCount count;
+    std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
+      count.Feed(piece);
+      return true;
+    });
+    if (!problem.empty()) return {{}, std::move(problem)};
+    margin = count.Columns();
+    if (::lseek(file, start, SEEK_SET) != start) {
+      return {{}, ShellQuoted(name) + ": " + std::strerror(errno)};
+    }
+  }
+  LeftMarginCut cut(margin);
+  GlyphTextConverter converter;
+  std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
+    return WriteAll(text, converter.Convert(cut.Cut(piece)));
+  });
+  if (!problem.empty()) return {{}, std::move(problem)};
   if (!WriteAll(text, converter.Finish()) || ::lseek(text, 0, SEEK_SET) != 0) {
     return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
   }

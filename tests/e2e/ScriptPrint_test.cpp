@@ -17,6 +17,7 @@
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
 #include "support/HungProgram.h"
+#include "support/PrintText.h"
 #include "support/ScopedEnv.h"
 #include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
@@ -24,16 +25,11 @@
 namespace orivane {
 namespace {
 
+using support::AsPrintText;
 using support::ReadFile;
 using support::ScriptEnd;
 using support::TemporaryDirectory;
 using support::WriteFile;
-
-// The banner as the spooler's text: each CR LF an LF; ASCII and # stay as they are.
-std::string AsPrintText(std::string banner) {
-  for (std::size_t at; (at = banner.find("\r\n")) != std::string::npos;) banner.erase(at, 1);
-  return banner;
-}
 
 class ScriptPrint : public testing::Test {
  protected:

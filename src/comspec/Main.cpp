@@ -13,6 +13,7 @@
 
 #include "comspec/CommandLine.h"
 #include "cp437/ShellQuote.h"
+#include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
 #include "version/Version.h"
 
@@ -31,14 +32,11 @@ int Usage() {
   return 2;
 }
 
-// What printing needs, said after the spooler has refused a job. The lines stay within 79
-// columns, so none reaches the last column of an 80-column screen.
+// What printing needs, said after the spooler has refused a job.
 void SayWhatPrintingNeeds() {
-  std::fputs(
-      "PRINT: printing needs a running CUPS scheduler (lpstat -r) and a destination:\n"
-      "PRINT: the default one (lpstat -d; lpoptions -d NAME sets it) or LPDEST=NAME.\n"
-      "PRINT: lpstat -p lists the printers; lpoptions -p NAME -o lpi=8 sets an option.\n",
-      stderr);
+  for (const std::string& line : orivane::PrintingNeeds()) {
+    std::fprintf(stderr, "PRINT: %s\n", line.c_str());
+  }
 }
 
 // PRINT: queues each file with the spooler. The interpreter's exit status is 0 when it took them.

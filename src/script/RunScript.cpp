@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charset/CharsetChoice.h"
@@ -24,6 +25,7 @@
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
 #include "spooler/PassingFile.h"
+#include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
 
 namespace orivane {
@@ -141,15 +143,27 @@ Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptio
   return {};
 }
 
+// The print job's title: the banner file's name, as `orivane-comspec /C PRINT NAME` titles one,
+// or, for a banner that went to no file, the program's name and the start of the text. The text's
+// bytes become their glyphs, so what a job list shows holds no control character (a CR LF, which
+// the text's reading has already made a blank, would show as its two glyphs, not end the line).
+std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
+  if (options.output != "-") return options.output;
+  constexpr std::size_t kShownCharacters = 40;
+  GlyphTextConverter glyphs(TerminalCharset(), "\u266A\u25D9");
+  std::string title = "orivane: ";
+  title += glyphs.Convert(std::string_view(text).substr(0, kShownCharacters));
+  return title + glyphs.Finish();
+}
+
 // Prints the banner from its own bytes, rendered again into a passing file of the spooler's in
 // the banner file's format, never from what was written to the output: that may be anything that
 // takes a write and gives back something else, or never ends, when it is read (a terminal, a
-// FIFO, /dev/zero). The job is titled after the file the banner went to, as a file named to
-// `orivane-comspec /C PRINT` is; a banner that went to no file gets the name it would have.
+// FIFO, /dev/zero).
 Result<> Print(const Bytes& text, const ScriptOptions& options) {
   constexpr const char* kShown = "a file for printing";
   const int file = PassingFile();
-  if (file < 0) return Failure{SystemFailure(kShown, errno)};
+  if (file < 0) return Failure{PassingFileFailure(errno)};
   BannerOutput output(file, kShown, nullptr);
   Result<> rendered = Render(text, options, output);
   if (rendered && ::lseek(file, 0, SEEK_SET) != 0) rendered = Failure{SystemFailure(kShown, errno)};
@@ -157,12 +171,19 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     ::close(file);
     return rendered;
   }
-  const std::string title = options.output != "-" ? options.output : "BANNER.BAN";
   const SpoolOutcome outcome = SendBannerToSpooler(
-      file, title, options.destination, [](const std::string& warning) { ReportProblem(warning); });
+      file, JobTitle(text, options), options.destination, [](const std::string& warning) { ReportProblem(warning); });
   ::close(file);
-  if (!outcome.accepted) return Failure{outcome.problem};
-  return {};
+  if (outcome.accepted) return {};
+  if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
+  // The refusal, then what printing needs on lines of their own, each said as every problem is.
+  std::string words = outcome.problem;
+  for (const std::string& line : PrintingNeeds()) {
+    words += '\n';
+    words += ProblemLine(line);
+    words.pop_back();
+  }
+  return Failure{words};
 }
 
 // The banner of the options' text, written and printed where they say.

@@ -65,14 +65,21 @@ std::optional<std::string> DefaultDestination(const SpoolerWarning& warn) {
 
 }  // namespace
 
-PrintOptions LayoutForDestination(const TextShape& shape, const std::optional<std::string>& named,
+std::optional<std::string> DestinationLpUses(const std::optional<std::string>& named,
+                                             const SpoolerWarning& warn) {
+  return named ? named : DefaultDestination(warn);
+}
+
+PrintOptions LayoutForDestination(const TextShape& shape,
+                                  const std::optional<std::string>& destination,
                                   const SpoolerWarning& warn) {
-  const std::optional<std::string> destination = named ? named : DefaultDestination(warn);
   if (!destination) return {};
-  const Asked set = Ask({"lpoptions", "-p", *destination}, "lpoptions -p", warn);
+  // The answers are read, so they are asked for untranslated.
+  const Asked set = Ask({"lpoptions", "-p", *destination}, "lpoptions -p", warn, {"LC_ALL=C"});
   if (!set.text) return {};
   const std::map<std::string, std::string> options = ParseOptionList(*set.text);
-  const Asked driver = Ask({"lpoptions", "-p", *destination, "-l"}, "lpoptions -l", warn);
+  const Asked driver =
+      Ask({"lpoptions", "-p", *destination, "-l"}, "lpoptions -l", warn, {"LC_ALL=C"});
   if (driver.givenUp) return {};
   std::vector<std::string> setAside;
   const std::optional<PageSize> page =

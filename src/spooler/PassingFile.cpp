@@ -7,13 +7,25 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "cp437/ShellQuote.h"
 
 namespace orivane {
 
-int PassingFile() {
+namespace {
+
+const char* TmpdirSetting() {
   const char* dir = std::getenv("TMPDIR");
-  const std::string directory = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+  return dir != nullptr && *dir != '\0' ? dir : nullptr;
+}
+
+}  // namespace
+
+int PassingFile() {
+  const char* dir = TmpdirSetting();
+  const std::string directory = dir != nullptr ? dir : "/tmp";
   int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
 
@@ -28,6 +40,13 @@ int PassingFile() {
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   errno = error;
   return fd;
+}
+
+std::string PassingFileFailure(int error) {
+  const char* dir = TmpdirSetting();
+  const std::string where =
+      dir != nullptr ? ShellQuoted(dir) + " (TMPDIR)" : "/tmp (TMPDIR is not set)";
+  return "no temporary file for printing could be made in " + where + ": " + std::strerror(error);
 }
 
 }  // namespace orivane

@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <string_view>
 
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "spooler/DestinationLayout.h"
+#include "spooler/LeftMargin.h"
 #include "spooler/PassingFile.h"
 #include "spooler/Programs.h"
+#include "spooler/SchedulerState.h"
 
 namespace orivane {
 
@@ -55,18 +58,45 @@ struct Converted {
   std::string problem;  // empty when the text is ready at the start of `text`
 };
 
-Converted ConvertFile(const std::string& name, int file, int text) {
-  GlyphTextConverter converter;
+// Reads the rest of `file` in pieces, each handed to `take`; the failure's words, or empty.
+template <typename Take>
+std::string ReadPieces(const std::string& name, int file, Take take) {
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {{}, ShellQuoted(name) + ": " + std::strerror(errno)};
-    if (got == 0) break;
-    if (!WriteAll(text, converter.Convert({buffer, static_cast<std::size_t>(got)}))) {
-      return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
+    if (got < 0) return ShellQuoted(name) + ": " + std::strerror(errno);
+    if (got == 0) return {};
+    if (!take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      return std::string("no room for the text to print: ") + std::strerror(errno);
     }
   }
+}
+
+// The text is read twice: once for the blank margin every line has on the left, which is left
+// out (the page layout centres the letters, not the letters and their margin), then to convert
+// it. A file that does not go back to its start is converted with its margin.
+Converted ConvertFile(const std::string& name, int file, int text) {
+  const off_t start = ::lseek(file, 0, SEEK_CUR);
+  std::uint64_t margin = 0;
+  if (start >= 0) {
+    LeftMarginCount count;
+    std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
+      count.Feed(piece);
+      return true;
+    });
+    if (!problem.empty()) return {{}, std::move(problem)};
+    margin = count.Columns();
+    if (::lseek(file, start, SEEK_SET) != start) {
+      return {{}, ShellQuoted(name) + ": " + std::strerror(errno)};
+    }
+  }
+  LeftMarginCut cut(margin);
+  GlyphTextConverter converter;
+  std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
+    return WriteAll(text, converter.Convert(cut.Cut(piece)));
+  });
+  if (!problem.empty()) return {{}, std::move(problem)};
   if (!WriteAll(text, converter.Finish()) || ::lseek(text, 0, SEEK_SET) != 0) {
     return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
   }
@@ -82,11 +112,29 @@ std::string NotPrinted(mode_t type) {
   return "a device";
 }
 
+// Why lp refused a job, in the scheduler's words where it has them: lp's own words are misleading
+// when no scheduler answers ("does not exist" of a queue that does, "No default destination").
+SpoolOutcome WhyRefused(int status, const std::optional<std::string>& destination) {
+  if (SchedulerDown()) {
+    return Refused("no print scheduler is running (lpstat -r checks for one)",
+                   SpoolOutcome::kSpoolerRefused);
+  }
+  if (destination) {
+    if (const std::optional<std::string> reason = RejectingReason(*destination)) {
+      return Refused(ShellQuoted(*destination) + " is not accepting jobs: " + *reason,
+                     SpoolOutcome::kSpoolerRefused);
+    }
+  }
+  return Refused(
+      "the print spooler refused the job (lp exit status " + std::to_string(status) + ")",
+      SpoolOutcome::kSpoolerRefused);
+}
+
 SpoolOutcome SendText(int banner, const std::string& title,
                       const std::optional<std::string>& destination, const SpoolerWarning& warn) {
   const Descriptor text(PassingFile());
   if (text.Get() < 0) {
-    return Refused(std::string("no room for the text to print: ") + std::strerror(errno));
+    return Refused(PassingFileFailure(errno));
   }
   const Converted converted = ConvertFile(title, banner, text.Get());
   if (!converted.problem.empty()) return Refused(converted.problem);
@@ -99,7 +147,8 @@ SpoolOutcome SendText(int banner, const std::string& title,
     argv.push_back("-d");
     argv.push_back(*destination);
   }
-  for (const auto& [option, value] : LayoutForDestination(converted.shape, destination, warn)) {
+  const std::optional<std::string> target = DestinationLpUses(destination, warn);
+  for (const auto& [option, value] : LayoutForDestination(converted.shape, target, warn)) {
     argv.push_back("-o");
     argv.push_back(option + "=" + value);
   }
@@ -119,10 +168,13 @@ SpoolOutcome SendText(int banner, const std::string& title,
     case ProgramEnd::kExited:
       break;
   }
-  if (ended.value != 0) {
-    return Refused(
-        "the print spooler refused the job (lp exit status " + std::to_string(ended.value) + ")",
-        SpoolOutcome::kSpoolerRefused);
+  if (ended.value != 0) return WhyRefused(ended.value, target);
+  // A stopped destination keeps the job until it is started again.
+  if (target) {
+    if (const std::optional<std::string> reason = StoppedReason(*target)) {
+      warn(ShellQuoted(*target) + " is stopped; the job is queued until it is started again: " +
+           *reason);
+    }
   }
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/Files.h"
+#include "support/PrintText.h"
 #include "support/PtySession.h"
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
@@ -103,11 +104,12 @@ TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
   const std::filesystem::path record = root_ / "record";
   EXPECT_EQ(ReadFile(record / "args"),
             "-t\nA.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
-  // A banner of # is the same text in UTF-8, each CR LF an LF.
-  std::string banner = ReadFile(root_ / "work" / "A.BAN");
+  // A banner of # is the same text in UTF-8, each CR LF an LF, without the blank margin on the
+  // left that the file keeps.
+  const std::string banner = ReadFile(root_ / "work" / "A.BAN");
   EXPECT_FALSE(banner.empty());
-  for (std::size_t at; (at = banner.find("\r\n")) != std::string::npos;) banner.erase(at, 1);
-  EXPECT_EQ(ReadFile(record / "printed"), banner);
+  EXPECT_EQ(ReadFile(record / "printed"), support::AsPrintText(banner));
+  EXPECT_NE(ReadFile(record / "printed").substr(0, 1), " ");
   const std::string modes = ReadFile(record / "modes");
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
 #include "support/HungProgram.h"
+#include "support/PrintText.h"
 #include "support/ScopedEnv.h"
 #include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
@@ -22,16 +25,11 @@
 namespace orivane {
 namespace {
 
+using support::AsPrintText;
 using support::ReadFile;
 using support::ScriptEnd;
 using support::TemporaryDirectory;
 using support::WriteFile;
-
-// The banner as the spooler's text: each CR LF an LF; ASCII and # stay as they are.
-std::string AsPrintText(std::string banner) {
-  for (std::size_t at; (at = banner.find("\r\n")) != std::string::npos;) banner.erase(at, 1);
-  return banner;
-}
 
 class ScriptPrint : public testing::Test {
  protected:
@@ -186,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintOutputs,
                          testing::Values(OutputCase{"Zeros", "/dev/zero", "Hi"},
                                          OutputCase{"FullDeviceEmptyBanner", "/dev/full", ""},
                                          OutputCase{"Fifo", "FIFO", "Hi"},
+                                         OutputCase{"DevNull", "/dev/null", "Hi"},
                                          OutputCase{"StandardOutput", "/dev/stdout", "Hi"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
@@ -214,7 +213,7 @@ TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_NE(end.err.find(std::string("orivane: ") + c.warning), std::string::npos) << end.err;
   EXPECT_EQ(ReadFile(record_ / "args"),
-            "-t\nBANNER.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
+            "-t\norivane: Hi\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
   EXPECT_EQ(ReadFile(record_ / "printed"),
             AsPrintText(support::RunScriptProcess({.args = {"Hi"}}).out));
   pid_t asked = 0;
@@ -244,6 +243,44 @@ INSTANTIATE_TEST_SUITE_P(
                                  "lpoptions -p said more than 1 MB"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// The job's title is the banner file's name, or, with none, the program's name and the text's
+// first 40 characters as their glyphs in UTF-8: never a control character, never a temporary path.
+struct TitleCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> input;
+  std::string title;
+};
+
+class ScriptPrintTitles : public ScriptPrint, public testing::WithParamInterface<TitleCase> {};
+
+TEST_P(ScriptPrintTitles, NameTheFileOrTheText) {
+  const TitleCase& c = GetParam();
+  FakeLp(0);
+  std::vector<std::string> args{"-p"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const ScriptEnd end = support::RunScriptProcess(
+      {.args = args, .input = c.input, .env = Environment(), .workDir = dir_.Path().string()});
+  EXPECT_EQ(end.status, 0) << end.err;
+  const std::string args_ = ReadFile(record_ / "args");
+  EXPECT_TRUE(args_.starts_with("-t\n" + c.title + "\n-o\n")) << args_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptPrintTitles,
+    testing::Values(
+        TitleCase{"OutputFile", {"-o", "HELLO.BAN", "Hello"}, std::nullopt, "HELLO.BAN"},
+        TitleCase{"StandardOutput", {"-o", "-", "Hello"}, std::nullopt, "orivane: Hello"},
+        TitleCase{"Text", {"Hi there"}, std::nullopt, "orivane: Hi there"},
+        TitleCase{"FortyCharactersOfTheText",
+                  {std::string(38, 'a') + "\xC3\xA9" + "\xE2\x96\x88" + "zzz"},
+                  std::nullopt,
+                  "orivane: " + std::string(38, 'a') + "\xC3\xA9" + "\xE2\x96\x88"},
+        // Standard input's line ends are blanks by then.
+        TitleCase{"ControlsAsTheirGlyphs", {}, std::string("a\x1b[2J\tb\r\nc\n"),
+                  "orivane: a\xE2\x86\x90[2J\xE2\x97\x8B" "b c"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
   FakeLp(1);
   const ScriptEnd refused = Orivane({"-p", "Hi"});
@@ -251,6 +288,29 @@ TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
   EXPECT_NE(refused.err.find("orivane: the print spooler refused the job (lp exit status 1)"),
             std::string::npos)
       << refused.err;
+  // Then what printing needs and how to list and choose a destination, as the companion says it.
+  for (const char* guidance :
+       {"\norivane: printing needs a running CUPS scheduler (lpstat -r)",
+        "\norivane: the default one (lpstat -d; lpoptions -d NAME sets it) or LPDEST=NAME\n",
+        "\norivane: lpstat -p lists printers; lpoptions -p NAME -o lpi=8 sets an option\n"}) {
+    EXPECT_NE(refused.err.find(guidance), std::string::npos) << refused.err;
+  }
+}
+
+// A TMPDIR that names no directory: the failure names it and says where it came from, and
+// nothing is printed.
+TEST_F(ScriptPrint, NoTemporaryFileNamesTmpdirAndItsPath) {
+  FakeLp(0);
+  const std::string missing = dir_ / "no such dir";
+  support::EnvChanges env = Environment();
+  env.back() = "TMPDIR=" + missing;
+  const ScriptEnd end = support::RunScriptProcess({.args = {"-p", "Hi"}, .env = env});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.err.find("orivane: no temporary file for printing could be made in '" + missing +
+                         "' (TMPDIR): No such file or directory"),
+            std::string::npos)
+      << end.err;
+  EXPECT_FALSE(std::filesystem::exists(record_ / "args"));
 }
 
 TEST_F(ScriptPrint, NoLpIsAFailure) {

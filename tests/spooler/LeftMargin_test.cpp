@@ -1,0 +1,52 @@
+#include "spooler/LeftMargin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orivane {
+namespace {
+
+using namespace std::string_literals;
+
+struct MarginCase {
+  const char* name;
+  std::string banner;
+  std::uint64_t columns;
+  std::string cut;
+};
+
+// The margin counted and cut with the bytes split at every place, so a CR LF or a margin that
+// spans two pieces is found as in one.
+class LeftMargin : public testing::TestWithParam<MarginCase> {};
+
+TEST_P(LeftMargin, IsTheBlanksEveryLineBeginsWith) {
+  const MarginCase& c = GetParam();
+  for (std::size_t split = 0; split <= c.banner.size(); ++split) {
+    LeftMarginCount count;
+    count.Feed(std::string_view(c.banner).substr(0, split));
+    count.Feed(std::string_view(c.banner).substr(split));
+    const std::uint64_t columns = count.Columns();
+    EXPECT_EQ(columns, c.columns) << "split at " << split;
+    LeftMarginCut cut(columns);
+    std::string text = cut.Cut(std::string_view(c.banner).substr(0, split));
+    text += cut.Cut(std::string_view(c.banner).substr(split));
+    EXPECT_EQ(text, c.cut) << "split at " << split;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftMargin,
+    testing::Values(
+        MarginCase{"Banner", "   ##\r\n  # #\r\n\r\n   ##\r\n\r\n", 2,
+                   " ##\r\n# #\r\n\r\n ##\r\n\r\n"},
+        MarginCase{"ByteZeroIsABlank", "\0\0 #\r\n\0 ##\r\n"s, 2, " #\r\n##\r\n"},
+        MarginCase{"NoMargin", "#\r\n  #\r\n", 0, "#\r\n  #\r\n"},
+        MarginCase{"BlanksAloneKeepOne", "    \r\n      #\r\n", 3, " \r\n   #\r\n"},
+        MarginCase{"ALoneCrIsAGlyph", "  \r#\r\n   #\r\n", 2, "\r#\r\n #\r\n"},
+        MarginCase{"LastLineWithoutItsEnd", "  #\r\n   #", 2, "#\r\n #"},
+        MarginCase{"Empty", "", 0, ""}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane

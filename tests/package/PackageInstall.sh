@@ -4,7 +4,7 @@
 # only while dpkg is free, and never over an orivane that is already installed; otherwise it is
 # skipped (exit 77) with the reason.
 set -u
-package_build=$format
+package_build=$1
 version=$2
 built_orivane=$3
 deb=$package_build/orivane_${version}_$(dpkg --print-architecture).deb

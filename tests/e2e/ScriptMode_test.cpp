@@ -317,6 +317,22 @@ TEST(ScriptFormat, OnATerminalTheTextIsTheTerminalsCharacters) {
   EXPECT_NE(raw.Output().find("\xDB\xDB\xDB"), std::string::npos);
 }
 
+// Outside UTF-8 a terminal whose entry draws lines shows the box glyphs as the screen does, with
+// its line drawing; a pipe or a file never gets the terminal's switches, only the stand-in.
+TEST(ScriptFormat, ATerminalsLineDrawingDrawsTheLinesItsSetLacks) {
+  support::PtySession shown({.env = {"LANG=C"}, .args = {"-f", "\xE2\x94\x80", "I"}});
+  ASSERT_TRUE(shown.WaitForExit());
+  EXPECT_EQ(shown.ExitCode(), 0);
+  EXPECT_NE(shown.Output().find("\x1b(0q\x1b(B"), std::string::npos) << "xterm's smacs q rmacs";
+  EXPECT_TRUE(shown.Screen().Contains("\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"));
+
+  const ScriptEnd piped =
+      RunScriptProcess({.args = {"-f", "\xE2\x94\x80", "I"}, .env = {"LANG=C", "TERM=xterm-256color"}});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(piped.out, Replaced(AsText(Orivane({"--format=ban", "-f", "X", "I"}).out), 'X', "-"));
+}
+
 TEST(ScriptFormat, AsciiBannersAreTheSameTextInEverySet) {
   const std::string ban = Orivane({"--format=ban", "-s", "2", "-f", "*", "Orivane!"}).out;
   for (const char* lang : {"LANG=C.UTF-8", "LANG=C", "LANG=en_US.ISO-8859-1"}) {

@@ -1,10 +1,8 @@
 #include "charset/GlyphText.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-#include "cp437/Cp437.h"
 
 namespace orivane {
 
@@ -13,32 +11,24 @@ namespace {
 constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
 
-// A byte's glyph as UTF-8 in four bytes, so that every glyph is put in place by one fixed-size
-// copy: a file to print may be gigabytes. Code page 437's glyphs are all in the Basic
-// Multilingual Plane, so none is longer than three bytes.
-struct PaddedGlyph {
-  char bytes[4] = {};
-  std::uint8_t size = 0;
-};
-
-const std::array<PaddedGlyph, 256>& PaddedGlyphs() {
-  static const std::array<PaddedGlyph, 256> glyphs = [] {
-    std::array<PaddedGlyph, 256> table;
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-      const std::string_view glyph = Cp437ToUtf8(static_cast<std::uint8_t>(byte));
-      table[byte].size = static_cast<std::uint8_t>(std::min<std::size_t>(glyph.size(), 3));
-      std::memcpy(table[byte].bytes, glyph.data(), table[byte].size);
-    }
-    return table;
-  }();
-  return glyphs;
-}
-
 }  // namespace
+
+GlyphTextConverter::GlyphTextConverter(TerminalCharset charset, std::string_view lineEnd)
+    : charset_(std::move(charset)), lineEnd_(lineEnd), padded_(256) {
+  for (std::size_t byte = 0; byte < padded_.size(); ++byte) {
+    const std::string_view glyph = charset_.Glyph(static_cast<std::uint8_t>(byte));
+    if (glyph.size() > 3) {
+      padded_.clear();
+      return;
+    }
+    padded_[byte].size = static_cast<std::uint8_t>(glyph.size());
+    std::memcpy(padded_[byte].bytes, glyph.data(), glyph.size());
+  }
+}
 
 std::string GlyphTextConverter::Convert(std::string_view bytes) {
   std::string out;
-  if (!charset_.IsUtf8() || lineEnd_.size() > 3) {
+  if (padded_.empty() || lineEnd_.size() > 3) {
     out.reserve(bytes.size() * 3);
     Walk(
         bytes,
@@ -50,7 +40,7 @@ std::string GlyphTextConverter::Convert(std::string_view bytes) {
   }
   // Each byte gives a glyph or a line end of at most three bytes, the first perhaps a CR held from
   // the piece before as well, and every glyph's copy writes four.
-  const PaddedGlyph* const glyphs = PaddedGlyphs().data();
+  const PaddedGlyph* const glyphs = padded_.data();
   out.resize(bytes.size() * 3 + 8);
   char* end = out.data();
   Walk(

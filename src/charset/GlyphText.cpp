@@ -11,6 +11,19 @@ namespace {
 constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
 
+// Whether each of the eight bytes is from ' ' to '~': none below 0x20, none above 0x7E.
+bool AllPrintableAscii(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t below = (word - kOnes * 0x20) & ~word;
+  const std::uint64_t above = (word + kOnes * (0x7F - 0x7E)) | word;
+  return ((below | above) & kHighs) == 0;
+}
+
+// The printable ASCII characters, from ' ' on.
+constexpr char kAscii[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
 }  // namespace
 
 GlyphTextConverter::GlyphTextConverter(TerminalCharset charset, std::string_view lineEnd)
@@ -23,6 +36,9 @@ GlyphTextConverter::GlyphTextConverter(TerminalCharset charset, std::string_view
     }
     padded_[byte].size = static_cast<std::uint8_t>(glyph.size());
     std::memcpy(padded_[byte].bytes, glyph.data(), glyph.size());
+    if (byte >= 0x20 && byte <= 0x7E && glyph != std::string_view(&kAscii[byte - 0x20], 1)) {
+      asciiKept_ = false;
+    }
   }
 }
 
@@ -47,11 +63,26 @@ std::string GlyphTextConverter::Convert(std::string_view bytes) {
       bytes,
       [&](std::string_view run) {
         const auto* at = reinterpret_cast<const unsigned char*>(run.data());
-        for (const unsigned char* stop = at + run.size(); at != stop; ++at) {
-          const PaddedGlyph& glyph = glyphs[*at];
+        const unsigned char* const stop = at + run.size();
+        // A banner is mostly blanks and printable ASCII, which every set writes as itself: eight
+        // such bytes at a time are copied as they are.
+        const auto putOne = [&](const unsigned char byte) {
+          const PaddedGlyph& glyph = glyphs[byte];
           std::memcpy(end, glyph.bytes, sizeof glyph.bytes);
           end += glyph.size;
+        };
+        while (asciiKept_ && stop - at >= 8) {
+          std::uint64_t word;
+          std::memcpy(&word, at, sizeof word);
+          if (AllPrintableAscii(word)) {
+            std::memcpy(end, at, sizeof word);
+            end += sizeof word;
+          } else {
+            for (int i = 0; i < 8; ++i) putOne(at[i]);
+          }
+          at += sizeof word;
         }
+        for (; at != stop; ++at) putOne(*at);
       },
       [&] {
         std::memcpy(end, lineEnd_.data(), lineEnd_.size());

@@ -58,6 +58,7 @@ class GlyphTextConverter {
   // Every glyph padded, where none is longer than three bytes (UTF-8's all are; a set's own
   // characters are; a terminal's line-drawing switches are not): empty otherwise.
   std::vector<PaddedGlyph> padded_;
+  bool asciiKept_ = true;  // printable ASCII is its own glyph, as in every set so far
   bool pendingCr_ = false;
   std::uint64_t lineLength_ = 0;
   std::uint64_t widestLine_ = 0;

@@ -152,7 +152,6 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
   return {};
 }
 
-// The banner of the options' text, written and printed where they say.
 using Encoder = std::unique_ptr<GlyphTextConverter>;
 
 // The banner file as it is (no encoder), or its cells as text, a line a line, in what the screen
@@ -166,7 +165,8 @@ Result<Encoder> EncoderFor(Format format, const LineDrawing& lineDrawing) {
   return std::make_unique<GlyphTextConverter>(std::move(*choice.charset), "\n");
 }
 
-// `charset` reads the text; `lineDrawing` is the terminal's, where standard output is one.
+// The banner of the options' text, written and printed where they say. `charset` reads the text;
+// `lineDrawing` is the terminal's, where standard output is one.
 Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset,
                     const LineDrawing& lineDrawing) {
   // The whole text is read and checked before anything is created or written.

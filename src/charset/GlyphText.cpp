@@ -1,10 +1,8 @@
 #include "charset/GlyphText.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-#include "cp437/Cp437.h"
 
 namespace orivane {
 
@@ -13,32 +11,40 @@ namespace {
 constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
 
-// A byte's glyph as UTF-8 in four bytes, so that every glyph is put in place by one fixed-size
-// copy: a file to print may be gigabytes. Code page 437's glyphs are all in the Basic
-// Multilingual Plane, so none is longer than three bytes.
-struct PaddedGlyph {
-  char bytes[4] = {};
-  std::uint8_t size = 0;
-};
-
-const std::array<PaddedGlyph, 256>& PaddedGlyphs() {
-  static const std::array<PaddedGlyph, 256> glyphs = [] {
-    std::array<PaddedGlyph, 256> table;
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-      const std::string_view glyph = Cp437ToUtf8(static_cast<std::uint8_t>(byte));
-      table[byte].size = static_cast<std::uint8_t>(std::min<std::size_t>(glyph.size(), 3));
-      std::memcpy(table[byte].bytes, glyph.data(), table[byte].size);
-    }
-    return table;
-  }();
-  return glyphs;
+// Whether each of the eight bytes is from ' ' to '~': none below 0x20, none above 0x7E.
+bool AllPrintableAscii(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t below = (word - kOnes * 0x20) & ~word;
+  const std::uint64_t above = (word + kOnes * (0x7F - 0x7E)) | word;
+  return ((below | above) & kHighs) == 0;
 }
+
+// The printable ASCII characters, from ' ' on.
+constexpr char kAscii[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 }  // namespace
 
+GlyphTextConverter::GlyphTextConverter(TerminalCharset charset, std::string_view lineEnd)
+    : charset_(std::move(charset)), lineEnd_(lineEnd), padded_(256) {
+  for (std::size_t byte = 0; byte < padded_.size(); ++byte) {
+    const std::string_view glyph = charset_.Glyph(static_cast<std::uint8_t>(byte));
+    if (glyph.size() > 3) {
+      padded_.clear();
+      return;
+    }
+    padded_[byte].size = static_cast<std::uint8_t>(glyph.size());
+    std::memcpy(padded_[byte].bytes, glyph.data(), glyph.size());
+    if (byte >= 0x20 && byte <= 0x7E && glyph != std::string_view(&kAscii[byte - 0x20], 1)) {
+      asciiKept_ = false;
+    }
+  }
+}
+
 std::string GlyphTextConverter::Convert(std::string_view bytes) {
   std::string out;
-  if (!charset_.IsUtf8() || lineEnd_.size() > 3) {
+  if (padded_.empty() || lineEnd_.size() > 3) {
     out.reserve(bytes.size() * 3);
     Walk(
         bytes,
@@ -50,18 +56,33 @@ std::string GlyphTextConverter::Convert(std::string_view bytes) {
   }
   // Each byte gives a glyph or a line end of at most three bytes, the first perhaps a CR held from
   // the piece before as well, and every glyph's copy writes four.
-  const PaddedGlyph* const glyphs = PaddedGlyphs().data();
+  const PaddedGlyph* const glyphs = padded_.data();
   out.resize(bytes.size() * 3 + 8);
   char* end = out.data();
   Walk(
       bytes,
       [&](std::string_view run) {
         const auto* at = reinterpret_cast<const unsigned char*>(run.data());
-        for (const unsigned char* stop = at + run.size(); at != stop; ++at) {
-          const PaddedGlyph& glyph = glyphs[*at];
+        const unsigned char* const stop = at + run.size();
+        // A banner is mostly blanks and printable ASCII, which every set writes as itself: eight
+        // such bytes at a time are copied as they are.
+        const auto putOne = [&](const unsigned char byte) {
+          const PaddedGlyph& glyph = glyphs[byte];
           std::memcpy(end, glyph.bytes, sizeof glyph.bytes);
           end += glyph.size;
+        };
+        while (asciiKept_ && stop - at >= 8) {
+          std::uint64_t word;
+          std::memcpy(&word, at, sizeof word);
+          if (AllPrintableAscii(word)) {
+            std::memcpy(end, at, sizeof word);
+            end += sizeof word;
+          } else {
+            for (int i = 0; i < 8; ++i) putOne(at[i]);
+          }
+          at += sizeof word;
         }
+        for (; at != stop; ++at) putOne(*at);
       },
       [&] {
         std::memcpy(end, lineEnd_.data(), lineEnd_.size());

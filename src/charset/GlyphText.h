@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "charset/TerminalCharset.h"
 
@@ -29,8 +30,7 @@ class GlyphTextConverter {
  public:
   // `lineEnd` is what a CR LF becomes: the spooler's LF, or CR LF again where the text stays a
   // banner file in another character set.
-  explicit GlyphTextConverter(TerminalCharset charset = {}, std::string_view lineEnd = "\n")
-      : charset_(std::move(charset)), lineEnd_(lineEnd) {}
+  explicit GlyphTextConverter(TerminalCharset charset = {}, std::string_view lineEnd = "\n");
 
   // The text for these bytes, as far as it is known yet.
   std::string Convert(std::string_view bytes);
@@ -46,8 +46,19 @@ class GlyphTextConverter {
   void Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd);
   void EndLine();
 
+  // A byte's glyph in four bytes, so that every glyph is put in place by one fixed-size copy: a
+  // file to print may be gigabytes.
+  struct PaddedGlyph {
+    char bytes[4] = {};
+    std::uint8_t size = 0;
+  };
+
   TerminalCharset charset_;
   std::string lineEnd_;
+  // Every glyph padded, where none is longer than three bytes (UTF-8's all are; a set's own
+  // characters are; a terminal's line-drawing switches are not): empty otherwise.
+  std::vector<PaddedGlyph> padded_;
+  bool asciiKept_ = true;  // printable ASCII is its own glyph, as in every set so far
   bool pendingCr_ = false;
   std::uint64_t lineLength_ = 0;
   std::uint64_t widestLine_ = 0;

@@ -100,19 +100,6 @@ Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& o
   return output.Flush(true);
 }
 
-// The banner's bytes in another character set stay a banner file: CR LF ends each line.
-std::unique_ptr<GlyphTextConverter> EncoderFor(Encoding encoding, const TerminalCharset& charset) {
-  switch (encoding) {
-    case Encoding::kCp437:
-      return nullptr;
-    case Encoding::kUtf8:
-      return std::make_unique<GlyphTextConverter>(TerminalCharset(), "\r\n");
-    case Encoding::kLocale:
-      return std::make_unique<GlyphTextConverter>(charset, "\r\n");
-  }
-  return nullptr;
-}
-
 // A file opened as the shell's > opens one: created (0666 less the umask) or emptied.
 int OpenOutput(const std::string& name) {
   int fd;
@@ -186,23 +173,41 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
   return Failure{words};
 }
 
-// The banner of the options' text, written and printed where they say.
-Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset) {
+using Encoder = std::unique_ptr<GlyphTextConverter>;
+
+// The banner file as it is (no encoder), or its cells as text, a line a line, in what the screen
+// would show them in: the set of the locale or ORIVANE_CHARSET, ASCII and its stand-ins under the
+// C locale, with `lineDrawing` for the lines the set lacks, which only a terminal has.
+Result<Encoder> EncoderFor(Format format, const LineDrawing& lineDrawing) {
+  if (format == Format::kBan) return Encoder();
+  CharsetChoice choice =
+      ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), lineDrawing);
+  if (!choice.charset) return Failure{choice.problem};
+  return std::make_unique<GlyphTextConverter>(std::move(*choice.charset), "\n");
+}
+
+// The banner of the options' text, written and printed where they say. `charset` reads the text;
+// `lineDrawing` is the terminal's, where standard output is one.
+Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset,
+                    const LineDrawing& lineDrawing) {
   // The whole text is read and checked before anything is created or written.
   const Result<Bytes> text = ReadText(options.texts, charset);
   if (!text) return text.Failed();
 
   const bool toStandardOutput = options.output == "-";
-  const Encoding encoding = options.encoding.value_or(
-      toStandardOutput && ::isatty(STDOUT_FILENO) ? Encoding::kLocale : Encoding::kCp437);
+  const Format format = OutputFormat(options);
 
   if (!toStandardOutput) {
-    if (Result<> written = WriteFile(options.output, *text, options, EncoderFor(encoding, charset));
+    Result<Encoder> encoder = EncoderFor(format, {});
+    if (!encoder) return encoder.Failed();
+    if (Result<> written = WriteFile(options.output, *text, options, std::move(*encoder));
         !written) {
       return written;
     }
   } else if (!options.print || options.outputGiven) {
-    BannerOutput output(STDOUT_FILENO, "standard output", EncoderFor(encoding, charset));
+    Result<Encoder> encoder = EncoderFor(format, lineDrawing);
+    if (!encoder) return encoder.Failed();
+    BannerOutput output(STDOUT_FILENO, "standard output", std::move(*encoder));
     if (Result<> shown = Render(*text, options, output); !shown) return shown;
   }
   if (!options.print) return {};
@@ -211,7 +216,7 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 
 }  // namespace
 
-int RunScript(int argc, char** argv) {
+int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
   std::setlocale(LC_CTYPE, "");
   const CharsetChoice choice =
       ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
@@ -222,7 +227,7 @@ int RunScript(int argc, char** argv) {
   if (!options) return UsageError(options.Why());
   if (options->help) return StatusOf(Show(HelpText()));
   if (options->version) return StatusOf(Show(VersionText()));
-  return StatusOf(MakeBanner(*options, charset));
+  return StatusOf(MakeBanner(*options, charset, lineDrawing));
 }
 
 }  // namespace orivane

@@ -7,7 +7,8 @@ namespace orivane {
 std::string HelpText() {
   return "Usage: orivane [OPTION]... [TEXT]...\n"
          "Write TEXT as a banner: every character a large 8x8 letter, turned so that the\n"
-         "text runs down the page, in the banner file format (code page 437, CR LF).\n"
+         "text runs down the page: as text in the locale's character set, or as the\n"
+         "banner file the interactive run writes (code page 437, CR LF).\n"
          "\n"
          "The TEXT arguments are joined by one blank. With no TEXT, standard input is read\n"
          "to its end; each line end but the last becomes one blank. Text longer than 32767\n"
@@ -18,13 +19,15 @@ std::string HelpText() {
          "  -s, --scale=1|2|3       24, 48 or 72 characters wide (default 1)\n"
          "  -o, --output=FILE       write the banner to FILE, created or emptied; - is\n"
          "                          standard output (the default)\n"
+         "      --format=text|ban   text: each character as the screen shows it, in the\n"
+         "                          locale's set, LF line ends; ban: the banner file\n"
+         "                          (default: ban for a FILE named *.ban in any case,\n"
+         "                          else text)\n"
          "  -p, --print             hand the banner to the print spooler (lp), as\n"
          "                          orivane-comspec does; nothing goes to standard output\n"
          "                          unless -o says so\n"
          "  -d, --destination=PRINTER  the printer for --print (lp -d)\n"
-         "      --encoding=cp437|utf-8|locale  the output's character set (default cp437,\n"
-         "                          the banner file's; locale when the banner goes to a\n"
-         "                          terminal)\n"
+
          "      --help              show this help and exit\n"
          "      --version           show the version and exit\n"
          "\n"
@@ -39,6 +42,7 @@ std::string HelpText() {
          "\n"
          "Environment:\n"
          "  LC_ALL, LC_CTYPE, LANG  the character set text and CHAR are read in (UTF-8\n"
+         "                          under the C locale) and text is written in (ASCII\n"
          "                          under the C locale)\n"
          "  ORIVANE_CHARSET         a character set to use instead of the locale's\n"
          "  LPDEST, PRINTER         the printer --print uses when -d does not name one\n"
@@ -49,7 +53,8 @@ std::string HelpText() {
          "                          (default orivane-comspec beside orivane)\n"
          "\n"
          "Examples:\n"
-         "  orivane -s 2 -f '#' HELLO > hello.ban\n"
+         "  orivane -s 2 -f '#' HELLO > hello.txt\n"
+         "  orivane -s 2 -f '#' -o HELLO.BAN HELLO\n"
          "  echo 'Happy birthday' | orivane -p\n";
 }
 

@@ -13,7 +13,7 @@ namespace orivane {
 
 namespace {
 
-enum LongOnly { kEncodingOption = 256, kHelpOption, kVersionOption };
+enum LongOnly { kFormatOption = 256, kHelpOption, kVersionOption };
 
 constexpr option kLongOptions[] = {
     {"fill", required_argument, nullptr, 'f'},
@@ -21,7 +21,7 @@ constexpr option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"print", no_argument, nullptr, 'p'},
     {"destination", required_argument, nullptr, 'd'},
-    {"encoding", required_argument, nullptr, kEncodingOption},
+    {"format", required_argument, nullptr, kFormatOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -64,12 +64,11 @@ Result<std::uint8_t> ReadFill(std::string_view argument, const TerminalCharset& 
   return *cp437;
 }
 
-Result<Encoding> ReadEncoding(std::string_view argument) {
+Result<Format> ReadFormat(std::string_view argument) {
   const std::string lower = AsciiLower(argument);
-  if (lower == "cp437") return Encoding::kCp437;
-  if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
-  if (lower == "locale") return Encoding::kLocale;
-  return Failure{"invalid encoding " + Quoted(argument) + ": it is cp437, utf-8 or locale"};
+  if (lower == "text") return Format::kText;
+  if (lower == "ban") return Format::kBan;
+  return Failure{"invalid format " + Quoted(argument) + ": it is text or ban"};
 }
 
 }  // namespace
@@ -111,10 +110,10 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
       case 'd':
         options.destination = optarg;
         break;
-      case kEncodingOption: {
-        const Result<Encoding> encoding = ReadEncoding(optarg);
-        if (!encoding) return encoding.Failed();
-        options.encoding = *encoding;
+      case kFormatOption: {
+        const Result<Format> format = ReadFormat(optarg);
+        if (!format) return format.Failed();
+        options.format = *format;
         break;
       }
       case kHelpOption:
@@ -144,6 +143,15 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
     return Failure{"--destination names a printer for --print, which is not given"};
   }
   return options;
+}
+
+Format OutputFormat(const ScriptOptions& options) {
+  if (options.format) return *options.format;
+  const std::string_view name = options.output;
+  constexpr std::string_view kSuffix = ".ban";
+  const bool banName = options.output != "-" && name.size() > kSuffix.size() &&
+                       AsciiLower(name.substr(name.size() - kSuffix.size())) == kSuffix;
+  return banName ? Format::kBan : Format::kText;
 }
 
 }  // namespace orivane

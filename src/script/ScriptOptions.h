@@ -10,9 +10,10 @@
 
 namespace orivane {
 
-// What the scripting mode writes its output in: the banner file's own code page 437, or each
-// byte as the glyph it shows (UTF-8, or the locale's character set).
-enum class Encoding { kCp437, kUtf8, kLocale };
+// What the scripting mode writes: text for the tools of the system (each cell the glyph the screen
+// shows, in the locale's character set, LF line ends), or the banner file as the interactive run
+// writes it (code page 437, CR LF).
+enum class Format { kText, kBan };
 
 // The command line of the scripting mode, checked.
 struct ScriptOptions {
@@ -22,8 +23,8 @@ struct ScriptOptions {
   bool outputGiven = false;  // -o said where, "-" included
   bool print = false;
   std::optional<std::string> destination;
-  std::optional<Encoding> encoding;  // none: chosen by where the banner goes
-  std::vector<std::string> texts;    // none given: the text is read from standard input
+  std::optional<Format> format;     // none: chosen by where the banner goes
+  std::vector<std::string> texts;   // none given: the text is read from standard input
   bool help = false;
   bool version = false;
 };
@@ -32,5 +33,9 @@ struct ScriptOptions {
 // options, long options may be shortened while they stay unambiguous. `charset` is what the fill
 // character is written in. argv may be permuted, as getopt_long does. A failure is a usage error.
 Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset);
+
+// What the banner is written as: what --format says, else by where it goes: a file named NAME.BAN
+// (the suffix in any case) is a banner file, anything else, standard output included, is text.
+Format OutputFormat(const ScriptOptions& options);
 
 }  // namespace orivane

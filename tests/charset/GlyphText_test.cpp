@@ -83,6 +83,26 @@ TEST(GlyphTextWithCrLf, OutsideUtf8EachGlyphIsWhatTheSetSendsForIt) {
             std::string(latin1->Glyph(0xDB)) + std::string(latin1->Glyph(0x0D)));
 }
 
+// Printable ASCII goes through eight bytes at a time: a byte just outside it, anywhere among
+// them, must still become its glyph, in UTF-8 and in a set whose glyphs are single bytes.
+TEST(GlyphTextConversion, ABytePastPrintableAsciiAnywhereInARunIsItsGlyph) {
+  const std::optional<TerminalCharset> latin1 = TerminalCharset::Named("ISO-8859-1");
+  ASSERT_TRUE(latin1);
+  for (const TerminalCharset& charset : {TerminalCharset(), *latin1}) {
+    for (const int odd : {0x00, 0x01, 0x09, 0x1F, 0x7F, 0x80, 0x82, 0xDB, 0xFF}) {
+      for (std::size_t at = 0; at < 19; ++at) {
+        std::string cp437 = " ~ ~abcdefghijklmnop";
+        cp437[at] = static_cast<char>(odd);
+        std::string expected;
+        for (const char byte : cp437) expected += charset.Glyph(static_cast<std::uint8_t>(byte));
+        GlyphTextConverter converter(charset);
+        EXPECT_EQ(converter.Convert(cp437) + converter.Finish(), expected)
+            << charset.Name() << " byte " << odd << " at " << at;
+      }
+    }
+  }
+}
+
 // A banner of `letters` blocks of `dotLines` lines of `width` characters, each block ended by
 // its empty line.
 std::string Banner(int letters, int dotLines, int width) {

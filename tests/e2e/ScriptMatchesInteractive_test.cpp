@@ -60,10 +60,20 @@ TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
   std::vector<std::string> args{"-s", std::string(1, settings.scale)};
   if (settings.fill != nullptr) args.insert(args.end(), {"-f", settings.fill});
   args.push_back(kText);
+  std::vector<std::string> toStandardOutput = args;
+  toStandardOutput.push_back("--format=ban");
   const support::ScriptEnd script =
-      support::RunScriptProcess({.args = args, .env = {"LANG=C.UTF-8"}});
+      support::RunScriptProcess({.args = toStandardOutput, .env = {"LANG=C.UTF-8"}});
   ASSERT_EQ(script.status, 0) << script.err;
   EXPECT_EQ(script.out, interactive);
+
+  // A file named as the interactive run names one is the banner file without being told.
+  support::TemporaryDirectory dir;
+  std::vector<std::string> toFile = args;
+  toFile.insert(toFile.end(), {"-o", dir / "BANNER.BAN"});
+  const support::ScriptEnd file = support::RunScriptProcess({.args = toFile, .env = {"LANG=C.UTF-8"}});
+  ASSERT_EQ(file.status, 0) << file.err;
+  EXPECT_EQ(support::ReadFile(dir / "BANNER.BAN"), interactive);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScaleAndAsEntered, ScriptMatchesInteractive,

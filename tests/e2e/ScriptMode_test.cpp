@@ -21,7 +21,27 @@ using support::ScriptEnd;
 using support::ScriptStart;
 using support::TemporaryDirectory;
 
-constexpr std::size_t kBlockAtScale1 = 8 * (24 + 24 + 2) + 2;  // one character's lines
+constexpr std::size_t kBlockAtScale1 = 8 * (24 + 24 + 2) + 2;  // one character's banner file
+constexpr std::size_t kTextBlockAtScale1 = 8 * (24 + 24 + 1) + 1;  // the same as text, LF ends
+
+// The banner file's bytes as the text format has them in a set where they are all ASCII.
+std::string AsText(std::string ban) {
+  for (std::size_t at; (at = ban.find("\r\n")) != std::string::npos;) ban.erase(at, 1);
+  return ban;
+}
+
+// The banner with each `from` cell made `to`.
+std::string Replaced(std::string banner, char from, const std::string& to) {
+  std::string out;
+  for (const char byte : banner) {
+    if (byte == from) {
+      out += to;
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
 
 ScriptEnd Orivane(std::vector<std::string> args, std::optional<std::string> input = std::nullopt) {
   return RunScriptProcess({.args = std::move(args), .input = std::move(input)});
@@ -31,7 +51,7 @@ TEST(ScriptText, ArgumentsAreJoinedByOneBlankAndBlanksInsideThemKept) {
   const ScriptEnd joined = Orivane({"a", "b  c"});
   ASSERT_EQ(joined.status, 0) << joined.err;
   EXPECT_EQ(joined.out, Orivane({"a b  c"}).out);
-  EXPECT_EQ(joined.out.size(), 6 * kBlockAtScale1);
+  EXPECT_EQ(joined.out.size(), 6 * kTextBlockAtScale1);
   EXPECT_EQ(joined.err, "");
 }
 
@@ -68,7 +88,8 @@ TEST(ScriptText, EndlessInputEndsWithTheTooLongError) {
 TEST(ScriptText, TheLongestTextIsTaken) {
   const ScriptEnd end = Orivane({std::string(32767, '.')});
   EXPECT_EQ(end.status, 0) << end.err;
-  EXPECT_EQ(end.out.size(), 32767 * kBlockAtScale1);
+  EXPECT_EQ(end.out.size(), 32767 * kTextBlockAtScale1);
+  EXPECT_EQ(Orivane({"--format=ban", std::string(32767, '.')}).out.size(), 32767 * kBlockAtScale1);
   EXPECT_EQ(Orivane({std::string(32768, '.')}).status, 1);
 }
 
@@ -118,7 +139,7 @@ TEST(ScriptText, ATextStartingWithADashFollowsDoubleDash) {
   EXPECT_EQ(Orivane({"-x"}).status, 2);
   const ScriptEnd end = Orivane({"--", "-x"});
   EXPECT_EQ(end.status, 0) << end.err;
-  EXPECT_EQ(end.out.size(), 2 * kBlockAtScale1);
+  EXPECT_EQ(end.out.size(), 2 * kTextBlockAtScale1);
 }
 
 TEST(ScriptFill, Utf8FillCharactersBecomeTheirCp437Bytes) {
@@ -131,9 +152,9 @@ TEST(ScriptFill, Utf8FillCharactersBecomeTheirCp437Bytes) {
                {"\t", '\t'},
                {"#", '#'}};
   for (const Case& c : cases) {
-    const ScriptEnd end = Orivane({"-f", c.fill, "I"});
+    const ScriptEnd end = Orivane({"--format=ban", "-f", c.fill, "I"});
     ASSERT_EQ(end.status, 0) << end.err;
-    std::string expected = Orivane({"-f", "X", "I"}).out;
+    std::string expected = Orivane({"--format=ban", "-f", "X", "I"}).out;
     for (char& byte : expected) {
       if (byte == 'X') byte = c.byte;
     }
@@ -205,41 +226,85 @@ TEST(ScriptOutput, AClosedPipeEndsItQuietly) {
   EXPECT_EQ(end.err, "");
 }
 
-// The conversion is the spooler's: only CR LF ends a line; every other byte is its PC glyph.
-TEST(ScriptEncoding, GlyphsForEveryByteButCrLf) {
-  const std::string cp437 = Orivane({"-f", "\n", "-s", "1", "I"}).out;
-  const ScriptEnd utf8 = Orivane({"--encoding=utf-8", "-f", "\n", "I"});
-  ASSERT_EQ(utf8.status, 0) << utf8.err;
+// The text format: each cell the glyph the screen shows, only CR LF a line end (LF now), so a
+// TAB or LF fill is its glyph and cannot break a line; --format=ban is the banner file as it is.
+TEST(ScriptFormat, TextIsGlyphsForEveryByteButCrLf) {
+  const std::string ban = Orivane({"--format=ban", "-f", "\n", "-s", "1", "I"}).out;
+  const ScriptEnd text = Orivane({"-f", "\n", "I"});
+  ASSERT_EQ(text.status, 0) << text.err;
   std::string expected;
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    if (cp437.compare(i, 2, "\r\n") == 0) {
-      expected += "\r\n";
+  for (std::size_t i = 0; i < ban.size(); ++i) {
+    if (ban.compare(i, 2, "\r\n") == 0) {
+      expected += "\n";
       ++i;
-    } else if (cp437[i] == '\n') {
+    } else if (ban[i] == '\n') {
       expected += "\xE2\x97\x99";  // the glyph of byte 10
     } else {
-      expected += cp437[i];
+      expected += ban[i];
     }
   }
-  EXPECT_EQ(utf8.out, expected);
-  EXPECT_EQ(Orivane({"--encoding", "cp437", "-f", "\n", "I"}).out, cp437);
-  // In a Latin-1 set the fill is read in Latin-1 (there the UTF-8 of e-acute is two
-  // characters), and each glyph is written as that set's character.
-  const ScriptEnd latin1 = RunScriptProcess({.args = {"--encoding=locale", "-f", "\xC3\xA9", "I"},
-                                             .env = {"ORIVANE_CHARSET=ISO-8859-1"}});
-  EXPECT_EQ(latin1.status, 2) << latin1.err;
-  const ScriptEnd latin1Fill = RunScriptProcess(
-      {.args = {"--encoding=locale", "-f", "\xE9", "I"}, .env = {"ORIVANE_CHARSET=ISO-8859-1"}});
-  ASSERT_EQ(latin1Fill.status, 0) << latin1Fill.err;
-  std::string latin1Expected = Orivane({"-f", "X", "I"}).out;
-  for (char& byte : latin1Expected) {
-    if (byte == 'X') byte = '\xE9';
-  }
-  EXPECT_EQ(latin1Fill.out, latin1Expected);
+  EXPECT_EQ(text.out, expected);
+  EXPECT_EQ(Orivane({"--format", "text", "-f", "\n", "I"}).out, expected);
+  EXPECT_EQ(ban, Replaced(Orivane({"--format=ban", "-f", "X", "I"}).out, 'X', "\n"));
 }
 
-// On a terminal the banner is shown in the terminal's characters, unless told otherwise.
-TEST(ScriptEncoding, OnATerminalTheDefaultIsTheLocale) {
+// What `cat` shows of the text in each kind of locale: the glyphs in UTF-8, the set's own
+// characters and the screen's stand-ins for what it lacks in Latin-1, ASCII in the C locale. The
+// margin and every column are the banner file's.
+struct LocaleCase {
+  const char* name;
+  std::vector<std::string> env;
+  const char* fill;      // as typed in the locale's set
+  std::string shownAs;   // what each fill cell is in the text
+};
+
+class ScriptTextLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(ScriptTextLocale, CatShowsWhatTheScreenWould) {
+  const LocaleCase& c = GetParam();
+  const ScriptEnd text = RunScriptProcess({.args = {"-s", "2", "-f", c.fill, "Hi"}, .env = c.env});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::string ban = Orivane({"--format=ban", "-s", "2", "-f", "X", "Hi"}).out;
+  EXPECT_EQ(text.out, Replaced(AsText(ban), 'X', c.shownAs));
+  TemporaryDirectory dir;
+  const ScriptEnd toFile =
+      RunScriptProcess({.args = {"-o", dir / "hi.txt", "-s", "2", "-f", c.fill, "Hi"}, .env = c.env});
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(ReadFile(dir / "hi.txt"), text.out) << "a file not named .BAN is the same text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ScriptTextLocale,
+    testing::Values(LocaleCase{"Utf8Block", {"LANG=C.UTF-8"}, "\xE2\x96\x88", "\xE2\x96\x88"},
+                    LocaleCase{"Utf8Smiley", {"LANG=C.UTF-8"}, "\xE2\x98\xBA", "\xE2\x98\xBA"},
+                    LocaleCase{"Latin1OwnCharacter", {"LANG=en_US.ISO-8859-1"}, "\xE9", "\xE9"},
+                    LocaleCase{"Latin1StandIn", {"LANG=en_US.ISO-8859-1"}, "\t", "o"},
+                    LocaleCase{"Latin1Named", {"LANG=C.UTF-8", "ORIVANE_CHARSET=ISO-8859-1"},
+                               "\xE9", "\xE9"},
+                    LocaleCase{"CAsciiStandIn", {"LANG=C"}, "\xE2\x96\x88", "#"},
+                    LocaleCase{"CAsciiAsItIs", {"LANG=C"}, "*", "*"}),
+    [](const testing::TestParamInfo<LocaleCase>& named) { return named.param.name; });
+
+// A file named NAME.BAN, in any case, is the banner file; --format says otherwise either way.
+TEST(ScriptFormat, TheSuffixChoosesTheBannerFile) {
+  TemporaryDirectory dir;
+  const std::string ban = Orivane({"--format=ban", "-f", "\xE2\x96\x88", "Hi"}).out;
+  const std::string text = Orivane({"-f", "\xE2\x96\x88", "Hi"}).out;
+  ASSERT_NE(ban, text);
+  for (const char* name : {"HI.BAN", "hi.ban", "Hi.Ban"}) {
+    ASSERT_EQ(Orivane({"-o", dir / name, "-f", "\xE2\x96\x88", "Hi"}).status, 0);
+    EXPECT_EQ(ReadFile(dir / name), ban) << name;
+  }
+  ASSERT_EQ(Orivane({"-o", dir / "hi.ban.txt", "-f", "\xE2\x96\x88", "Hi"}).status, 0);
+  EXPECT_EQ(ReadFile(dir / "hi.ban.txt"), text);
+  ASSERT_EQ(Orivane({"--format=text", "-o", dir / "t.ban", "-f", "\xE2\x96\x88", "Hi"}).status, 0);
+  EXPECT_EQ(ReadFile(dir / "t.ban"), text);
+  ASSERT_EQ(Orivane({"--format=ban", "-o", dir / "b.txt", "-f", "\xE2\x96\x88", "Hi"}).status, 0);
+  EXPECT_EQ(ReadFile(dir / "b.txt"), ban);
+}
+
+// On a terminal the banner is text as well, the terminal's characters; ban is still the file.
+TEST(ScriptFormat, OnATerminalTheTextIsTheTerminalsCharacters) {
   support::PtySession shown({.args = {"-f", "\xE2\x96\x88", "I"}});
   ASSERT_TRUE(shown.WaitForExit());
   EXPECT_EQ(shown.ExitCode(), 0);
@@ -247,15 +312,33 @@ TEST(ScriptEncoding, OnATerminalTheDefaultIsTheLocale) {
   EXPECT_EQ(shown.Output().find('\xDB'), std::string::npos);
   EXPECT_TRUE(shown.Screen().Contains("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"));
 
-  support::PtySession raw({.args = {"--encoding=cp437", "-f", "\xE2\x96\x88", "I"}});
+  support::PtySession raw({.args = {"--format=ban", "-f", "\xE2\x96\x88", "I"}});
   ASSERT_TRUE(raw.WaitForExit());
   EXPECT_NE(raw.Output().find("\xDB\xDB\xDB"), std::string::npos);
 }
 
-TEST(ScriptEncoding, AsciiBannersAreTheSameBytesEveryWay) {
-  const std::string cp437 = Orivane({"-s", "2", "-f", "*", "Orivane!"}).out;
-  for (const char* encoding : {"--encoding=utf-8", "--encoding=locale", "--encoding=UTF8"}) {
-    EXPECT_EQ(Orivane({encoding, "-s", "2", "-f", "*", "Orivane!"}).out, cp437) << encoding;
+// Outside UTF-8 a terminal whose entry draws lines shows the box glyphs as the screen does, with
+// its line drawing; a pipe or a file never gets the terminal's switches, only the stand-in.
+TEST(ScriptFormat, ATerminalsLineDrawingDrawsTheLinesItsSetLacks) {
+  support::PtySession shown({.env = {"LANG=C"}, .args = {"-f", "\xE2\x94\x80", "I"}});
+  ASSERT_TRUE(shown.WaitForExit());
+  EXPECT_EQ(shown.ExitCode(), 0);
+  EXPECT_NE(shown.Output().find("\x1b(0q\x1b(B"), std::string::npos) << "xterm's smacs q rmacs";
+  EXPECT_TRUE(shown.Screen().Contains("\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"));
+
+  const ScriptEnd piped =
+      RunScriptProcess({.args = {"-f", "\xE2\x94\x80", "I"}, .env = {"LANG=C", "TERM=xterm-256color"}});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(piped.out, Replaced(AsText(Orivane({"--format=ban", "-f", "X", "I"}).out), 'X', "-"));
+}
+
+TEST(ScriptFormat, AsciiBannersAreTheSameTextInEverySet) {
+  const std::string ban = Orivane({"--format=ban", "-s", "2", "-f", "*", "Orivane!"}).out;
+  for (const char* lang : {"LANG=C.UTF-8", "LANG=C", "LANG=en_US.ISO-8859-1"}) {
+    EXPECT_EQ(RunScriptProcess({.args = {"-s", "2", "-f", "*", "Orivane!"}, .env = {lang}}).out,
+              AsText(ban))
+        << lang;
   }
 }
 
@@ -264,7 +347,7 @@ TEST(ScriptInformation, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   for (const char* option : {"--fill", "--scale", "--output", "--print", "--destination",
-                             "--encoding", "--help", "--version", "ORIVANE_SOUND", "ESCDELAY",
+                             "--format", "--help", "--version", "ORIVANE_SOUND", "ESCDELAY",
                              "COMSPEC", "LPDEST", "ORIVANE_CHARSET", "| orivane"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
@@ -283,13 +366,15 @@ TEST(ScriptInformation, UsageErrorsEndWithStatus2AndAPointerToHelp) {
                                              {"-d", "P", "x"},
                                              {"-f", "\r", "x"},
                                              {"-f", "\xE2\x99\xAA", "x"},  // the note, byte 13
-                                             {"--encoding=ebcdic", "x"}}) {
+                                             {"--format=png", "x"},
+                                             {"--encoding=utf-8", "x"}}) {
     const ScriptEnd end = Orivane(args);
     EXPECT_EQ(end.status, 2) << args[0];
     EXPECT_EQ(end.out, "");
     EXPECT_TRUE(end.err.starts_with("orivane: ")) << end.err;
     EXPECT_TRUE(end.err.ends_with("\nTry 'orivane --help' for more information.\n")) << end.err;
   }
+  EXPECT_TRUE(Orivane({"--format=png", "x"}).err.starts_with("orivane: invalid format 'png'"));
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ std::string Described(const Result<ScriptOptions>& parsed) {
   std::string text = "fill " + (o.fill ? std::to_string(*o.fill) : "-") + " scale " +
                      std::to_string(o.scale) + " output " + o.output +
                      (o.outputGiven ? " given" : "") + (o.print ? " print" : "") + " destination " +
-                     o.destination.value_or("-") + " encoding " +
-                     (o.encoding ? std::to_string(static_cast<int>(*o.encoding)) : "-") +
+                     o.destination.value_or("-") + " format " +
+                     (o.format ? std::to_string(static_cast<int>(*o.format)) : "-") +
                      (o.help ? " help" : "") + (o.version ? " version" : "") + " texts";
   for (const std::string& t : o.texts) text += " [" + t + "]";
   return text;

@@ -60,16 +60,26 @@ done
 cmp -s "$work/version-orivane" "$work/version-orivane-comspec" ||
   fail "orivane and orivane-comspec --version differ in form: $(cat "$work"/version-*)"
 
-# The scripting mode: the installed program makes the same banner as the one under test, a block
-# of 402 bytes per character at scale 1. Where the program under test has no scripting mode yet
-# (it asks for a terminal), there is nothing to compare.
+# The scripting mode: the installed program makes the same banner as the one under test: as text
+# by default, a block of 393 bytes per character at scale 1 (LF line ends), and as the banner file
+# with --format=ban, 402 bytes per character (CR LF). Where the program under test has no scripting
+# mode yet (it asks for a terminal), there is nothing to compare.
 if "$built_orivane" Hi </dev/null >"$work/expected" 2>/dev/null; then
-  if ! /usr/bin/orivane Hi </dev/null >"$work/banner" 2>"$work/error"; then
-    fail "/usr/bin/orivane Hi failed: $(cat "$work/error")"
-  elif ! cmp -s "$work/expected" "$work/banner"; then
-    fail "/usr/bin/orivane Hi differs from $built_orivane Hi"
-  elif [ "$(wc -c <"$work/banner")" -ne 804 ]; then
-    fail "/usr/bin/orivane Hi wrote $(wc -c <"$work/banner") bytes, not 2 x 402"
+  while read -r format size block; do
+    "$built_orivane" --format="$format" Hi </dev/null >"$work/expected" 2>/dev/null
+    if ! /usr/bin/orivane --format="$format" Hi </dev/null >"$work/banner" 2>"$work/error"; then
+      fail "/usr/bin/orivane --format=$format Hi failed: $(cat "$work/error")"
+    elif ! cmp -s "$work/expected" "$work/banner"; then
+      fail "/usr/bin/orivane --format=$format Hi differs from $built_orivane --format=$format Hi"
+    elif [ "$(wc -c <"$work/banner")" -ne "$size" ]; then
+      fail "/usr/bin/orivane --format=$format Hi wrote $(wc -c <"$work/banner") bytes, not 2 x $block"
+    fi
+  done <<'EOF'
+text 786 393
+ban 804 402
+EOF
+  if [ "$(tr -d -c '\r' <"$work/banner" | wc -c)" -ne 18 ]; then
+    fail "/usr/bin/orivane --format=ban Hi does not end its 18 lines with CR LF"
   fi
 else
   echo "note: $built_orivane Hi makes no banner yet; only --version was checked"

@@ -26,7 +26,7 @@ TEST(ScriptOptions, TheDefaults) {
   EXPECT_EQ(options.output, "-");
   EXPECT_FALSE(options.print);
   EXPECT_FALSE(options.destination);
-  EXPECT_FALSE(options.encoding) << "chosen by where the banner goes";
+  EXPECT_FALSE(options.format) << "chosen by where the banner goes";
   EXPECT_TRUE(options.texts.empty());
   EXPECT_FALSE(options.help);
   EXPECT_FALSE(options.version);
@@ -40,7 +40,7 @@ struct Accepted {
   std::string output;
   bool print;
   std::optional<std::string> destination;
-  std::optional<Encoding> encoding;
+  std::optional<Format> format;
   std::vector<std::string> texts;
 };
 
@@ -56,7 +56,7 @@ TEST_P(AcceptedOptions, AreRead) {
   EXPECT_EQ(options.output, expected.output);
   EXPECT_EQ(options.print, expected.print);
   EXPECT_EQ(options.destination, expected.destination);
-  EXPECT_EQ(options.encoding, expected.encoding);
+  EXPECT_EQ(options.format, expected.format);
   EXPECT_EQ(options.texts, expected.texts);
 }
 
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{{"-pd", "PDF", "Hi"}, {}, 1, "-", true, "PDF", {}, {"Hi"}},
                     Accepted{
                         {"--print", "--destination=lj", "Hi"}, {}, 1, "-", true, "lj", {}, {"Hi"}},
-                    Accepted{{"--encoding=cp437"}, {}, 1, "-", false, {}, Encoding::kCp437, {}},
-                    Accepted{{"--encoding", "UTF-8"}, {}, 1, "-", false, {}, Encoding::kUtf8, {}},
-                    Accepted{{"--enc=locale"}, {}, 1, "-", false, {}, Encoding::kLocale, {}},
+                    Accepted{{"--format=ban"}, {}, 1, "-", false, {}, Format::kBan, {}},
+                    Accepted{{"--format", "TEXT"}, {}, 1, "-", false, {}, Format::kText, {}},
+                    Accepted{{"--form=Ban"}, {}, 1, "-", false, {}, Format::kBan, {}},
                     // Options and TEXT in any order, TEXT kept word for word; -- ends the options.
                     Accepted{{"a", "-s", "2", " b "}, {}, 2, "-", false, {}, {}, {"a", " b "}},
                     Accepted{{"--", "-s", "--help"}, {}, 1, "-", false, {}, {}, {"-s", "--help"}},
@@ -136,13 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "the fill character ''$'\\355\\240\\200' is not valid UTF-8"},
         Refused{{"-f", "\xF4\x90\x80\x80"},
                 "the fill character ''$'\\364\\220\\200\\200' is not valid UTF-8"},
-        Refused{{"--encoding=latin1"}, "invalid encoding 'latin1': it is cp437, utf-8 or locale"},
+        Refused{{"--format=cp437"}, "invalid format 'cp437': it is text or ban"},
+        Refused{{"--format="}, "invalid format '': it is text or ban"},
+        Refused{{"--encoding=utf-8"}, "unrecognized option '--encoding=utf-8'"},
         Refused{{"-d", "PDF", "Hi"},
                 "--destination names a printer for --print, which is not given"},
         // What the user typed is shown, its control characters never raw.
         Refused{{"-s", "\x1b[2J"}, "invalid scale ''$'\\033''[2J': it is 1, 2 or 3"},
-        Refused{{"--encoding=\x1b]0;x\a"},
-                "invalid encoding ''$'\\033'']0;x'$'\\a': it is cp437, utf-8 or locale"},
+        Refused{{"--format=\x1b]0;x\a"}, "invalid format ''$'\\033'']0;x'$'\\a': it is text or ban"},
         Refused{{"-f", "\x1b\x1b"},
                 "the fill character ''$'\\033\\033' is more than one character"},
         Refused{{"-\x1b"}, "invalid option -- ''$'\\033'"},
@@ -158,6 +159,37 @@ TEST(ScriptOptions, TheFillIsReadInTheGivenSet) {
   EXPECT_EQ(parsed->fill, 130) << "e acute";
   EXPECT_FALSE(Parse({"-f", "\xC3\xA9"}, *latin1)) << "two Latin-1 characters";
 }
+
+// Without --format the output's name chooses: a .BAN file, in any case, is the banner file;
+// every other name, and standard output, text. --format wins either way.
+struct FormatCase {
+  std::vector<std::string> args;
+  Format format;
+};
+
+class FormatChoice : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatChoice, FollowsTheSuffixUnlessTold) {
+  const Result<ScriptOptions> parsed = Parse(GetParam().args);
+  ASSERT_TRUE(parsed) << parsed.Why();
+  EXPECT_EQ(OutputFormat(*parsed), GetParam().format) << testing::PrintToString(GetParam().args);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatChoice,
+    testing::Values(FormatCase{{}, Format::kText}, FormatCase{{"-o", "-"}, Format::kText},
+                    FormatCase{{"-o", "HELLO.BAN"}, Format::kBan},
+                    FormatCase{{"-o", "hello.ban"}, Format::kBan},
+                    FormatCase{{"-o", "dir/Hello.Ban"}, Format::kBan},
+                    FormatCase{{"-o", "hello.txt"}, Format::kText},
+                    FormatCase{{"-o", "hello"}, Format::kText},
+                    FormatCase{{"-o", "hello.ban.txt"}, Format::kText},
+                    FormatCase{{"-o", "hello.bank"}, Format::kText},
+                    FormatCase{{"-o", "hello_ban"}, Format::kText},
+                    FormatCase{{"-o", "/dev/null"}, Format::kText},
+                    FormatCase{{"-o", "x.ban", "--format=text"}, Format::kText},
+                    FormatCase{{"-o", "x.txt", "--format=ban"}, Format::kBan},
+                    FormatCase{{"--format=ban"}, Format::kBan}));
 
 }  // namespace
 }  // namespace orivane

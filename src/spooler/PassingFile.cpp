@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "cp437/ShellQuote.h"
+#include "errors/ProblemReport.h"
 
 namespace orivane {
 
@@ -46,7 +46,7 @@ std::string PassingFileFailure(int error) {
   const char* dir = TmpdirSetting();
   const std::string where =
       dir != nullptr ? ShellQuoted(dir) + " (TMPDIR)" : "/tmp (TMPDIR is not set)";
-  return "no temporary file for printing could be made in " + where + ": " + std::strerror(error);
+  return SystemFailure("no temporary file for printing could be made in " + where, error);
 }
 
 }  // namespace orivane

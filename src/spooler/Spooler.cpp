@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
+#include "errors/ProblemReport.h"
 #include "spooler/DestinationLayout.h"
 #include "spooler/LeftMargin.h"
 #include "spooler/PassingFile.h"
@@ -65,10 +65,10 @@ std::string ReadPieces(const std::string& name, int file, Take take) {
   while (true) {
     const ssize_t got = ::read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return ShellQuoted(name) + ": " + std::strerror(errno);
+    if (got < 0) return SystemFailure(ShellQuoted(name), errno);
     if (got == 0) return {};
     if (!take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
-      return std::string("no room for the text to print: ") + std::strerror(errno);
+      return SystemFailure("no room for the text to print", errno);
     }
   }
 }
@@ -88,7 +88,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
     if (!problem.empty()) return {{}, std::move(problem)};
     margin = count.Columns();
     if (::lseek(file, start, SEEK_SET) != start) {
-      return {{}, ShellQuoted(name) + ": " + std::strerror(errno)};
+      return {{}, SystemFailure(ShellQuoted(name), errno)};
     }
   }
   LeftMarginCut cut(margin);
@@ -98,7 +98,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   });
   if (!problem.empty()) return {{}, std::move(problem)};
   if (!WriteAll(text, converter.Finish()) || ::lseek(text, 0, SEEK_SET) != 0) {
-    return {{}, std::string("no room for the text to print: ") + std::strerror(errno)};
+    return {{}, SystemFailure("no room for the text to print", errno)};
   }
   return {converter.Shape(), {}};
 }
@@ -160,7 +160,7 @@ SpoolOutcome SendText(int banner, const std::string& title,
       return Refused("the print spooler command lp was not found (install cups-client)",
                      SpoolOutcome::kNoSpooler);
     case ProgramEnd::kNotStarted:
-      return Refused(std::string("lp could not be started: ") + std::strerror(ended.value));
+      return Refused(SystemFailure("lp could not be started", ended.value));
     case ProgramEnd::kSignalled:
       return Refused("lp ended abnormally (signal " + std::to_string(ended.value) + ")");
     case ProgramEnd::kInterrupted:
@@ -172,8 +172,8 @@ SpoolOutcome SendText(int banner, const std::string& title,
   // A stopped destination keeps the job until it is started again.
   if (target) {
     if (const std::optional<std::string> reason = StoppedReason(*target)) {
-      warn(ShellQuoted(*target) + " is stopped; the job is queued until it is started again: " +
-           *reason);
+      warn(ShellQuoted(*target) +
+           " is stopped; the job is queued until it is started again: " + *reason);
     }
   }
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};
@@ -184,10 +184,9 @@ SpoolOutcome SendText(int banner, const std::string& title,
 SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination,
                      const SpoolerWarning& warn) {
   const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) return Refused(ShellQuoted(name) + ": " + std::strerror(errno));
+  if (file.Get() < 0) return Refused(SystemFailure(ShellQuoted(name), errno));
   struct stat status {};
-  if (::fstat(file.Get(), &status) != 0)
-    return Refused(ShellQuoted(name) + ": " + std::strerror(errno));
+  if (::fstat(file.Get(), &status) != 0) return Refused(SystemFailure(ShellQuoted(name), errno));
   if (!S_ISREG(status.st_mode)) {
     return Refused(name + ": not printed: it is " + NotPrinted(status.st_mode) +
                    ", not a regular file");

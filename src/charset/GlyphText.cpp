@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace orivane {
 
 namespace {
@@ -22,7 +21,8 @@ bool AllPrintableAscii(std::uint64_t word) {
 
 // The printable ASCII characters, from ' ' on.
 constexpr char kAscii[] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 }  // namespace
 

@@ -158,8 +158,9 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     ::close(file);
     return rendered;
   }
-  const SpoolOutcome outcome = SendBannerToSpooler(
-      file, JobTitle(text, options), options.destination, [](const std::string& warning) { ReportProblem(warning); });
+  const SpoolOutcome outcome =
+      SendBannerToSpooler(file, JobTitle(text, options), options.destination,
+                          [](const std::string& warning) { ReportProblem(warning); });
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};

@@ -23,8 +23,8 @@ struct ScriptOptions {
   bool outputGiven = false;  // -o said where, "-" included
   bool print = false;
   std::optional<std::string> destination;
-  std::optional<Format> format;     // none: chosen by where the banner goes
-  std::vector<std::string> texts;   // none given: the text is read from standard input
+  std::optional<Format> format;    // none: chosen by where the banner goes
+  std::vector<std::string> texts;  // none given: the text is read from standard input
   bool help = false;
   bool version = false;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orivane {
+
+// What a picture of a banner is written as.
+enum class PictureFormat { kPdf, kSvg, kPng };
+
+// A picture of a banner, drawn from its lines of bytes: the lines the banner file holds, so a
+// banner made now and one read back from a file are drawn alike.
+struct PictureRequest {
+  PictureFormat format = PictureFormat::kPdf;
+  std::vector<std::string> lines;  // code page 437 bytes, each line without its line end
+  // The sheet in points (1/72 inch), across and down. A paged PDF is laid out on it; a strip
+  // is as wide as `pageWidth` and as long as the banner.
+  double pageWidth = 595.0;
+  double pageLength = 842.0;
+  bool strip = false;          // SVG and PNG are strips whatever this says
+  std::optional<bool> solid;   // none: solid where the banner's fill is a block or a shade
+  bool fit = false;            // the letters as wide as the printable width
+  int dpi = 96;                // PNG only
+};
+
+// Whether the picture was drawn, and why not in words for a message when it was not.
+struct PictureOutcome {
+  bool drawn = false;
+  std::string problem;
+};
+
+// Draws `request` into `fd`, which stays the caller's, from where it stands. The drawing lives in
+// a module of its own, loaded at the first call, so that a run that draws no picture never loads
+// the graphics libraries; a module or library that cannot be loaded is a problem that says so.
+PictureOutcome DrawPicture(const PictureRequest& request, int fd);
+
+}  // namespace orivane

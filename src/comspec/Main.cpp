@@ -3,8 +3,9 @@
 //   orivane-comspec /C command line...
 //
 // runs one command and returns. The one command it knows is PRINT file..., which queues each
-// file with the CUPS spooler as a job of its own, printed as plain text. --version says which
-// Orivane it belongs to.
+// file with the CUPS spooler as a job of its own, printed as a PDF picture of the banner, or as
+// plain text where the printer takes no PDF through a driver or ORIVANE_PRINT_AS=text asks for
+// it. --version says which Orivane it belongs to.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,9 +46,11 @@ int Print(const std::vector<std::string>& files) {
     std::fputs("PRINT: no file named\n", stderr);
     return 1;
   }
+  const orivane::SpoolerWarning warn = [](const std::string& warning) {
+    std::fprintf(stderr, "PRINT: %s\n", warning.c_str());
+  };
   const orivane::SpoolOutcome outcome = orivane::SendToSpooler(
-      files, std::nullopt,
-      [](const std::string& warning) { std::fprintf(stderr, "PRINT: %s\n", warning.c_str()); });
+      files, std::nullopt, warn, {.as = orivane::PrintAsFromEnvironment(warn)});
   if (outcome.accepted) return 0;
   std::fprintf(stderr, "PRINT: %s\n", outcome.problem.c_str());
   if (outcome.refusal == orivane::SpoolOutcome::kSpoolerRefused) SayWhatPrintingNeeds();

@@ -158,9 +158,12 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     ::close(file);
     return rendered;
   }
-  const SpoolOutcome outcome =
-      SendBannerToSpooler(file, JobTitle(text, options), options.destination,
-                          [](const std::string& warning) { ReportProblem(warning); });
+  const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
+  // --format=text asks for the text on paper too; else ORIVANE_PRINT_AS says, as for the companion.
+  const PrintAs as =
+      options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
+  const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
+                                                   options.destination, warn, {.as = as});
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};

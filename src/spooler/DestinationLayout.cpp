@@ -70,25 +70,55 @@ std::optional<std::string> DestinationLpUses(const std::optional<std::string>& n
   return named ? named : DefaultDestination(warn);
 }
 
-PrintOptions LayoutForDestination(const TextShape& shape,
-                                  const std::optional<std::string>& destination,
-                                  const SpoolerWarning& warn) {
-  if (!destination) return {};
+DestinationFacts AskAboutDestination(const std::optional<std::string>& destination,
+                                     const SpoolerWarning& warn) {
+  DestinationFacts facts{destination, std::nullopt, std::nullopt, false};
+  if (!destination) return facts;
   // The answers are read, so they are asked for untranslated.
   const Asked set = Ask({"lpoptions", "-p", *destination}, "lpoptions -p", warn, {"LC_ALL=C"});
-  if (!set.text) return {};
-  const std::map<std::string, std::string> options = ParseOptionList(*set.text);
+  facts.givenUp = set.givenUp;
+  if (!set.text) return facts;
+  facts.options = ParseOptionList(*set.text);
   const Asked driver =
       Ask({"lpoptions", "-p", *destination, "-l"}, "lpoptions -l", warn, {"LC_ALL=C"});
-  if (driver.givenUp) return {};
+  facts.givenUp = driver.givenUp;
+  facts.driver = driver.text;
+  return facts;
+}
+
+namespace {
+
+// The destination's page, the options set for it that it goes without noted in `setAside`.
+std::optional<PageSize> PageOf(const DestinationFacts& facts, std::vector<std::string>& setAside) {
+  if (!facts.options || facts.givenUp) return std::nullopt;
+  return DestinationPageSize(*facts.options, facts.driver.value_or(""), setAside);
+}
+
+}  // namespace
+
+PrintOptions TextLayoutFor(const TextShape& shape, const DestinationFacts& facts,
+                           const SpoolerWarning& warn) {
+  if (!facts.options || facts.givenUp) return {};
   std::vector<std::string> setAside;
-  const std::optional<PageSize> page =
-      DestinationPageSize(options, driver.text.value_or(""), setAside);
+  const std::optional<PageSize> page = PageOf(facts, setAside);
   TextLayout layout;
-  if (page) layout = ChooseTextLayout(*page, shape, options);
+  if (page) layout = ChooseTextLayout(*page, shape, *facts.options);
   setAside.insert(setAside.end(), layout.setAside.begin(), layout.setAside.end());
   for (const std::string& note : setAside) warn(note + "; the layout goes without it");
   return layout.options;
+}
+
+PrintOptions LayoutForDestination(const TextShape& shape,
+                                  const std::optional<std::string>& destination,
+                                  const SpoolerWarning& warn) {
+  return TextLayoutFor(shape, AskAboutDestination(destination, warn), warn);
+}
+
+std::optional<PageSize> PicturePage(const DestinationFacts& facts, const SpoolerWarning& warn) {
+  std::vector<std::string> setAside;
+  const std::optional<PageSize> page = PageOf(facts, setAside);
+  for (const std::string& note : setAside) warn(note + "; the picture's page goes without it");
+  return page;
 }
 
 }  // namespace orivane

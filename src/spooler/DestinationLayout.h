@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,13 +15,33 @@ namespace orivane {
 std::optional<std::string> DestinationLpUses(const std::optional<std::string>& named,
                                              const SpoolerWarning& warn);
 
-// The text filter's layout for `shape` on `destination` (none: not known), asked of CUPS: its page
-// (lpoptions -p NAME -l) and the options set for it (lpoptions -p NAME), which are kept. Nothing
-// when CUPS cannot say what page it has. Each question has a few seconds and a megabyte for its
-// answer; a question that takes longer or says more is given up with a warning, and so is the
-// layout. The options set that the layout goes without are warned of, each by name.
+// What CUPS says of a destination: the options set for it (lpoptions -p NAME) and its driver's
+// options (lpoptions -p NAME -l). Each question has a few seconds and a megabyte for its answer; a
+// question that takes longer or says more is given up with a warning that the text filter's own
+// layout is used. The driver is not asked about when the options are not known.
+struct DestinationFacts {
+  std::optional<std::string> name;                          // none: no destination known
+  std::optional<std::map<std::string, std::string>> options;  // none: not known
+  std::optional<std::string> driver;                        // none: not known
+  bool givenUp = false;                                     // a question was given up
+};
+
+DestinationFacts AskAboutDestination(const std::optional<std::string>& destination,
+                                     const SpoolerWarning& warn);
+
+// The text filter's layout for `shape` on the destination `facts` tell of: for its page, keeping
+// the options set for it. Nothing when CUPS could not say what page it has or a question was
+// given up. The options set that the layout goes without are warned of, each by name.
+PrintOptions TextLayoutFor(const TextShape& shape, const DestinationFacts& facts,
+                           const SpoolerWarning& warn);
+
+// The same, asked of CUPS for `destination` (none: not known).
 PrintOptions LayoutForDestination(const TextShape& shape,
                                   const std::optional<std::string>& destination,
                                   const SpoolerWarning& warn);
+
+// The sheet a picture for the destination is laid out on: the page the text's layout would have,
+// or none when CUPS could not say. The options set that it goes without are warned of.
+std::optional<PageSize> PicturePage(const DestinationFacts& facts, const SpoolerWarning& warn);
 
 }  // namespace orivane

@@ -114,4 +114,13 @@ std::optional<PageSize> DestinationPageSize(const std::map<std::string, std::str
   return std::nullopt;
 }
 
+bool DriverTakesPdf(const std::map<std::string, std::string>& options,
+                    std::string_view driverListing) {
+  if (driverListing.find_first_not_of(" \t\r\n") == std::string_view::npos) return false;
+  const auto model = options.find("printer-make-and-model");
+  if (model != options.end() && model->second == "Local Raw Printer") return false;
+  const auto raw = options.find("raw");
+  return raw == options.end() || raw->second == "false";
+}
+
 }  // namespace orivane

@@ -29,4 +29,11 @@ std::optional<PageSize> DestinationPageSize(const std::map<std::string, std::str
                                             std::string_view driverListing,
                                             std::vector<std::string>& setAside);
 
+// Whether a destination with these options set (as lpoptions -p lists them) and this listing of its
+// driver's options (lpoptions -p NAME -l) makes print of a PDF through a driver. A raw queue has
+// no driver (its listing is empty, its make and model "Local Raw Printer") and would hand the PDF's
+// bytes to the printer as they are; so does any queue whose user has set "raw" for it.
+bool DriverTakesPdf(const std::map<std::string, std::string>& options,
+                    std::string_view driverListing);
+
 }  // namespace orivane

@@ -349,10 +349,11 @@ ProgramEnd Spawn(const std::vector<std::string>& args, FileActions& actions, Sig
 
 }  // namespace
 
-ProgramEnd RunWithInput(const std::vector<std::string>& argv, int input) {
+ProgramEnd RunWithInput(const std::vector<std::string>& argv, int input, int errors) {
   SignalWatch watch;
   FileActions actions;
   ::posix_spawn_file_actions_adddup2(actions.Get(), input, 0);
+  if (errors >= 0) ::posix_spawn_file_actions_adddup2(actions.Get(), errors, 2);
   // lp stays in our process group: its answer goes to the terminal, where a group of its own
   // would be a background one.
   std::optional<Child> child;

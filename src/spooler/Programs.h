@@ -21,9 +21,9 @@ struct ProgramEnd {
 // Where the caller had a handler of its own, it runs, the call returns kInterrupted and no further
 // program is started in this process. A signal we ignore stays ignored, in the program too.
 
-// Runs a program from PATH (no shell) with `input` as its standard input, its output and errors
-// going where ours go, and waits for it.
-ProgramEnd RunWithInput(const std::vector<std::string>& argv, int input);
+// Runs a program from PATH (no shell) with `input` as its standard input, its output going where
+// ours goes and its errors there too, or into `errors` when that is a descriptor, and waits for it.
+ProgramEnd RunWithInput(const std::vector<std::string>& argv, int input, int errors = -1);
 
 // How long a question may take, and how much of an answer is read.
 struct AnswerLimits {

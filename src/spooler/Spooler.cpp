@@ -12,7 +12,9 @@
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "errors/ProblemReport.h"
+#include "spooler/BannerFileLines.h"
 #include "spooler/DestinationLayout.h"
+#include "spooler/DestinationOptions.h"
 #include "spooler/LeftMargin.h"
 #include "spooler/PassingFile.h"
 #include "spooler/Programs.h"
@@ -130,31 +132,9 @@ SpoolOutcome WhyRefused(int status, const std::optional<std::string>& destinatio
       SpoolOutcome::kSpoolerRefused);
 }
 
-SpoolOutcome SendText(int banner, const std::string& title,
-                      const std::optional<std::string>& destination, const SpoolerWarning& warn) {
-  const Descriptor text(PassingFile());
-  if (text.Get() < 0) {
-    return Refused(PassingFileFailure(errno));
-  }
-  const Converted converted = ConvertFile(title, banner, text.Get());
-  if (!converted.problem.empty()) return Refused(converted.problem);
-
-  // The text reaches lp as its standard input, named as a file (so lp counts it as one, as it
-  // did the banner file) by the one name an unlinked file still has. The job is titled after the
-  // banner file, and the format is said outright rather than left to the scheduler's guess.
-  std::vector<std::string> argv{"lp", "-t", title, "-o", "document-format=text/plain"};
-  if (destination) {
-    argv.push_back("-d");
-    argv.push_back(*destination);
-  }
-  const std::optional<std::string> target = DestinationLpUses(destination, warn);
-  for (const auto& [option, value] : LayoutForDestination(converted.shape, target, warn)) {
-    argv.push_back("-o");
-    argv.push_back(option + "=" + value);
-  }
-  argv.push_back("--");
-  argv.push_back("/dev/stdin");
-  const ProgramEnd ended = RunWithInput(argv, text.Get());
+// What became of lp's job: taken, or why not.
+SpoolOutcome Concluded(const ProgramEnd& ended, const std::optional<std::string>& target,
+                       const SpoolerWarning& warn) {
   switch (ended.kind) {
     case ProgramEnd::kNotFound:
       return Refused("the print spooler command lp was not found (install cups-client)",
@@ -179,10 +159,143 @@ SpoolOutcome SendText(int banner, const std::string& title,
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};
 }
 
+// lp's first words: the title, the format said outright rather than left to the scheduler's
+// guess, and the destination when one is named.
+std::vector<std::string> LpCommand(const std::string& title, std::string_view format,
+                                   const std::optional<std::string>& destination) {
+  std::vector<std::string> argv{"lp", "-t", title, "-o", "document-format=" + std::string(format)};
+  if (destination) {
+    argv.push_back("-d");
+    argv.push_back(*destination);
+  }
+  return argv;
+}
+
+// The document reaches lp as its standard input, named as a file (so lp counts it as one, as it
+// did the banner file) by the one name an unlinked file still has.
+void NameStandardInput(std::vector<std::string>& argv) {
+  argv.push_back("--");
+  argv.push_back("/dev/stdin");
+}
+
+// The banner as text. `known` is what CUPS has already said of the destination, or null for
+// asking it here.
+SpoolOutcome SendText(int banner, const std::string& title,
+                      const std::optional<std::string>& destination, const SpoolerWarning& warn,
+                      const DestinationFacts* known) {
+  const Descriptor text(PassingFile());
+  if (text.Get() < 0) {
+    return Refused(PassingFileFailure(errno));
+  }
+  const Converted converted = ConvertFile(title, banner, text.Get());
+  if (!converted.problem.empty()) return Refused(converted.problem);
+
+  std::vector<std::string> argv = LpCommand(title, "text/plain", destination);
+  const std::optional<std::string> target =
+      known ? known->name : DestinationLpUses(destination, warn);
+  const PrintOptions layout = known ? TextLayoutFor(converted.shape, *known, warn)
+                                    : LayoutForDestination(converted.shape, target, warn);
+  for (const auto& [option, value] : layout) {
+    argv.push_back("-o");
+    argv.push_back(option + "=" + value);
+  }
+  NameStandardInput(argv);
+  return Concluded(RunWithInput(argv, text.Get()), target, warn);
+}
+
+// The rest of `banner` as its lines, or the failure's words.
+std::string ReadBannerLines(const std::string& name, int banner, std::vector<std::string>& lines) {
+  BannerFileLines split;
+  std::string problem = ReadPieces(name, banner, [&](std::string_view piece) {
+    split.Feed(piece);
+    return true;
+  });
+  lines = split.Finish();
+  return problem;
+}
+
+// What a program wrote into `file`, from its start.
+std::string WrittenInto(int file) {
+  std::string written;
+  if (::lseek(file, 0, SEEK_SET) != 0) return written;
+  ReadPieces("lp's messages", file, [&](std::string_view piece) {
+    written += piece;
+    return true;
+  });
+  return written;
+}
+
+// The banner as a PDF picture laid out for the destination's page, where its driver makes print
+// of one; else, and when the picture cannot be drawn or the destination refuses it, as text.
+SpoolOutcome SendPicture(int banner, const std::string& title,
+                         const std::optional<std::string>& destination, const SpoolerWarning& warn,
+                         const PictureDrawer& draw) {
+  // The text, the way back, reads the banner again.
+  const off_t start = ::lseek(banner, 0, SEEK_CUR);
+  if (start < 0) return SendText(banner, title, destination, warn, nullptr);
+  const DestinationFacts facts =
+      AskAboutDestination(DestinationLpUses(destination, warn), warn);
+  const auto asText = [&]() {
+    if (::lseek(banner, start, SEEK_SET) != start) {
+      return Refused(SystemFailure(ShellQuoted(title), errno));
+    }
+    return SendText(banner, title, destination, warn, &facts);
+  };
+  if (!facts.options || facts.givenUp ||
+      !DriverTakesPdf(*facts.options, facts.driver.value_or(""))) {
+    return asText();
+  }
+
+  PictureRequest request;
+  request.format = PictureFormat::kPdf;
+  if (std::string problem = ReadBannerLines(title, banner, request.lines); !problem.empty()) {
+    return Refused(std::move(problem));
+  }
+  if (const std::optional<PageSize> page = PicturePage(facts, warn)) {
+    request.pageWidth = page->width;
+    request.pageLength = page->length;
+  }
+  const Descriptor pdf(PassingFile());
+  if (pdf.Get() < 0) return Refused(PassingFileFailure(errno));
+  const PictureOutcome drawn = draw(request, pdf.Get());
+  request.lines.clear();
+  request.lines.shrink_to_fit();
+  if (!drawn.drawn) {
+    warn("the banner could not be drawn as a PDF: " + drawn.problem + "; printing it as text");
+    return asText();
+  }
+  if (::lseek(pdf.Get(), 0, SEEK_SET) != 0) {
+    return Refused(SystemFailure("no room for the PDF to print", errno));
+  }
+
+  std::vector<std::string> argv = LpCommand(title, "application/pdf", destination);
+  NameStandardInput(argv);
+  // lp's words are kept back until it is known whether it refused the format: a queue whose
+  // driver takes text only then gets the text, and lp's refusal is not shown.
+  const Descriptor errors(PassingFile());
+  const ProgramEnd ended = RunWithInput(argv, pdf.Get(), errors.Get());
+  const std::string said = errors.Get() >= 0 ? WrittenInto(errors.Get()) : std::string();
+  if (ended.kind == ProgramEnd::kExited && ended.value != 0 &&
+      said.find("\"application/pdf\"") != std::string::npos) {
+    warn(ShellQuoted(*facts.name) +
+         " takes no PDF; printing the banner as text");
+    return asText();
+  }
+  WriteAll(STDERR_FILENO, said);
+  return Concluded(ended, facts.name, warn);
+}
+
+SpoolOutcome SendBanner(int banner, const std::string& title,
+                        const std::optional<std::string>& destination, const SpoolerWarning& warn,
+                        const PrintChoice& choice) {
+  if (choice.as == PrintAs::kText) return SendText(banner, title, destination, warn, nullptr);
+  return SendPicture(banner, title, destination, warn, choice.draw);
+}
+
 // A named file is opened so that opening it cannot wait (a FIFO without a writer) nor make a
 // terminal ours, and is printed only when it is a regular file.
 SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination,
-                     const SpoolerWarning& warn) {
+                     const SpoolerWarning& warn, const PrintChoice& choice) {
   const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.Get() < 0) return Refused(SystemFailure(ShellQuoted(name), errno));
   struct stat status {};
@@ -191,22 +304,22 @@ SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& 
     return Refused(name + ": not printed: it is " + NotPrinted(status.st_mode) +
                    ", not a regular file");
   }
-  return SendText(file.Get(), name, destination, warn);
+  return SendBanner(file.Get(), name, destination, warn, choice);
 }
 
 }  // namespace
 
 SpoolOutcome SendBannerToSpooler(int banner, const std::string& title,
                                  const std::optional<std::string>& destination,
-                                 const SpoolerWarning& warn) {
-  return SendText(banner, title, destination, warn);
+                                 const SpoolerWarning& warn, const PrintChoice& choice) {
+  return SendBanner(banner, title, destination, warn, choice);
 }
 
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
                            const std::optional<std::string>& destination,
-                           const SpoolerWarning& warn) {
+                           const SpoolerWarning& warn, const PrintChoice& choice) {
   for (const std::string& name : files) {
-    SpoolOutcome outcome = SendOne(name, destination, warn);
+    SpoolOutcome outcome = SendOne(name, destination, warn, choice);
     if (!outcome.accepted) return outcome;
   }
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};

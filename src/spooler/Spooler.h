@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/DrawPicture.h"
+#include "spooler/PrintAs.h"
 #include "spooler/SpoolerWarning.h"
 
 namespace orivane {
@@ -16,22 +19,33 @@ struct SpoolOutcome {
   Refusal refusal = kNone;  // which kind of why not
 };
 
+// How a banner is printed, and what draws its picture (tests give a drawing of their own).
+using PictureDrawer = std::function<PictureOutcome(const PictureRequest&, int)>;
+struct PrintChoice {
+  PrintAs as = PrintAs::kPicture;
+  PictureDrawer draw = DrawPicture;
+};
+
 // Hands each file to the CUPS spooler through lp, one job a file titled with its name, whose own
-// answer goes to the terminal. A file is read as code page 437 text and handed over as UTF-8
-// plain text (the file itself is left as it is), laid out for the destination's default page so
-// that its widest line fits across and, for a banner, every page holds whole letters. Options
-// set for the destination with lpoptions are kept. The destination is lp's default unless one is
-// named (lp -d). Only regular files are read: a FIFO, a terminal or another device is refused.
-// Stops at the first file that is not taken. What the user should know of a job that goes ahead
-// goes to `warn`.
+// answer goes to the terminal. A file is read as a banner file's code page 437 bytes (the file
+// itself is left as it is) and, as `choice` asks, handed over as a PDF picture of the banner laid
+// out for the destination's page (application/pdf), or as UTF-8 plain text laid out for that page
+// so that its widest line fits across and, for a banner, every page holds whole letters. The
+// picture goes only to a destination whose driver makes print of a PDF (DriverTakesPdf); one
+// without a driver, or one CUPS cannot say that of, or one that refuses the PDF, gets the text,
+// and so does a banner whose picture cannot be drawn: the job is not lost, and a warning says
+// why when text was not asked for. Options set for the destination with lpoptions are kept. The
+// destination is lp's default unless one is named (lp -d). Only regular files are read: a FIFO,
+// a terminal or another device is refused. Stops at the first file that is not taken. What the
+// user should know of a job that goes ahead goes to `warn`.
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
                            const std::optional<std::string>& destination,
-                           const SpoolerWarning& warn);
+                           const SpoolerWarning& warn, const PrintChoice& choice = {});
 
 // The same for one banner's code page 437 bytes, read from `banner` from where it stands to its
 // end, as a job titled `title`.
 SpoolOutcome SendBannerToSpooler(int banner, const std::string& title,
                                  const std::optional<std::string>& destination,
-                                 const SpoolerWarning& warn);
+                                 const SpoolerWarning& warn, const PrintChoice& choice = {});
 
 }  // namespace orivane

@@ -1,0 +1,24 @@
+#include "spooler/PrintAs.h"
+
+#include <cstdlib>
+
+#include "cp437/ShellQuote.h"
+#include "text/LetterCase.h"
+
+namespace orivane {
+
+PrintAs PrintAsFromSetting(const char* value, const SpoolerWarning& warn) {
+  if (value == nullptr || *value == '\0') return PrintAs::kPicture;
+  const std::string lower = AsciiLower(value);
+  if (lower == "text") return PrintAs::kText;
+  if (lower == "pdf") return PrintAs::kPicture;
+  warn("ORIVANE_PRINT_AS=" + ShellQuoted(value, Quoting::kAlways) +
+       " is neither pdf nor text: printing the banner as a PDF");
+  return PrintAs::kPicture;
+}
+
+PrintAs PrintAsFromEnvironment(const SpoolerWarning& warn) {
+  return PrintAsFromSetting(std::getenv("ORIVANE_PRINT_AS"), warn);
+}
+
+}  // namespace orivane

@@ -130,5 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "the driver's PageSize=Custom.1e300x1e300in names no sheet of 1 to 1000 inches"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// Which destinations get the picture: those whose driver makes print of a PDF. A raw queue would
+// hand the PDF's bytes to the printer as they are.
+struct DriverCase {
+  const char* name;
+  Options options;
+  const char* driverListing;
+  bool takesPdf;
+};
+
+class DriverTakes : public testing::TestWithParam<DriverCase> {};
+
+TEST_P(DriverTakes, PdfWhereTheDestinationHasADriver) {
+  EXPECT_EQ(DriverTakesPdf(GetParam().options, GetParam().driverListing), GetParam().takesPdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverTakes,
+    testing::Values(
+        DriverCase{"Driver", {{"printer-make-and-model", "Orivane PDF"}}, kDriverListing, true},
+        DriverCase{"DriverOfUnknownModel", {}, "PageSize/Media Size: *A4 Letter\n", true},
+        // lpoptions -l lists nothing, and says so on its errors only, for a queue without a PPD.
+        DriverCase{"RawQueue", {{"printer-make-and-model", "Local Raw Printer"}}, "", false},
+        DriverCase{"NoDriverListed", {}, " \n", false},
+        DriverCase{"RawModelWithAListing",
+                   {{"printer-make-and-model", "Local Raw Printer"}},
+                   kDriverListing,
+                   false},
+        // lpoptions -p NAME -o raw: every job of the user's goes to the printer as it is.
+        DriverCase{"RawSetByTheUser", {{"raw", "true"}}, kDriverListing, false},
+        DriverCase{"RawNamedAlone", {{"raw", ""}}, kDriverListing, false},
+        DriverCase{"RawSetOff", {{"raw", "false"}}, kDriverListing, true}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 }  // namespace
 }  // namespace orivane

@@ -118,7 +118,7 @@ PrivateScheduler::PrivateScheduler(const TemporaryDirectory& dir) : dir_(dir), p
   WriteFile(
       dir / "cupsd.conf",
       Lines({"LogLevel warn", "Listen " + Socket(), "Listen localhost:" + std::to_string(port_),
-             "Browsing Off", "WebInterface No", "DefaultAuthType None", "<Policy default>",
+             "Browsing Off", "WebInterface No", "PreserveJobFiles Yes", "DefaultAuthType None", "<Policy default>",
              "<Limit All>", "Order deny,allow", "</Limit>", "</Policy>"}));
   WriteFile(dir / "cups-files.conf",
             Lines({"ServerRoot " + dir.Path().string(), "RequestRoot " + dir / "spool",
@@ -135,6 +135,20 @@ PrivateScheduler::PrivateScheduler(const TemporaryDirectory& dir) : dir_(dir), p
   WriteFile(dir / "ppd/text.ppd", TextPpd());
   WriteFile(dir / "ppd/pdfA4.ppd", PdfPpd("A4"));
   WriteFile(dir / "ppd/pdfLetter.ppd", PdfPpd("Letter"));
+}
+
+std::string PrivateScheduler::LastDocument() const {
+  // Documents are d, the job's number in five digits or more, and the document's: the last in
+  // the order of names is the last job's.
+  std::string last;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "spool")) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with("d") && (last.empty() || name.size() > last.size() ||
+                                  (name.size() == last.size() && name > last))) {
+      last = name;
+    }
+  }
+  return last.empty() ? std::string() : ReadFile(dir_ / ("spool/" + last));
 }
 
 std::string PrivateScheduler::Log() const { return ReadFile(dir_ / "log/error_log"); }

@@ -2,8 +2,10 @@
 
 // A CUPS scheduler of a test's own, with every file of its own in one directory, for the tests
 // that print through a real scheduler. One queue copies what it is given to a file, so the text
-// the spooler was handed can be read back; the others make PDF through the scheduler's own text
-// filter, as a PDF printer does, on A4 and on Letter.
+// the spooler was handed can be read back; two make PDF through the scheduler's own filters (of
+// text, or of a PDF passed on), as a PDF printer does, on A4 and on Letter; and one has no driver
+// at all, a raw queue: the scheduler runs nothing for it that would write its file, so what it
+// was given is read back from the scheduler's spool, where every document stays once printed.
 
 #include <sys/types.h>
 
@@ -19,7 +21,7 @@ namespace orivane::support {
 class PrivateScheduler {
  public:
   static constexpr const char* kProgram = "/usr/sbin/cupsd";
-  static constexpr const char* kQueues[] = {"text", "pdfA4", "pdfLetter"};
+  static constexpr const char* kQueues[] = {"text", "pdfA4", "pdfLetter", "raw"};
 
   // Writes its configuration, its queues and their drivers into `dir`.
   explicit PrivateScheduler(const TemporaryDirectory& dir);
@@ -31,6 +33,8 @@ class PrivateScheduler {
   std::string Server() const { return "localhost:" + std::to_string(port_); }
   // The file a queue prints into.
   std::string Device(const std::string& queue) const { return dir_ / ("device-" + queue); }
+  // The document of the job printed last, as the scheduler keeps it once printed.
+  std::string LastDocument() const;
   // Its error log.
   std::string Log() const;
   // What it wrote as it started, then its error log: why it did not come up.

@@ -1,0 +1,187 @@
+// Which way a banner reaches a real CUPS scheduler of the test's own (support/PrivateScheduler.h):
+// as a PDF picture of it where the queue's driver makes print of a PDF, else as its text. The
+// spooler is called in this process with a stand-in drawing (support/FakePicture.h), so what is
+// checked is the route, the page the picture is asked for and what reaches the queue, whatever
+// the drawing module of this build can do.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "spooler/Spooler.h"
+#include "support/FakePicture.h"
+#include "support/Files.h"
+#include "support/PrivateScheduler.h"
+#include "support/ProgramRunner.h"
+#include "support/ScopedEnv.h"
+#include "support/TemporaryDirectory.h"
+
+namespace orivane {
+namespace {
+
+using support::FakePicture;
+using support::PrivateScheduler;
+
+// Two lines of the full block and the empty line after them, as a banner file holds them, and
+// the text the spooler makes of them.
+const std::string kBanner = "  \xDB\xDB\r\n  \xDB \xDB\r\n\r\n";
+const std::vector<std::string> kBannerLines{"  \xDB\xDB", "  \xDB \xDB", ""};
+const std::string kBannerText = "\u2588\u2588\n\u2588 \u2588\n\n";
+
+enum class Arrives { kPicture, kText };
+
+struct RouteCase {
+  const char* name;
+  const char* queue;
+  PrintAs as;
+  bool drawn;              // whether the drawing works
+  const char* lpoptions;   // the user's lpoptions file, or nullptr
+  Arrives arrives;
+  double pageWidth;        // of the picture asked for; 0 when none is
+  double pageLength;
+  const char* warning;     // nullptr: none
+};
+
+class PictureRoute : public testing::TestWithParam<RouteCase> {
+ protected:
+  void SetUp() override {
+    if (::access(PrivateScheduler::kProgram, X_OK) != 0) {
+      GTEST_SKIP() << "no CUPS scheduler at " << PrivateScheduler::kProgram;
+    }
+    if (!scheduler_.Start()) {
+      GTEST_SKIP() << "the CUPS scheduler could not start here; its log:\n"
+                   << scheduler_.StartLog();
+    }
+  }
+
+  // The scheduler's client settings, in this process's environment while the test runs.
+  void BecomeClient(const std::string& queue) {
+    for (const std::string& setting : scheduler_.Client(queue)) {
+      const std::size_t equals = setting.find('=');
+      env_.push_back(std::make_unique<support::ScopedEnv>(setting.substr(0, equals),
+                                                          setting.substr(equals + 1)));
+    }
+  }
+
+  std::string PdfText(const std::string& pdf) {
+    const support::ProgramResult text = support::RunProgram({"/usr/bin/pdftotext", pdf, "-"});
+    EXPECT_EQ(text.exitStatus, 0) << text.output;
+    return text.output;
+  }
+
+  // Each page rendered, small and grey, as a picture's bytes to compare.
+  std::string Rendered(const std::string& pdf) {
+    const std::string prefix = dir_ / "rendered";
+    const support::ProgramResult done =
+        support::RunProgram({"/usr/bin/pdftoppm", "-r", "18", "-gray", pdf, prefix});
+    EXPECT_EQ(done.exitStatus, 0) << done.output;
+    std::string pages;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      if (entry.path().filename().string().starts_with("rendered")) {
+        pages += support::ReadFile(entry.path());
+        std::filesystem::remove(entry.path());
+      }
+    }
+    return pages;
+  }
+
+  support::TemporaryDirectory dir_;
+  PrivateScheduler scheduler_{dir_};
+  std::vector<std::unique_ptr<support::ScopedEnv>> env_;
+};
+
+TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
+  const RouteCase& c = GetParam();
+  if (c.lpoptions) {
+    std::filesystem::create_directory(dir_ / "home/.cups");
+    support::WriteFile(dir_ / "home/.cups/lpoptions", c.lpoptions);
+  }
+  BecomeClient(c.queue);
+  const std::string file = dir_ / "X.BAN";
+  support::WriteFile(file, kBanner);
+  FakePicture picture(c.drawn);
+  std::vector<std::string> warnings;
+  const SpoolOutcome outcome =
+      SendToSpooler({file}, std::nullopt,
+                    [&](const std::string& said) { warnings.push_back(said); },
+                    {.as = c.as, .draw = picture.Drawer()});
+  ASSERT_TRUE(outcome.accepted) << outcome.problem << "\n" << scheduler_.Log();
+  ASSERT_TRUE(scheduler_.WaitUntilIdle(c.queue)) << scheduler_.Log();
+
+  if (c.pageWidth > 0) {
+    ASSERT_EQ(picture.requests.size(), 1u);
+    const PictureRequest& asked = picture.requests.front();
+    EXPECT_EQ(asked.format, PictureFormat::kPdf);
+    EXPECT_EQ(asked.lines, kBannerLines);
+    EXPECT_EQ(asked.pageWidth, c.pageWidth);
+    EXPECT_EQ(asked.pageLength, c.pageLength);
+    EXPECT_FALSE(asked.solid.has_value());
+    EXPECT_FALSE(asked.strip);
+    EXPECT_FALSE(asked.fit);
+  } else {
+    EXPECT_TRUE(picture.requests.empty()) << "no picture is drawn for the text";
+  }
+
+  const std::string device = scheduler_.Device(c.queue);
+  const std::string arrived = std::filesystem::exists(device) ? support::ReadFile(device)
+                                                              : scheduler_.LastDocument();
+  if (c.arrives == Arrives::kPicture) {
+    ASSERT_TRUE(arrived.starts_with("%PDF-")) << scheduler_.Log();
+    EXPECT_NE(PdfText(device).find(FakePicture::kWord), std::string::npos);
+    // The page as drawn, not fitted to another.
+    const std::string drawn = dir_ / "drawn.pdf";
+    support::WriteFile(drawn, support::OnePagePdf(c.pageWidth, c.pageLength, FakePicture::kWord));
+    EXPECT_EQ(Rendered(device), Rendered(drawn));
+  } else if (arrived.starts_with("%PDF-")) {
+    // The scheduler's text filter made the PDF: the glyphs, not the picture.
+    const std::string text = PdfText(device);
+    EXPECT_EQ(text.find(FakePicture::kWord), std::string::npos) << text;
+    EXPECT_NE(text.find_first_not_of(" \n\f"), std::string::npos) << "the text is on the page";
+  } else {
+    EXPECT_EQ(arrived, kBannerText);
+  }
+  if (c.warning) {
+    EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+  } else {
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+  }
+  EXPECT_EQ(support::ReadFile(file), kBanner) << "the banner file stays code page 437";
+}
+
+constexpr double kA4[] = {595, 842};
+constexpr double kLetter[] = {612, 792};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureRoute,
+    testing::Values(
+        RouteCase{"PictureOnTheDriversA4", "pdfA4", PrintAs::kPicture, true, nullptr,
+                  Arrives::kPicture, kA4[0], kA4[1], nullptr},
+        RouteCase{"PictureOnTheDriversLetter", "pdfLetter", PrintAs::kPicture, true, nullptr,
+                  Arrives::kPicture, kLetter[0], kLetter[1], nullptr},
+        // lpoptions -p pdfA4 -o media=Letter: the page the user chose.
+        RouteCase{"PictureOnTheUsersMedia", "pdfA4", PrintAs::kPicture, true,
+                  "Dest pdfA4 media=Letter\n", Arrives::kPicture, kLetter[0], kLetter[1],
+                  nullptr},
+        RouteCase{"TextAskedFor", "pdfA4", PrintAs::kText, true, nullptr, Arrives::kText, 0, 0,
+                  nullptr},
+        // No driver: the printer would get the PDF's bytes as they are.
+        RouteCase{"RawQueueGetsText", "raw", PrintAs::kPicture, true, nullptr, Arrives::kText, 0,
+                  0, nullptr},
+        RouteCase{"RawSetByTheUserGetsText", "pdfA4", PrintAs::kPicture, true,
+                  "Dest pdfA4 raw\n", Arrives::kText, 0, 0, nullptr},
+        // A driver that takes text only refuses the PDF; the job is not lost.
+        RouteCase{"TextOnlyDriverGetsText", "text", PrintAs::kPicture, true, nullptr,
+                  Arrives::kText, kLetter[0], kLetter[1],
+                  "text takes no PDF; printing the banner as text"},
+        RouteCase{"NoDrawingGetsText", "pdfA4", PrintAs::kPicture, false, nullptr,
+                  Arrives::kText, kA4[0], kA4[1],
+                  "the banner could not be drawn as a PDF: the drawing module is missing; "
+                  "printing it as text"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane

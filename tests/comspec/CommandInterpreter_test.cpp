@@ -5,6 +5,7 @@
 
 #include "support/Files.h"
 #include "support/ProgramRunner.h"
+#include "support/FakePicture.h"
 #include "support/SpoolerSignals.h"
 #include "support/TemporaryDirectory.h"
 
@@ -72,7 +73,8 @@ class StandIns {
                              const support::EnvChanges& env = {}) {
     std::vector<std::string> argv{kComspec};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    support::EnvChanges all{"PATH=" + dir / "bin"};
+    // The text route, whose layout these cases check; a case may ask for another.
+    support::EnvChanges all{"PATH=" + dir / "bin", "ORIVANE_PRINT_AS=text"};
     all.insert(all.end(), env.begin(), env.end());
     return support::RunProgram(argv, all, dir.Path().string());
   }
@@ -341,6 +343,69 @@ INSTANTIATE_TEST_SUITE_P(
         // A page the interpreter cannot tell: the filter's own layout.
         LayoutCase{"UnknownPage", {}, "office", "copies=1", "Duplex/2-Sided: *None", ""},
         LayoutCase{"UnknownDestination", {"LPDEST=gone"}, "office", "copies=1", kA4Driver, ""}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// Which way the banner goes: a PDF where the destination's driver takes one, unless text is asked
+// for; text where it has no driver. Where this build cannot draw the picture, the text goes
+// instead, and a warning says why: the job is not lost.
+struct RouteCase {
+  const char* name;
+  support::EnvChanges env;  // over ORIVANE_PRINT_AS=text
+  const char* options;      // what lpoptions -p says is set
+  const char* driver;       // what lpoptions -p -l says
+  bool picture;             // the picture is asked for
+  const char* warning;      // what the interpreter warns of besides, or nullptr
+};
+
+class ComspecRoute : public testing::TestWithParam<RouteCase> {};
+
+TEST_P(ComspecRoute, IsThePictureWhereTheDriverTakesAPdf) {
+  const RouteCase& c = GetParam();
+  StandIns standIns;
+  standIns.InstallLp(Spooler::Takes);
+  standIns.InstallDestination("office", c.options, c.driver);
+  support::WriteFile(standIns.dir / "B.BAN", Scale3Banner());
+
+  const support::ProgramResult result = standIns.Run({"/C", "PRINT B.BAN"}, c.env);
+
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  const std::string args = support::ReadFile(standIns.dir / "lp-args");
+  std::string why;
+  if (c.picture && support::DrawingWorks(why)) {
+    EXPECT_EQ(args, "-t\nB.BAN\n-o\ndocument-format=application/pdf\n--\n/dev/stdin\n");
+    EXPECT_TRUE(support::ReadFile(standIns.dir / "lp-input").starts_with("%PDF-"));
+    EXPECT_EQ(result.output.find("could not be drawn"), std::string::npos) << result.output;
+  } else {
+    EXPECT_TRUE(args.starts_with(LpArguments("B.BAN"))) << args;
+    const std::string input = support::ReadFile(standIns.dir / "lp-input");
+    EXPECT_TRUE(!input.empty() && !input.starts_with("%PDF-")) << "text";
+    const std::string fellBack =
+        "PRINT: the banner could not be drawn as a PDF: " + why + "; printing it as text\n";
+    EXPECT_EQ(result.output.find(fellBack) != std::string::npos, c.picture) << result.output;
+  }
+  if (c.warning) {
+    EXPECT_NE(result.output.find(c.warning), std::string::npos) << result.output;
+  }
+}
+
+constexpr char kRawOptions[] = "copies=1 printer-make-and-model='\\''Local Raw Printer'\\''";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComspecRoute,
+    testing::Values(
+        RouteCase{"PictureByDefault", {"ORIVANE_PRINT_AS="}, "copies=1", kA4Driver, true, nullptr},
+        RouteCase{"PictureAskedFor", {"ORIVANE_PRINT_AS=PDF"}, "copies=1", kA4Driver, true,
+                  nullptr},
+        RouteCase{"TextAskedFor", {}, "copies=1", kA4Driver, false, nullptr},
+        RouteCase{"UnknownSettingWarnedOfThenThePicture",
+                  {"ORIVANE_PRINT_AS=txt"},
+                  "copies=1",
+                  kA4Driver,
+                  true,
+                  "PRINT: ORIVANE_PRINT_AS='txt' is neither pdf nor text: printing the banner as "
+                  "a PDF\n"},
+        // A raw queue lists no driver options.
+        RouteCase{"RawQueueGetsText", {"ORIVANE_PRINT_AS="}, kRawOptions, "", false, nullptr}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Options set for the destination that the layout cannot compute with: lp still applies them (so

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/ScriptProcess.h"
+#include "support/FakePicture.h"
 #include "support/Files.h"
 #include "support/HungProgram.h"
 #include "support/PrintText.h"
@@ -241,6 +242,59 @@ INSTANTIATE_TEST_SUITE_P(
                                  "lpoptions -p said more than 1 MB"},
                     QuestionCase{"LpoptionsNeverStops", kNamesOffice, "exec yes copies=1\n",
                                  "lpoptions -p said more than 1 MB"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+// Which way -p sends the banner: the PDF where the destination's driver takes one, unless
+// --format=text or ORIVANE_PRINT_AS=text asks for the text (a banner file by its suffix still
+// prints as the picture). Where this build cannot draw, the text goes, with a warning.
+struct RouteCase {
+  const char* name;
+  std::vector<std::string> args;  // after -p
+  support::EnvChanges env;
+  bool picture;  // the picture is asked for
+};
+
+class ScriptPrintRoutes : public ScriptPrint, public testing::WithParamInterface<RouteCase> {};
+
+TEST_P(ScriptPrintRoutes, SendThePictureUnlessTextIsAskedFor) {
+  const RouteCase& c = GetParam();
+  FakeLp(0);
+  WriteFile(bin_ / "lpstat", std::string("#!/bin/sh\n") + kNamesOffice, 0755);
+  WriteFile(bin_ / "lpoptions", std::string("#!/bin/sh\n") + kA4, 0755);
+  std::vector<std::string> args{"-p"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  support::EnvChanges env = Environment();
+  env.insert(env.end(), c.env.begin(), c.env.end());
+  const ScriptEnd end = support::RunScriptProcess(
+      {.args = args, .env = env, .workDir = dir_.Path().string()});
+  EXPECT_EQ(end.status, 0) << end.err;
+  const std::string lpArgs = ReadFile(record_ / "args");
+  const std::string printed = ReadFile(record_ / "printed");
+  std::string why;
+  if (c.picture && support::DrawingWorks(why)) {
+    EXPECT_NE(lpArgs.find("\n-o\ndocument-format=application/pdf\n--\n/dev/stdin\n"),
+              std::string::npos)
+        << lpArgs;
+    EXPECT_TRUE(printed.starts_with("%PDF-"));
+  } else {
+    EXPECT_NE(lpArgs.find("\n-o\ndocument-format=text/plain\n"), std::string::npos) << lpArgs;
+    EXPECT_FALSE(printed.starts_with("%PDF-"));
+    const std::string fellBack =
+        "orivane: the banner could not be drawn as a PDF: " + why + "; printing it as text\n";
+    EXPECT_EQ(end.err.find(fellBack) != std::string::npos, c.picture) << end.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptPrintRoutes,
+    testing::Values(RouteCase{"PictureByDefault", {"Hi"}, {}, true},
+                    RouteCase{"PictureOfABanFile", {"-o", "HI.BAN", "Hi"}, {}, true},
+                    RouteCase{"TextFormatAsksForText", {"--format=text", "Hi"}, {}, false},
+                    RouteCase{"TextFormatWinsOverTheSetting",
+                              {"--format=text", "Hi"},
+                              {"ORIVANE_PRINT_AS=pdf"},
+                              false},
+                    RouteCase{"SettingAsksForText", {"Hi"}, {"ORIVANE_PRINT_AS=text"}, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // The job's title is the banner file's name, or, with none, the program's name and the text's

@@ -58,8 +58,10 @@ TEST_P(SchedulerMessages, SayWhatTheSchedulerSays) {
   for (const std::vector<std::string>& argv :
        {std::vector<std::string>{kOrivane, "-p", "-f", "#", "Hi"},
         std::vector<std::string>{kComspec, "/C", "PRINT", "HI.BAN"}}) {
-    const support::ProgramResult result =
-        support::RunProgram(argv, scheduler_.Client(queue), dir_.Path().string());
+    // The messages of the text route, which every queue takes.
+    support::EnvChanges env = scheduler_.Client(queue);
+    env.push_back("ORIVANE_PRINT_AS=text");
+    const support::ProgramResult result = support::RunProgram(argv, env, dir_.Path().string());
     EXPECT_EQ(result.exitStatus, c.status) << argv[0] << "\n" << result.output;
     for (const std::string& words : c.said) {
       EXPECT_NE(result.output.find(words), std::string::npos) << argv[0] << "\n" << result.output;

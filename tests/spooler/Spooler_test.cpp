@@ -1,6 +1,6 @@
-// orivane-comspec against a real CUPS scheduler of the test's own (support/PrivateScheduler.h):
-// the text the spooler was handed, read back from the queue that copies it, and the PDF the
-// others make of it.
+// orivane-comspec's text route against a real CUPS scheduler of the test's own
+// (support/PrivateScheduler.h): the text the spooler was handed, read back from the queue that
+// copies it, and the PDF the others make of it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,10 +31,13 @@ class Spooler : public testing::Test {
     }
   }
 
-  // PRINT through orivane-comspec to the queue, waited for to the end of the job.
+  // PRINT through orivane-comspec to the queue as text (ORIVANE_PRINT_AS=text), waited for to
+  // the end of the job.
   void Print(const std::string& file, const std::string& queue, bool named = true) {
-    const support::ProgramResult result = support::RunProgram(
-        {kComspec, "/C", "PRINT", file}, scheduler_.Client(queue, named), dir_.Path().string());
+    support::EnvChanges env = scheduler_.Client(queue, named);
+    env.push_back("ORIVANE_PRINT_AS=text");
+    const support::ProgramResult result =
+        support::RunProgram({kComspec, "/C", "PRINT", file}, env, dir_.Path().string());
     ASSERT_EQ(result.exitStatus, 0) << result.output;
     // lp's answer counts the text as the one file it is.
     ASSERT_NE(result.output.find("request id is " + queue + "-"), std::string::npos)

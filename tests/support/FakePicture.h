@@ -4,6 +4,7 @@
 // whatever the drawing module of this build can do: a one-page PDF of the sheet it is asked for,
 // with one word on it that pdftotext reads back, and a note of each request.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,6 +45,18 @@ inline std::string OnePagePdf(double width, double length, const std::string& wo
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
          " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+// Whether this build draws pictures (the drawing module is there and loads); why not in `why`.
+// Tests of what the real drawing prints skip, with that reason, where it does not.
+inline bool DrawingWorks(std::string& why) {
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  PictureRequest request;
+  request.lines = {" #", "# #", ""};
+  const PictureOutcome outcome = DrawPicture(request, sink);
+  ::close(sink);
+  why = outcome.problem;
+  return outcome.drawn;
 }
 
 class FakePicture {

@@ -17,6 +17,7 @@
 #include "support/Files.h"
 #include "support/PrivateScheduler.h"
 #include "support/ProgramRunner.h"
+#include "support/RenderedPdf.h"
 #include "support/ScopedEnv.h"
 #include "support/TemporaryDirectory.h"
 
@@ -49,13 +50,7 @@ struct RouteCase {
 class PictureRoute : public testing::TestWithParam<RouteCase> {
  protected:
   void SetUp() override {
-    if (::access(PrivateScheduler::kProgram, X_OK) != 0) {
-      GTEST_SKIP() << "no CUPS scheduler at " << PrivateScheduler::kProgram;
-    }
-    if (!scheduler_.Start()) {
-      GTEST_SKIP() << "the CUPS scheduler could not start here; its log:\n"
-                   << scheduler_.StartLog();
-    }
+    if (const std::string why = scheduler_.WhyNotStarted(); !why.empty()) GTEST_SKIP() << why;
   }
 
   // The scheduler's client settings, in this process's environment while the test runs.
@@ -71,22 +66,6 @@ class PictureRoute : public testing::TestWithParam<RouteCase> {
     const support::ProgramResult text = support::RunProgram({"/usr/bin/pdftotext", pdf, "-"});
     EXPECT_EQ(text.exitStatus, 0) << text.output;
     return text.output;
-  }
-
-  // Each page rendered, small and grey, as a picture's bytes to compare.
-  std::string Rendered(const std::string& pdf) {
-    const std::string prefix = dir_ / "rendered";
-    const support::ProgramResult done =
-        support::RunProgram({"/usr/bin/pdftoppm", "-r", "18", "-gray", pdf, prefix});
-    EXPECT_EQ(done.exitStatus, 0) << done.output;
-    std::string pages;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-      if (entry.path().filename().string().starts_with("rendered")) {
-        pages += support::ReadFile(entry.path());
-        std::filesystem::remove(entry.path());
-      }
-    }
-    return pages;
   }
 
   support::TemporaryDirectory dir_;
@@ -135,7 +114,7 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
     // The page as drawn, not fitted to another.
     const std::string drawn = dir_ / "drawn.pdf";
     support::WriteFile(drawn, support::OnePagePdf(c.pageWidth, c.pageLength, FakePicture::kWord));
-    EXPECT_EQ(Rendered(device), Rendered(drawn));
+    EXPECT_EQ(support::RenderedPdf(device, dir_.Path()), support::RenderedPdf(drawn, dir_.Path()));
   } else if (arrived.starts_with("%PDF-")) {
     // The scheduler's text filter made the PDF: the glyphs, not the picture.
     const std::string text = PdfText(device);

@@ -17,6 +17,7 @@
 #include "support/Files.h"
 #include "support/PrivateScheduler.h"
 #include "support/ProgramRunner.h"
+#include "support/RenderedPdf.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -38,34 +39,11 @@ struct PrintedCase {
 class PrintedPicture : public testing::TestWithParam<PrintedCase> {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!support::DrawingWorks(why)) GTEST_SKIP() << "no pictures in this build: " << why;
-    if (::access(PrivateScheduler::kProgram, X_OK) != 0) {
-      GTEST_SKIP() << "no CUPS scheduler at " << PrivateScheduler::kProgram;
+    std::string noDrawing;
+    if (!support::DrawingWorks(noDrawing)) {
+      GTEST_SKIP() << "no pictures in this build: " << noDrawing;
     }
-    if (!scheduler_.Start()) {
-      GTEST_SKIP() << "the CUPS scheduler could not start here; its log:\n"
-                   << scheduler_.StartLog();
-    }
-  }
-
-  // Every page rendered, small and grey, one after the other.
-  std::string Rendered(const std::string& pdf) {
-    const std::string prefix = dir_ / "rendered";
-    const support::ProgramResult done =
-        support::RunProgram({"/usr/bin/pdftoppm", "-r", "18", "-gray", pdf, prefix});
-    EXPECT_EQ(done.exitStatus, 0) << done.output;
-    std::vector<std::filesystem::path> pages;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-      if (entry.path().filename().string().starts_with("rendered")) pages.push_back(entry.path());
-    }
-    std::sort(pages.begin(), pages.end());
-    std::string all;
-    for (const auto& page : pages) {
-      all += support::ReadFile(page);
-      std::filesystem::remove(page);
-    }
-    return all;
+    if (const std::string why = scheduler_.WhyNotStarted(); !why.empty()) GTEST_SKIP() << why;
   }
 
   support::TemporaryDirectory dir_;
@@ -105,7 +83,7 @@ TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
     ::close(fd);
     ASSERT_TRUE(drawn.drawn) << drawn.problem;
   }
-  EXPECT_EQ(Rendered(device), Rendered(expected));
+  EXPECT_EQ(support::RenderedPdf(device, dir_.Path()), support::RenderedPdf(expected, dir_.Path()));
   EXPECT_EQ(support::ReadFile(dir_ / "HI.BAN"), banner) << "the banner file stays as it was";
 }
 

@@ -22,13 +22,7 @@ constexpr char kPdfInfo[] = "/usr/bin/pdfinfo";
 class Spooler : public testing::Test {
  protected:
   void SetUp() override {
-    if (::access(PrivateScheduler::kProgram, X_OK) != 0) {
-      GTEST_SKIP() << "no CUPS scheduler at " << PrivateScheduler::kProgram;
-    }
-    if (!scheduler_.Start()) {
-      GTEST_SKIP() << "the CUPS scheduler could not start here; its log:\n"
-                   << scheduler_.StartLog();
-    }
+    if (const std::string why = scheduler_.WhyNotStarted(); !why.empty()) GTEST_SKIP() << why;
   }
 
   // PRINT through orivane-comspec to the queue as text (ORIVANE_PRINT_AS=text), waited for to

@@ -188,6 +188,12 @@ bool PrivateScheduler::Start() {
   return false;
 }
 
+std::string PrivateScheduler::WhyNotStarted() {
+  if (::access(kProgram, X_OK) != 0) return std::string("no CUPS scheduler at ") + kProgram;
+  if (!Start()) return "the CUPS scheduler could not start here; its log:\n" + StartLog();
+  return {};
+}
+
 bool PrivateScheduler::WaitUntilIdle(const std::string& queue) const {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < deadline) {

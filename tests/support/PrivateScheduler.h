@@ -48,6 +48,9 @@ class PrivateScheduler {
 
   // Starts it in the foreground of its own process; false when it will not come up here.
   bool Start();
+  // Starts it, or says why it cannot run here (no cupsd, or what it wrote as it gave up), for a
+  // test to skip with; empty when it runs.
+  std::string WhyNotStarted();
   // Waits for the queue to have finished every job; false when it has not in time.
   bool WaitUntilIdle(const std::string& queue) const;
   void Stop();

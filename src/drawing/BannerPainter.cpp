@@ -1,0 +1,248 @@
+#include "drawing/BannerPainter.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/Font.h"
+
+namespace orivane::drawing {
+
+namespace {
+
+// Each glyph as its outlines in dots, from our own font: byte j of a code is dot row j from the
+// top, the bit of value 128 the leftmost dot.
+std::array<std::vector<Outline>, 256> FontOutlines() {
+  std::array<std::vector<Outline>, 256> outlines;
+  const auto& font = FontTable();
+  for (std::size_t code = 0; code < 256; ++code) {
+    InkGrid grid{8, 8, std::vector<std::uint8_t>(64, 0)};
+    for (std::size_t row = 0; row < 8; ++row) {
+      const unsigned byte = font[code * 8 + row];
+      for (std::size_t dot = 0; dot < 8; ++dot) grid.ink[row * 8 + dot] = (byte >> (7 - dot)) & 1u;
+    }
+    for (auto& area : InkAreas(grid)) {
+      for (auto& outline : area) outlines[code].push_back(std::move(outline));
+    }
+  }
+  return outlines;
+}
+
+void AppendOutline(cairo_t* cr, const Outline& outline, double x, double y, double unitX,
+                   double unitY) {
+  if (outline.empty()) return;
+  cairo_move_to(cr, x + outline[0].x * unitX, y + outline[0].y * unitY);
+  for (std::size_t i = 1; i < outline.size(); ++i) {
+    cairo_line_to(cr, x + outline[i].x * unitX, y + outline[i].y * unitY);
+  }
+  cairo_close_path(cr);
+}
+
+std::uint64_t BlockHash(const std::vector<std::string>& lines, const BannerBlock& block) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::size_t i = block.first; i < block.first + block.count; ++i) {
+    for (const char byte : lines[i]) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+    hash = (hash ^ 0x0A) * 1099511628211ull;
+  }
+  return hash;
+}
+
+bool SameBlock(const std::vector<std::string>& lines, const BannerBlock& a, const BannerBlock& b) {
+  if (a.count != b.count) return false;
+  for (std::size_t i = 0; i < a.count; ++i) {
+    if (lines[a.first + i] != lines[b.first + i]) return false;
+  }
+  return true;
+}
+
+constexpr double kMarkLength = 12;
+constexpr double kMarkGap = 3;
+constexpr double kMarkLine = 0.3;
+// Page numbers: our glyphs at two thirds of a letter's byte.
+constexpr double kNumberWidth = kColumnWidth * 2 / 3;
+constexpr double kNumberHeight = kLineHeight * 2 / 3;
+
+}  // namespace
+
+BannerPainter::BannerPainter(const std::vector<std::string>& lines, const BannerGrid& grid,
+                             const PictureLayout& layout, Target target)
+    : lines_(lines), grid_(grid), layout_(layout), target_(target), glyphOutlines_(FontOutlines()) {}
+
+BannerPainter::~BannerPainter() {
+  for (cairo_surface_t* form : glyphForms_) {
+    if (form != nullptr) cairo_surface_destroy(form);
+  }
+  for (auto& [block, form] : letterForms_) cairo_surface_destroy(form);
+}
+
+void BannerPainter::AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y,
+                                   double width, double height) {
+  for (const Outline& outline : glyphOutlines_[code]) {
+    AppendOutline(cr, outline, x, y, width / 8, height / 8);
+  }
+}
+
+cairo_surface_t* BannerPainter::GlyphForm(std::uint8_t code) {
+  cairo_surface_t*& form = glyphForms_[code];
+  if (form != nullptr) return form;
+  const cairo_rectangle_t extents{0, 0, kColumnWidth, kLineHeight};
+  form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+  cairo_t* cr = cairo_create(form);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  AppendGlyphInk(cr, code, 0, 0, kColumnWidth, kLineHeight);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  return form;
+}
+
+InkGrid BannerPainter::SolidDots(const BannerBlock& block) const {
+  InkGrid dots{8, static_cast<int>(block.count), std::vector<std::uint8_t>(8 * block.count, 0)};
+  for (std::size_t row = 0; row < block.count; ++row) {
+    const std::uint8_t bits =
+        LineDots(PictureBytes(lines_[block.first + row], grid_), grid_, block.wide);
+    for (std::size_t dot = 0; dot < 8; ++dot) dots.ink[row * 8 + dot] = (bits >> dot) & 1u;
+  }
+  return dots;
+}
+
+// The areas of a solid letter's dots as outlines, each filled at once when `eachAlone`.
+void BannerPainter::FillSolidAreas(cairo_t* cr, const BannerBlock& block, bool eachAlone) {
+  const double dotWidth = static_cast<double>(grid_.DotWidth()) * kColumnWidth;
+  for (const auto& area : InkAreas(SolidDots(block))) {
+    for (const Outline& outline : area) AppendOutline(cr, outline, 0, 0, dotWidth, kLineHeight);
+    if (eachAlone) cairo_fill(cr);
+  }
+}
+
+// The ink of one letter in its own points, as a path: in solid mode its areas of dots, one
+// outline each with its holes; else every byte's glyph where it stands.
+void BannerPainter::AppendLetterInk(cairo_t* cr, std::size_t index) {
+  const BannerBlock& block = grid_.blocks[index];
+  if (layout_.solid) {
+    FillSolidAreas(cr, block, false);
+    return;
+  }
+  for (std::size_t row = 0; row < block.count; ++row) {
+    const std::string_view bytes = PictureBytes(lines_[block.first + row], grid_);
+    for (std::size_t column = 0; column < bytes.size(); ++column) {
+      const auto code = static_cast<std::uint8_t>(bytes[column]);
+      AppendGlyphInk(cr, code, static_cast<double>(column) * kColumnWidth,
+                     static_cast<double>(row) * kLineHeight, kColumnWidth, kLineHeight);
+    }
+  }
+}
+
+std::size_t BannerPainter::FirstLike(std::size_t index) {
+  const BannerBlock& block = grid_.blocks[index];
+  std::vector<std::size_t>& alike = blocksByHash_[BlockHash(lines_, block)];
+  for (const std::size_t other : alike) {
+    if (SameBlock(lines_, grid_.blocks[other], block)) return other;
+  }
+  alike.push_back(index);
+  return index;
+}
+
+// A letter drawn once for every letter like it. In solid mode each area of ink is a fill of its
+// own, so that an SVG has one outline (and its holes) a shape.
+cairo_surface_t* BannerPainter::LetterForm(std::size_t index) {
+  const std::size_t first = FirstLike(index);
+  const auto found = letterForms_.find(first);
+  if (found != letterForms_.end()) return found->second;
+  const BannerBlock& block = grid_.blocks[first];
+  const double columns = static_cast<double>(layout_.solid ? 8 * grid_.DotWidth() : grid_.columns);
+  const cairo_rectangle_t extents{0, 0, columns * kColumnWidth,
+                                  static_cast<double>(block.count) * kLineHeight};
+  cairo_surface_t* form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+  cairo_t* cr = cairo_create(form);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  if (layout_.solid) {
+    FillSolidAreas(cr, block, true);
+  } else {
+    for (std::size_t row = 0; row < block.count; ++row) {
+      const std::string_view bytes = PictureBytes(lines_[block.first + row], grid_);
+      for (std::size_t column = 0; column < bytes.size(); ++column) {
+        const auto code = static_cast<std::uint8_t>(bytes[column]);
+        if (glyphOutlines_[code].empty()) continue;
+        cairo_set_source_surface(cr, GlyphForm(code), static_cast<double>(column) * kColumnWidth,
+                                 static_cast<double>(row) * kLineHeight);
+        cairo_paint(cr);
+      }
+    }
+  }
+  cairo_destroy(cr);
+  letterForms_.emplace(first, form);
+  return form;
+}
+
+void BannerPainter::PaintLetter(cairo_t* cr, std::size_t index, double x, double y) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, layout_.zoom, layout_.zoom);
+  if (target_ == Target::kVector) {
+    cairo_set_source_surface(cr, LetterForm(index), 0, 0);
+    cairo_paint(cr);
+  } else {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    AppendLetterInk(cr, index);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, double to) {
+  const PlacedPage& page = layout_.pages[index];
+  for (std::size_t block = page.firstBlock; block < page.endBlock; ++block) {
+    const BannerBlock& letter = grid_.blocks[block];
+    const double top = layout_.top + static_cast<double>(letter.first - page.firstLine) *
+                                         layout_.LineHeight();
+    const double bottom = top + static_cast<double>(letter.count) * layout_.LineHeight();
+    if (bottom < from) continue;
+    if (top > to) break;
+    PaintLetter(cr, block, layout_.left, top);
+  }
+}
+
+void BannerPainter::PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t number) {
+  const std::string digits = std::to_string(number);
+  const double y = page.length - kEndMargin / 2 - kNumberHeight / 2;
+  double x = page.width - kSideMargin - static_cast<double>(digits.size()) * kNumberWidth;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  for (const char digit : digits) {
+    AppendGlyphInk(cr, static_cast<std::uint8_t>(digit), x, y, kNumberWidth, kNumberHeight);
+    x += kNumberWidth;
+  }
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// Short rules outside the letters' left and right edges at the height where one sheet's letters
+// end and the next one's begin: laid edge to edge, the rules of two sheets make one line.
+void BannerPainter::PaintMarks(cairo_t* cr, double y) {
+  const double left = layout_.left;
+  const double right = layout_.left + layout_.width;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, kMarkLine);
+  cairo_move_to(cr, std::max(0.0, left - kMarkGap - kMarkLength), y);
+  cairo_line_to(cr, std::max(0.0, left - kMarkGap), y);
+  cairo_move_to(cr, right + kMarkGap, y);
+  cairo_line_to(cr, right + kMarkGap + kMarkLength, y);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void BannerPainter::PaintPage(cairo_t* cr, std::size_t index) {
+  const PlacedPage& page = layout_.pages[index];
+  PaintLetters(cr, index, 0, page.length);
+  if (!layout_.numbered) return;
+  PaintNumber(cr, page, index + 1);
+  if (index > 0) PaintMarks(cr, layout_.top);
+  if (index + 1 < layout_.pages.size()) {
+    PaintMarks(cr, layout_.top + static_cast<double>(page.lines) * layout_.LineHeight());
+  }
+}
+
+}  // namespace orivane::drawing

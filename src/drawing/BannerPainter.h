@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "drawing/BannerGrid.h"
+#include "drawing/InkOutlines.h"
+#include "drawing/PictureLayout.h"
+
+namespace orivane::drawing {
+
+// Draws the letters of a laid-out banner onto a cairo context, in points. For a vector surface
+// (PDF, SVG) every distinct glyph and every distinct letter is drawn once, as a form, and placed
+// where it stands; a raster surface (PNG) is given the outlines themselves, band by band.
+class BannerPainter {
+ public:
+  enum class Target { kVector, kRaster };
+
+  BannerPainter(const std::vector<std::string>& lines, const BannerGrid& grid,
+                const PictureLayout& layout, Target target);
+  ~BannerPainter();
+  BannerPainter(const BannerPainter&) = delete;
+  BannerPainter& operator=(const BannerPainter&) = delete;
+
+  // Page `index` of the layout whole: its letters, and on a banner of several pages its number
+  // and the marks where it meets its neighbours.
+  void PaintPage(cairo_t* cr, std::size_t index);
+  // The letters of page `index` that reach into the points `from` to `to` down the page.
+  void PaintLetters(cairo_t* cr, std::size_t index, double from, double to);
+
+ private:
+  void PaintLetter(cairo_t* cr, std::size_t block, double x, double y);
+  void AppendLetterInk(cairo_t* cr, std::size_t block);
+  void AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y, double width,
+                      double height);
+  cairo_surface_t* GlyphForm(std::uint8_t code);
+  cairo_surface_t* LetterForm(std::size_t block);
+  std::size_t FirstLike(std::size_t block);
+  InkGrid SolidDots(const BannerBlock& block) const;
+  void FillSolidAreas(cairo_t* cr, const BannerBlock& block, bool eachAlone);
+  void PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t number);
+  void PaintMarks(cairo_t* cr, double y);
+
+  const std::vector<std::string>& lines_;
+  const BannerGrid& grid_;
+  const PictureLayout& layout_;
+  Target target_;
+  std::array<std::vector<Outline>, 256> glyphOutlines_;
+  std::array<cairo_surface_t*, 256> glyphForms_{};
+  std::unordered_map<std::size_t, cairo_surface_t*> letterForms_;  // by the first block like it
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> blocksByHash_;
+};
+
+}  // namespace orivane::drawing

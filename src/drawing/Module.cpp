@@ -1,0 +1,86 @@
+#include <cstring>
+#include <string>
+
+#include "drawing/BannerGrid.h"
+#include "drawing/DefaultPaper.h"
+#include "drawing/PictureLayout.h"
+#include "drawing/PictureWriters.h"
+#include "picture/PictureModule.h"
+
+namespace orivane::drawing {
+
+namespace {
+
+struct Planned {
+  BannerGrid grid;
+  PictureLayout layout;
+};
+
+Planned Plan(const PictureRequest& request) {
+  Planned planned{ReadBannerGrid(request.lines), {}};
+  Sheet sheet{request.pageWidth, request.pageLength};
+  if (request.defaultPaper) sheet = DefaultPaper();
+  const bool oneStrip = request.format != PictureFormat::kPdf;
+  planned.layout = LayOut(planned.grid, request, sheet.width, sheet.length, oneStrip);
+  return planned;
+}
+
+std::string Figure(double value) { return std::to_string(static_cast<long long>(value)); }
+
+// What cannot be drawn at all, before anything is written.
+PictureOutcome Refusal(const PictureRequest& request, const Planned& planned) {
+  if (!(request.pageWidth > 0 && request.pageLength > 0) && !request.defaultPaper) {
+    return {false, "the sheet has no size", true, 0};
+  }
+  if (request.format != PictureFormat::kPng) return {true, {}, false, 0};
+  const PixelSize size = PngSize(planned.layout, request.dpi);
+  if (size.length > kLongestPng) {
+    return {false,
+            "the PNG would be " + Figure(size.length) + " pixels long at " +
+                std::to_string(request.dpi) + " dpi, more than the " + Figure(kLongestPng) +
+                " a PNG may be: use PDF or SVG, which have no such bound, or fewer dpi",
+            true, 0};
+  }
+  if (size.width > kWidestPng) {
+    return {false,
+            "the PNG would be " + Figure(size.width) + " pixels wide at " +
+                std::to_string(request.dpi) + " dpi, more than the " + Figure(kWidestPng) +
+                " it may be: use PDF or SVG, a narrower strip or fewer dpi",
+            true, 0};
+  }
+  return {true, {}, false, 0};
+}
+
+PictureOutcome Check(const PictureRequest& request) { return Refusal(request, Plan(request)); }
+
+PictureOutcome Draw(const PictureRequest& request, int fd) {
+  const Planned planned = Plan(request);
+  if (PictureOutcome refused = Refusal(request, planned); !refused.drawn) return refused;
+  FdSink sink{fd, 0};
+  WriteProblem problem;
+  switch (request.format) {
+    case PictureFormat::kPdf:
+      problem = WritePdf(request.lines, planned.grid, planned.layout, sink);
+      break;
+    case PictureFormat::kSvg:
+      problem = WriteSvg(request.lines, planned.grid, planned.layout, sink);
+      break;
+    case PictureFormat::kPng:
+      problem = WritePng(request.lines, planned.grid, planned.layout, request.dpi, sink);
+      break;
+  }
+  if (sink.error != 0) return {false, std::strerror(sink.error), false, sink.error};
+  if (!problem.empty()) return {false, problem, false, 0};
+  return {true, {}, false, 0};
+}
+
+constexpr PictureModule kModule{kPictureModuleVersion, Draw, Check};
+
+}  // namespace
+
+}  // namespace orivane::drawing
+
+extern "C" __attribute__((visibility("default"))) const orivane::PictureModule*
+OrivanePictureModule() {
+  return &orivane::drawing::kModule;
+}

@@ -69,10 +69,8 @@ BannerPainter::BannerPainter(const std::vector<std::string>& lines, const Banner
     : lines_(lines), grid_(grid), layout_(layout), target_(target), glyphOutlines_(FontOutlines()) {}
 
 BannerPainter::~BannerPainter() {
-  for (cairo_surface_t* form : glyphForms_) {
-    if (form != nullptr) cairo_surface_destroy(form);
-  }
   for (auto& [block, form] : letterForms_) cairo_surface_destroy(form);
+  if (glyphFont_ != nullptr) cairo_font_face_destroy(glyphFont_);
 }
 
 void BannerPainter::AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y,
@@ -80,19 +78,6 @@ void BannerPainter::AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, dou
   for (const Outline& outline : glyphOutlines_[code]) {
     AppendOutline(cr, outline, x, y, width / 8, height / 8);
   }
-}
-
-cairo_surface_t* BannerPainter::GlyphForm(std::uint8_t code) {
-  cairo_surface_t*& form = glyphForms_[code];
-  if (form != nullptr) return form;
-  const cairo_rectangle_t extents{0, 0, kColumnWidth, kLineHeight};
-  form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-  cairo_t* cr = cairo_create(form);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  AppendGlyphInk(cr, code, 0, 0, kColumnWidth, kLineHeight);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  return form;
 }
 
 InkGrid BannerPainter::SolidDots(const BannerBlock& block) const {
@@ -116,8 +101,7 @@ void BannerPainter::FillSolidAreas(cairo_t* cr, const BannerBlock& block, bool e
 
 // The ink of one letter in its own points, as a path: in solid mode its areas of dots, one
 // outline each with its holes; else every byte's glyph where it stands.
-void BannerPainter::AppendLetterInk(cairo_t* cr, std::size_t index) {
-  const BannerBlock& block = grid_.blocks[index];
+void BannerPainter::AppendLetterInk(cairo_t* cr, const BannerBlock& block) {
   if (layout_.solid) {
     FillSolidAreas(cr, block, false);
     return;
@@ -132,6 +116,42 @@ void BannerPainter::AppendLetterInk(cairo_t* cr, std::size_t index) {
   }
 }
 
+namespace {
+
+const cairo_user_data_key_t kPainterKey{};
+
+}  // namespace
+
+// Our 8x8 font as a cairo font: a glyph is a byte's cell, 1/10 by 1/6 inch in font units. A PDF
+// holds each glyph once (a Type 3 glyph) and a line of a letter as a line of text.
+cairo_status_t BannerPainter::RenderGlyph(cairo_scaled_font_t* font, unsigned long code,
+                                          cairo_t* cr, cairo_text_extents_t*) {
+  auto* painter = static_cast<BannerPainter*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kPainterKey));
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  painter->AppendGlyphInk(cr, static_cast<std::uint8_t>(code & 0xFF), 0, 0, kColumnWidth,
+                          kLineHeight);
+  cairo_fill(cr);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void BannerPainter::UseGlyphFont(cairo_t* cr, double size) {
+  if (glyphFont_ == nullptr) {
+    glyphFont_ = cairo_user_font_face_create();
+    cairo_user_font_face_set_render_glyph_func(glyphFont_, RenderGlyph);
+    cairo_font_face_set_user_data(glyphFont_, &kPainterKey, this, nullptr);
+  }
+  cairo_set_font_face(cr, glyphFont_);
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, size, size);
+  cairo_set_font_matrix(cr, &matrix);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
 std::size_t BannerPainter::FirstLike(std::size_t index) {
   const BannerBlock& block = grid_.blocks[index];
   std::vector<std::size_t>& alike = blocksByHash_[BlockHash(lines_, block)];
@@ -142,8 +162,9 @@ std::size_t BannerPainter::FirstLike(std::size_t index) {
   return index;
 }
 
-// A letter drawn once for every letter like it. In solid mode each area of ink is a fill of its
-// own, so that an SVG has one outline (and its holes) a shape.
+// A letter drawn once for every letter like it, and placed where each stands: in solid mode each
+// area of ink a fill of its own, so that an SVG has one outline (and its holes) a shape; else its
+// lines as text in our font.
 cairo_surface_t* BannerPainter::LetterForm(std::size_t index) {
   const std::size_t first = FirstLike(index);
   const auto found = letterForms_.find(first);
@@ -154,40 +175,27 @@ cairo_surface_t* BannerPainter::LetterForm(std::size_t index) {
                                   static_cast<double>(block.count) * kLineHeight};
   cairo_surface_t* form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
   cairo_t* cr = cairo_create(form);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source_rgb(cr, 0, 0, 0);
   if (layout_.solid) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     FillSolidAreas(cr, block, true);
   } else {
+    UseGlyphFont(cr, 1);
+    std::vector<cairo_glyph_t> glyphs;
     for (std::size_t row = 0; row < block.count; ++row) {
       const std::string_view bytes = PictureBytes(lines_[block.first + row], grid_);
       for (std::size_t column = 0; column < bytes.size(); ++column) {
         const auto code = static_cast<std::uint8_t>(bytes[column]);
         if (glyphOutlines_[code].empty()) continue;
-        cairo_set_source_surface(cr, GlyphForm(code), static_cast<double>(column) * kColumnWidth,
-                                 static_cast<double>(row) * kLineHeight);
-        cairo_paint(cr);
+        glyphs.push_back({code, static_cast<double>(column) * kColumnWidth,
+                          static_cast<double>(row) * kLineHeight});
       }
     }
+    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   }
   cairo_destroy(cr);
   letterForms_.emplace(first, form);
   return form;
-}
-
-void BannerPainter::PaintLetter(cairo_t* cr, std::size_t index, double x, double y) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, layout_.zoom, layout_.zoom);
-  if (target_ == Target::kVector) {
-    cairo_set_source_surface(cr, LetterForm(index), 0, 0);
-    cairo_paint(cr);
-  } else {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    AppendLetterInk(cr, index);
-    cairo_fill(cr);
-  }
-  cairo_restore(cr);
 }
 
 void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, double to) {
@@ -199,7 +207,19 @@ void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, do
     const double bottom = top + static_cast<double>(letter.count) * layout_.LineHeight();
     if (bottom < from) continue;
     if (top > to) break;
-    PaintLetter(cr, block, layout_.left, top);
+    cairo_save(cr);
+    cairo_translate(cr, layout_.left, top);
+    cairo_scale(cr, layout_.zoom, layout_.zoom);
+    if (target_ == Target::kVector) {
+      cairo_set_source_surface(cr, LetterForm(block), 0, 0);
+      cairo_paint(cr);
+    } else {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      AppendLetterInk(cr, letter);
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
   }
 }
 
@@ -207,14 +227,15 @@ void BannerPainter::PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t
   const std::string digits = std::to_string(number);
   const double y = page.length - kEndMargin / 2 - kNumberHeight / 2;
   double x = page.width - kSideMargin - static_cast<double>(digits.size()) * kNumberWidth;
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  std::vector<cairo_glyph_t> glyphs;
   for (const char digit : digits) {
-    AppendGlyphInk(cr, static_cast<std::uint8_t>(digit), x, y, kNumberWidth, kNumberHeight);
+    glyphs.push_back({static_cast<unsigned long>(digit), x, y});
     x += kNumberWidth;
   }
-  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  UseGlyphFont(cr, kNumberWidth / kColumnWidth);
+  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   cairo_restore(cr);
 }
 

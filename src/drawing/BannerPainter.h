@@ -16,8 +16,8 @@
 namespace orivane::drawing {
 
 // Draws the letters of a laid-out banner onto a cairo context, in points. For a vector surface
-// (PDF, SVG) every distinct glyph and every distinct letter is drawn once, as a form, and placed
-// where it stands; a raster surface (PNG) is given the outlines themselves, band by band.
+// (PDF, SVG) every distinct letter is drawn once, as a form, its bytes as text in our font, and
+// placed where it stands; a raster surface (PNG) is given the outlines themselves, band by band.
 class BannerPainter {
  public:
   enum class Target { kVector, kRaster };
@@ -35,13 +35,14 @@ class BannerPainter {
   void PaintLetters(cairo_t* cr, std::size_t index, double from, double to);
 
  private:
-  void PaintLetter(cairo_t* cr, std::size_t block, double x, double y);
-  void AppendLetterInk(cairo_t* cr, std::size_t block);
+  static cairo_status_t RenderGlyph(cairo_scaled_font_t* font, unsigned long code, cairo_t* cr,
+                                    cairo_text_extents_t* extents);
+  void UseGlyphFont(cairo_t* cr, double size);
+  std::size_t FirstLike(std::size_t block);
+  cairo_surface_t* LetterForm(std::size_t block);
+  void AppendLetterInk(cairo_t* cr, const BannerBlock& block);
   void AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y, double width,
                       double height);
-  cairo_surface_t* GlyphForm(std::uint8_t code);
-  cairo_surface_t* LetterForm(std::size_t block);
-  std::size_t FirstLike(std::size_t block);
   InkGrid SolidDots(const BannerBlock& block) const;
   void FillSolidAreas(cairo_t* cr, const BannerBlock& block, bool eachAlone);
   void PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t number);
@@ -52,7 +53,7 @@ class BannerPainter {
   const PictureLayout& layout_;
   Target target_;
   std::array<std::vector<Outline>, 256> glyphOutlines_;
-  std::array<cairo_surface_t*, 256> glyphForms_{};
+  cairo_font_face_t* glyphFont_ = nullptr;
   std::unordered_map<std::size_t, cairo_surface_t*> letterForms_;  // by the first block like it
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> blocksByHash_;
 };

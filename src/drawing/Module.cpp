@@ -56,7 +56,8 @@ PictureOutcome Check(const PictureRequest& request) { return Refusal(request, Pl
 PictureOutcome Draw(const PictureRequest& request, int fd) {
   const Planned planned = Plan(request);
   if (PictureOutcome refused = Refusal(request, planned); !refused.drawn) return refused;
-  FdSink sink{fd, 0};
+  FdSink sink;
+  sink.fd = fd;
   WriteProblem problem;
   switch (request.format) {
     case PictureFormat::kPdf:
@@ -69,6 +70,7 @@ PictureOutcome Draw(const PictureRequest& request, int fd) {
       problem = WritePng(request.lines, planned.grid, planned.layout, request.dpi, sink);
       break;
   }
+  sink.Flush();
   if (sink.error != 0) return {false, std::strerror(sink.error), false, sink.error};
   if (!problem.empty()) return {false, problem, false, 0};
   return {true, {}, false, 0};

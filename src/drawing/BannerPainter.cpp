@@ -69,7 +69,7 @@ BannerPainter::BannerPainter(const std::vector<std::string>& lines, const Banner
     : lines_(lines), grid_(grid), layout_(layout), target_(target), glyphOutlines_(FontOutlines()) {}
 
 BannerPainter::~BannerPainter() {
-  for (auto& [block, form] : letterForms_) cairo_surface_destroy(form);
+  if (letterFont_ != nullptr) cairo_font_face_destroy(letterFont_);
   if (glyphFont_ != nullptr) cairo_font_face_destroy(glyphFont_);
 }
 
@@ -125,7 +125,10 @@ const cairo_user_data_key_t kPainterKey{};
 // Our 8x8 font as a cairo font: a glyph is a byte's cell, 1/10 by 1/6 inch in font units. A PDF
 // holds each glyph once (a Type 3 glyph) and a line of a letter as a line of text.
 cairo_status_t BannerPainter::RenderGlyph(cairo_scaled_font_t* font, unsigned long code,
-                                          cairo_t* cr, cairo_text_extents_t*) {
+                                          cairo_t* cr, cairo_text_extents_t* extents) {
+  // Each glyph moves on by its cell, so a line of a letter is one string.
+  extents->x_advance = kColumnWidth;
+  extents->y_advance = 0;
   auto* painter = static_cast<BannerPainter*>(
       cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kPainterKey));
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -138,10 +141,15 @@ cairo_status_t BannerPainter::RenderGlyph(cairo_scaled_font_t* font, unsigned lo
 void BannerPainter::UseGlyphFont(cairo_t* cr, double size) {
   if (glyphFont_ == nullptr) {
     glyphFont_ = cairo_user_font_face_create();
+    cairo_user_font_face_set_init_func(glyphFont_, SizeGlyphs);
     cairo_user_font_face_set_render_glyph_func(glyphFont_, RenderGlyph);
     cairo_font_face_set_user_data(glyphFont_, &kPainterKey, this, nullptr);
   }
-  cairo_set_font_face(cr, glyphFont_);
+  UseFont(cr, glyphFont_, size);
+}
+
+void BannerPainter::UseFont(cairo_t* cr, cairo_font_face_t* face, double size) {
+  cairo_set_font_face(cr, face);
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, size, size);
   cairo_set_font_matrix(cr, &matrix);
@@ -152,54 +160,91 @@ void BannerPainter::UseGlyphFont(cairo_t* cr, double size) {
   cairo_font_options_destroy(options);
 }
 
-std::size_t BannerPainter::FirstLike(std::size_t index) {
+std::size_t BannerPainter::LetterGlyph(std::size_t index) {
   const BannerBlock& block = grid_.blocks[index];
-  std::vector<std::size_t>& alike = blocksByHash_[BlockHash(lines_, block)];
-  for (const std::size_t other : alike) {
-    if (SameBlock(lines_, grid_.blocks[other], block)) return other;
+  std::vector<std::size_t>& alike = glyphsByHash_[BlockHash(lines_, block)];
+  for (const std::size_t glyph : alike) {
+    if (SameBlock(lines_, grid_.blocks[distinct_[glyph]], block)) return glyph;
   }
-  alike.push_back(index);
-  return index;
+  alike.push_back(distinct_.size());
+  distinct_.push_back(index);
+  return distinct_.size() - 1;
 }
 
-// A letter drawn once for every letter like it, and placed where each stands: in solid mode each
-// area of ink a fill of its own, so that an SVG has one outline (and its holes) a shape; else its
-// lines as text in our font.
-cairo_surface_t* BannerPainter::LetterForm(std::size_t index) {
-  const std::size_t first = FirstLike(index);
-  const auto found = letterForms_.find(first);
-  if (found != letterForms_.end()) return found->second;
-  const BannerBlock& block = grid_.blocks[first];
-  const double columns = static_cast<double>(layout_.solid ? 8 * grid_.DotWidth() : grid_.columns);
-  const cairo_rectangle_t extents{0, 0, columns * kColumnWidth,
-                                  static_cast<double>(block.count) * kLineHeight};
-  cairo_surface_t* form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-  cairo_t* cr = cairo_create(form);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  if (layout_.solid) {
+// A letter is a glyph of a font of its own, drawn once for every letter like it and placed as
+// text: a PDF holds each distinct letter once (a Type 3 glyph), its bytes as text in our 8x8 font,
+// and a page no more than the letters' positions. In solid mode each area of ink is a fill of its
+// own, so that an SVG has one outline (and its holes) a shape.
+cairo_status_t BannerPainter::RenderLetter(cairo_scaled_font_t* font, unsigned long glyph,
+                                           cairo_t* cr, cairo_text_extents_t* extents) {
+  auto* painter = static_cast<BannerPainter*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kPainterKey));
+  const BannerBlock& block = painter->grid_.blocks[painter->distinct_[glyph]];
+  extents->x_bearing = 0;
+  extents->y_bearing = 0;
+  extents->width = static_cast<double>(painter->grid_.columns) * kColumnWidth;
+  extents->height = static_cast<double>(block.count) * kLineHeight;
+  extents->x_advance = 0;
+  extents->y_advance = 0;
+  if (painter->layout_.solid) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    FillSolidAreas(cr, block, true);
-  } else {
-    UseGlyphFont(cr, 1);
-    std::vector<cairo_glyph_t> glyphs;
-    for (std::size_t row = 0; row < block.count; ++row) {
-      const std::string_view bytes = PictureBytes(lines_[block.first + row], grid_);
-      for (std::size_t column = 0; column < bytes.size(); ++column) {
-        const auto code = static_cast<std::uint8_t>(bytes[column]);
-        if (glyphOutlines_[code].empty()) continue;
-        glyphs.push_back({code, static_cast<double>(column) * kColumnWidth,
-                          static_cast<double>(row) * kLineHeight});
-      }
-    }
-    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    painter->FillSolidAreas(cr, block, true);
+    return CAIRO_STATUS_SUCCESS;
   }
-  cairo_destroy(cr);
-  letterForms_.emplace(first, form);
-  return form;
+  painter->UseGlyphFont(cr, 1);
+  std::vector<cairo_glyph_t> glyphs;
+  for (std::size_t row = 0; row < block.count; ++row) {
+    const std::string_view bytes = PictureBytes(painter->lines_[block.first + row], painter->grid_);
+    for (std::size_t column = 0; column < bytes.size(); ++column) {
+      const auto code = static_cast<std::uint8_t>(bytes[column]);
+      if (painter->glyphOutlines_[code].empty()) continue;
+      glyphs.push_back({code, static_cast<double>(column) * kColumnWidth,
+                        static_cast<double>(row) * kLineHeight});
+    }
+  }
+  if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A font's size as a whole, which cairo takes for how far any glyph may reach from where it is
+// placed: wrong, it clips the glyphs it draws.
+cairo_status_t BannerPainter::SizeLetters(cairo_scaled_font_t* font, cairo_t*,
+                                          cairo_font_extents_t* extents) {
+  auto* painter = static_cast<BannerPainter*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kPainterKey));
+  std::size_t tallest = 0;
+  for (const BannerBlock& block : painter->grid_.blocks) tallest = std::max(tallest, block.count);
+  extents->ascent = 0;
+  extents->descent = static_cast<double>(tallest) * kLineHeight;
+  extents->height = extents->descent;
+  extents->max_x_advance = static_cast<double>(painter->grid_.columns) * kColumnWidth;
+  extents->max_y_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t BannerPainter::SizeGlyphs(cairo_scaled_font_t*, cairo_t*,
+                                         cairo_font_extents_t* extents) {
+  extents->ascent = 0;
+  extents->descent = kLineHeight;
+  extents->height = kLineHeight;
+  extents->max_x_advance = kColumnWidth;
+  extents->max_y_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void BannerPainter::UseLetterFont(cairo_t* cr) {
+  if (letterFont_ == nullptr) {
+    letterFont_ = cairo_user_font_face_create();
+    cairo_user_font_face_set_init_func(letterFont_, SizeLetters);
+    cairo_user_font_face_set_render_glyph_func(letterFont_, RenderLetter);
+    cairo_font_face_set_user_data(letterFont_, &kPainterKey, this, nullptr);
+  }
+  UseFont(cr, letterFont_, layout_.zoom);
 }
 
 void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, double to) {
   const PlacedPage& page = layout_.pages[index];
+  std::vector<cairo_glyph_t> letters;
   for (std::size_t block = page.firstBlock; block < page.endBlock; ++block) {
     const BannerBlock& letter = grid_.blocks[block];
     const double top = layout_.top + static_cast<double>(letter.first - page.firstLine) *
@@ -207,20 +252,25 @@ void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, do
     const double bottom = top + static_cast<double>(letter.count) * layout_.LineHeight();
     if (bottom < from) continue;
     if (top > to) break;
+    if (target_ == Target::kVector) {
+      letters.push_back({LetterGlyph(block), layout_.left, top});
+      continue;
+    }
     cairo_save(cr);
     cairo_translate(cr, layout_.left, top);
     cairo_scale(cr, layout_.zoom, layout_.zoom);
-    if (target_ == Target::kVector) {
-      cairo_set_source_surface(cr, LetterForm(block), 0, 0);
-      cairo_paint(cr);
-    } else {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      AppendLetterInk(cr, letter);
-      cairo_fill(cr);
-    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    AppendLetterInk(cr, letter);
+    cairo_fill(cr);
     cairo_restore(cr);
   }
+  if (letters.empty()) return;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  UseLetterFont(cr);
+  cairo_show_glyphs(cr, letters.data(), static_cast<int>(letters.size()));
+  cairo_restore(cr);
 }
 
 void BannerPainter::PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t number) {

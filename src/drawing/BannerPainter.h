@@ -16,8 +16,8 @@
 namespace orivane::drawing {
 
 // Draws the letters of a laid-out banner onto a cairo context, in points. For a vector surface
-// (PDF, SVG) every distinct letter is drawn once, as a form, its bytes as text in our font, and
-// placed where it stands; a raster surface (PNG) is given the outlines themselves, band by band.
+// (PDF, SVG) every distinct letter is drawn once, as a glyph of a font of its own, its bytes as
+// text in our 8x8 font, and placed where it stands; a raster surface (PNG) is given the outlines themselves, band by band.
 class BannerPainter {
  public:
   enum class Target { kVector, kRaster };
@@ -37,9 +37,16 @@ class BannerPainter {
  private:
   static cairo_status_t RenderGlyph(cairo_scaled_font_t* font, unsigned long code, cairo_t* cr,
                                     cairo_text_extents_t* extents);
+  static cairo_status_t RenderLetter(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cr,
+                                     cairo_text_extents_t* extents);
+  static cairo_status_t SizeLetters(cairo_scaled_font_t* font, cairo_t* cr,
+                                    cairo_font_extents_t* extents);
+  static cairo_status_t SizeGlyphs(cairo_scaled_font_t* font, cairo_t* cr,
+                                   cairo_font_extents_t* extents);
   void UseGlyphFont(cairo_t* cr, double size);
-  std::size_t FirstLike(std::size_t block);
-  cairo_surface_t* LetterForm(std::size_t block);
+  void UseLetterFont(cairo_t* cr);
+  static void UseFont(cairo_t* cr, cairo_font_face_t* face, double size);
+  std::size_t LetterGlyph(std::size_t block);
   void AppendLetterInk(cairo_t* cr, const BannerBlock& block);
   void AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y, double width,
                       double height);
@@ -54,8 +61,9 @@ class BannerPainter {
   Target target_;
   std::array<std::vector<Outline>, 256> glyphOutlines_;
   cairo_font_face_t* glyphFont_ = nullptr;
-  std::unordered_map<std::size_t, cairo_surface_t*> letterForms_;  // by the first block like it
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> blocksByHash_;
+  cairo_font_face_t* letterFont_ = nullptr;
+  std::vector<std::size_t> distinct_;  // a glyph of the letter font: the first block of its kind
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> glyphsByHash_;
 };
 
 }  // namespace orivane::drawing

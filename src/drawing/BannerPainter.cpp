@@ -65,8 +65,8 @@ constexpr double kNumberHeight = kLineHeight * 2 / 3;
 }  // namespace
 
 BannerPainter::BannerPainter(const std::vector<std::string>& lines, const BannerGrid& grid,
-                             const PictureLayout& layout, Target target)
-    : lines_(lines), grid_(grid), layout_(layout), target_(target), glyphOutlines_(FontOutlines()) {}
+                             const PictureLayout& layout, Drawing drawing)
+    : lines_(lines), grid_(grid), layout_(layout), drawing_(drawing), glyphOutlines_(FontOutlines()) {}
 
 BannerPainter::~BannerPainter() {
   if (letterFont_ != nullptr) cairo_font_face_destroy(letterFont_);
@@ -90,22 +90,17 @@ InkGrid BannerPainter::SolidDots(const BannerBlock& block) const {
   return dots;
 }
 
-// The areas of a solid letter's dots as outlines, each filled at once when `eachAlone`.
-void BannerPainter::FillSolidAreas(cairo_t* cr, const BannerBlock& block, bool eachAlone) {
+// The areas of a solid letter's dots, each its outline and its holes' filled by itself.
+void BannerPainter::FillSolidAreas(cairo_t* cr, const BannerBlock& block) {
   const double dotWidth = static_cast<double>(grid_.DotWidth()) * kColumnWidth;
   for (const auto& area : InkAreas(SolidDots(block))) {
     for (const Outline& outline : area) AppendOutline(cr, outline, 0, 0, dotWidth, kLineHeight);
-    if (eachAlone) cairo_fill(cr);
+    cairo_fill(cr);
   }
 }
 
-// The ink of one letter in its own points, as a path: in solid mode its areas of dots, one
-// outline each with its holes; else every byte's glyph where it stands.
+// The glyphs of one letter's bytes in its own points, as a path.
 void BannerPainter::AppendLetterInk(cairo_t* cr, const BannerBlock& block) {
-  if (layout_.solid) {
-    FillSolidAreas(cr, block, false);
-    return;
-  }
   for (std::size_t row = 0; row < block.count; ++row) {
     const std::string_view bytes = PictureBytes(lines_[block.first + row], grid_);
     for (std::size_t column = 0; column < bytes.size(); ++column) {
@@ -188,7 +183,7 @@ cairo_status_t BannerPainter::RenderLetter(cairo_scaled_font_t* font, unsigned l
   extents->y_advance = 0;
   if (painter->layout_.solid) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    painter->FillSolidAreas(cr, block, true);
+    painter->FillSolidAreas(cr, block);
     return CAIRO_STATUS_SUCCESS;
   }
   painter->UseGlyphFont(cr, 1);
@@ -252,7 +247,7 @@ void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, do
     const double bottom = top + static_cast<double>(letter.count) * layout_.LineHeight();
     if (bottom < from) continue;
     if (top > to) break;
-    if (target_ == Target::kVector) {
+    if (drawing_ == Drawing::kText) {
       letters.push_back({LetterGlyph(block), layout_.left, top});
       continue;
     }
@@ -261,8 +256,12 @@ void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, do
     cairo_scale(cr, layout_.zoom, layout_.zoom);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    AppendLetterInk(cr, letter);
-    cairo_fill(cr);
+    if (layout_.solid) {
+      FillSolidAreas(cr, letter);
+    } else {
+      AppendLetterInk(cr, letter);
+      cairo_fill(cr);
+    }
     cairo_restore(cr);
   }
   if (letters.empty()) return;

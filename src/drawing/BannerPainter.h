@@ -15,15 +15,17 @@
 
 namespace orivane::drawing {
 
-// Draws the letters of a laid-out banner onto a cairo context, in points. For a vector surface
-// (PDF, SVG) every distinct letter is drawn once, as a glyph of a font of its own, its bytes as
-// text in our 8x8 font, and placed where it stands; a raster surface (PNG) is given the outlines themselves, band by band.
+// Draws the letters of a laid-out banner onto a cairo context, in points: as text (every distinct
+// letter drawn once, as a glyph of a font of its own, its bytes as text in our 8x8 font, and
+// placed where it stands), or as the outlines themselves, each letter where it stands.
 class BannerPainter {
  public:
-  enum class Target { kVector, kRaster };
+  // kText for a PDF, and an SVG of glyphs; kOutlines for a PNG (band by band) and an SVG of solid
+  // dots, which must hold each area of ink as a shape of its own.
+  enum class Drawing { kText, kOutlines };
 
   BannerPainter(const std::vector<std::string>& lines, const BannerGrid& grid,
-                const PictureLayout& layout, Target target);
+                const PictureLayout& layout, Drawing drawing);
   ~BannerPainter();
   BannerPainter(const BannerPainter&) = delete;
   BannerPainter& operator=(const BannerPainter&) = delete;
@@ -51,14 +53,14 @@ class BannerPainter {
   void AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y, double width,
                       double height);
   InkGrid SolidDots(const BannerBlock& block) const;
-  void FillSolidAreas(cairo_t* cr, const BannerBlock& block, bool eachAlone);
+  void FillSolidAreas(cairo_t* cr, const BannerBlock& block);
   void PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t number);
   void PaintMarks(cairo_t* cr, double y);
 
   const std::vector<std::string>& lines_;
   const BannerGrid& grid_;
   const PictureLayout& layout_;
-  Target target_;
+  Drawing drawing_;
   std::array<std::vector<Outline>, 256> glyphOutlines_;
   cairo_font_face_t* glyphFont_ = nullptr;
   cairo_font_face_t* letterFont_ = nullptr;

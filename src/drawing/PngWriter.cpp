@@ -80,7 +80,7 @@ WriteProblem WritePng(const std::vector<std::string>& lines, const BannerGrid& g
   }
 
   // The strip is drawn a band of rows at a time: a cairo picture is at most 32767 pixels long.
-  BannerPainter painter(lines, grid, layout, BannerPainter::Target::kRaster);
+  BannerPainter painter(lines, grid, layout, BannerPainter::Drawing::kOutlines);
   cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, kBandRows);
   if (problem.empty() && cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
     problem = cairo_status_to_string(cairo_surface_status(band));

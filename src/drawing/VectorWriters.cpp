@@ -11,9 +11,10 @@ namespace {
 // Every page of the layout on `surface`, each sized as it is (`resize` sets a page's size).
 WriteProblem PaintPages(cairo_surface_t* surface, const std::vector<std::string>& lines,
                         const BannerGrid& grid, const PictureLayout& layout,
-                        void (*resize)(cairo_surface_t*, double, double)) {
+                        void (*resize)(cairo_surface_t*, double, double),
+                        BannerPainter::Drawing drawing) {
   {
-    BannerPainter painter(lines, grid, layout, BannerPainter::Target::kVector);
+    BannerPainter painter(lines, grid, layout, drawing);
     cairo_t* cr = cairo_create(surface);
     for (std::size_t page = 0; page < layout.pages.size(); ++page) {
       if (resize != nullptr) resize(surface, layout.pages[page].width, layout.pages[page].length);
@@ -38,7 +39,8 @@ WriteProblem WritePdf(const std::vector<std::string>& lines, const BannerGrid& g
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(WriteToSink, &sink, first.width, first.length);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Orivane");
-  return PaintPages(surface, lines, grid, layout, cairo_pdf_surface_set_size);
+  return PaintPages(surface, lines, grid, layout, cairo_pdf_surface_set_size,
+                    BannerPainter::Drawing::kText);
 }
 
 WriteProblem WriteSvg(const std::vector<std::string>& lines, const BannerGrid& grid,
@@ -47,7 +49,9 @@ WriteProblem WriteSvg(const std::vector<std::string>& lines, const BannerGrid& g
   cairo_surface_t* surface =
       cairo_svg_surface_create_for_stream(WriteToSink, &sink, page.width, page.length);
   cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
-  return PaintPages(surface, lines, grid, layout, nullptr);
+  // A cutter follows each shape's outline: solid dots are drawn as their areas, not as glyphs.
+  return PaintPages(surface, lines, grid, layout, nullptr,
+                    layout.solid ? BannerPainter::Drawing::kOutlines : BannerPainter::Drawing::kText);
 }
 
 }  // namespace orivane::drawing

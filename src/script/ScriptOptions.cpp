@@ -56,6 +56,19 @@ std::string LongName(int value) {
   return {};
 }
 
+// The long options a shortened name stands for, as GNU tools list them: "'--fill' '--fit'".
+std::string LongNamesStartingWith(std::string_view given) {
+  std::string names;
+  for (const option& known : kLongOptions) {
+    if (known.name == nullptr || std::string_view(known.name).substr(0, given.size()) != given) {
+      continue;
+    }
+    if (!names.empty()) names += ' ';
+    names += "'--" + std::string(known.name) + "'";
+  }
+  return names;
+}
+
 // A value the user typed, as a message shows it inside a sentence.
 std::string Quoted(std::string_view value) { return ShellQuoted(value, Quoting::kAlways); }
 
@@ -217,6 +230,12 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
           if (optopt != 0) {
             return Failure{"option " + Quoted(given.substr(0, given.find('='))) +
                            " doesn't allow an argument"};
+          }
+          const std::string_view name = given.substr(2, given.find('=') - 2);
+          const std::string possible = LongNamesStartingWith(name);
+          if (!name.empty() && possible.find(' ') != std::string::npos) {
+            return Failure{"option " + Quoted(given.substr(0, given.find('='))) +
+                           " is ambiguous; possibilities: " + possible};
           }
           return Failure{"unrecognized option " + Quoted(given)};
         }

@@ -12,7 +12,8 @@ std::size_t LeadingBlanks(std::string_view line) {
   return found == std::string_view::npos ? line.size() : found;
 }
 
-bool IsBlockOrShade(unsigned char byte) { return byte == 219 || (byte >= 176 && byte <= 178); }
+// A blank, the three shades (176-178) and the full block (219).
+constexpr const char* kBlankBlockOrShade = " \xB0\xB1\xB2\xDB";
 
 }  // namespace
 
@@ -26,11 +27,12 @@ BannerGrid ReadBannerGrid(const std::vector<std::string>& lines) {
     if (line.empty()) continue;
     if (i == 0 || lines[i - 1].empty()) grid.blocks.push_back({i, 0, false});
     ++grid.blocks.back().count;
-    commonBlanks = std::min(commonBlanks, LeadingBlanks(line));
-    for (const char byte : line) {
-      if (byte == ' ') continue;
-      anyInk = true;
-      allBlockOrShade = allBlockOrShade && IsBlockOrShade(static_cast<unsigned char>(byte));
+    const std::size_t blanks = LeadingBlanks(line);
+    commonBlanks = std::min(commonBlanks, blanks);
+    anyInk = anyInk || blanks < line.size();
+    // Once one byte with ink is neither, the rest need not be looked at.
+    if (allBlockOrShade) {
+      allBlockOrShade = line.find_first_not_of(kBlankBlockOrShade, blanks) == std::string::npos;
     }
   }
   grid.blockFill = anyInk && allBlockOrShade;

@@ -1,6 +1,7 @@
 #include "drawing/BannerPainter.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,10 +40,9 @@ void AppendOutline(cairo_t* cr, const Outline& outline, double x, double y, doub
 }
 
 std::uint64_t BlockHash(const std::vector<std::string>& lines, const BannerBlock& block) {
-  std::uint64_t hash = 1469598103934665603ull;
+  std::uint64_t hash = block.count;
   for (std::size_t i = block.first; i < block.first + block.count; ++i) {
-    for (const char byte : lines[i]) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
-    hash = (hash ^ 0x0A) * 1099511628211ull;
+    hash = hash * 1099511628211ull ^ std::hash<std::string_view>()(lines[i]);
   }
   return hash;
 }

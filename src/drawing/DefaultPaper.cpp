@@ -11,7 +11,9 @@ Sheet DefaultPaper() {
   if (paperinit() != 0) return kA4;
   Sheet sheet = kA4;
   char* name = systempapername();
-  const struct paper* found = paperinfo(name != nullptr ? name : defaultpapername());
+  const struct paper* found = name != nullptr ? paperinfo(name) : nullptr;
+  // A name libpaper does not know (PAPERSIZE=bogus) is its own default, as paperconf -d says.
+  if (found == nullptr) found = paperinfo(defaultpapername());
   if (found != nullptr) sheet = {paperpswidth(found), paperpsheight(found)};
   std::free(name);
   paperdone();

@@ -333,6 +333,27 @@ TEST(ScriptPicture, AMissingModuleIsSaidAndTextStillWorks) {
   EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
   const support::ProgramResult text = support::RunProgram({dir / "orivane", "Hi"});
   EXPECT_EQ(text.exitStatus, 0) << text.output;
+
+  // A module that is there but does not load is said with the loader's words.
+  support::WriteFile(dir / "orivane-picture.so", "not a module");
+  const support::ProgramResult broken =
+      support::RunProgram({dir / "orivane", "-o", dir / "b.pdf", "Hi"}, {"PAPERSIZE=a4"});
+  EXPECT_EQ(broken.exitStatus, 1) << broken.output;
+  EXPECT_NE(broken.output.find("the drawing module " + (dir / "orivane-picture.so") +
+                               " does not load: "),
+            std::string::npos)
+      << broken.output;
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
+}
+
+TEST(ScriptPicture, ABannerFileThatCannotBeReadIsAFailureNamingIt) {
+  TemporaryDirectory dir;
+  const support::ScriptEnd missing = Orivane({"-o", dir / "b.pdf", "--from", dir / "NONE.BAN"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find(dir / "NONE.BAN" + std::string(": No such file or directory")),
+            std::string::npos)
+      << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
 }
 
 // What the dynamic loader says it loads (LD_DEBUG=libs): text and the banner file load no

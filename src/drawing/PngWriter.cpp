@@ -30,6 +30,9 @@ void QuietWarning(png_structp, png_const_charp) {}
 bool Begin(Png& png, FdSink& sink, png_uint_32 width, png_uint_32 length, int dpi) {
   if (setjmp(png_jmpbuf(png.png))) return false;
   png_set_write_fn(png.png, &sink, WriteBytes, FlushNothing);
+  // A banner's rows mostly repeat the one above: the Up filter alone takes that as well as
+  // libpng's choice among all five for every row does, in half the time.
+  png_set_filter(png.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png.png, png.info, width, length, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));

@@ -12,6 +12,9 @@
 #ifndef ORIVANE_MODULE_DIR
 #define ORIVANE_MODULE_DIR "../lib/orivane"
 #endif
+#ifndef ORIVANE_BUILD_TREE
+#define ORIVANE_BUILD_TREE ""
+#endif
 
 namespace orivane {
 
@@ -37,8 +40,13 @@ struct Loaded {
 // the first such problem wins over "not found" further on.
 Loaded LoadModule() {
   const std::string folder = ProgramFolder();
-  const std::vector<std::string> places{folder + "/" + kPictureModuleFile,
-                                        folder + "/" ORIVANE_MODULE_DIR "/" + kPictureModuleFile};
+  const std::string installed = folder + "/" ORIVANE_MODULE_DIR "/" + kPictureModuleFile;
+  std::vector<std::string> places{folder + "/" + kPictureModuleFile, installed};
+  // A program deeper in the build tree than the module (a test program) finds it at the top.
+  const std::string buildTree = ORIVANE_BUILD_TREE;
+  if (!buildTree.empty() && folder.rfind(buildTree + "/", 0) == 0) {
+    places.insert(places.begin() + 1, buildTree + "/" + kPictureModuleFile);
+  }
   std::string problem;
   for (const std::string& place : places) {
     if (::access(place.c_str(), F_OK) != 0) continue;
@@ -61,7 +69,7 @@ Loaded LoadModule() {
   }
   if (problem.empty()) {
     problem = std::string("pictures need the drawing module ") + kPictureModuleFile +
-              ", which is not installed beside the program nor in " + places.back();
+              ", which is not installed beside the program nor in " + installed;
   }
   return {nullptr, problem};
 }

@@ -70,19 +70,12 @@ void Picture(benchmark::State& state, bool solid) {
 void GlyphByGlyph(benchmark::State& state) { Picture(state, false); }
 void Solid(benchmark::State& state) { Picture(state, true); }
 
-BENCHMARK(GlyphByGlyph)
-    ->Arg(900)
-    ->Arg(8000)
-    ->Arg(32767)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
-BENCHMARK(Solid)
-    ->Arg(900)
-    ->Arg(8000)
-    ->Arg(32767)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(900)->Arg(8000)->Arg(32767)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark->MinTime(1);
+}
+
+BENCHMARK(GlyphByGlyph)->Apply(Sizes);
+BENCHMARK(Solid)->Apply(Sizes);
 
 }  // namespace

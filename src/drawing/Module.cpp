@@ -34,19 +34,18 @@ PictureOutcome Refusal(const PictureRequest& request, const Planned& planned) {
   }
   if (request.format != PictureFormat::kPng) return {true, {}, false, 0};
   const PixelSize size = PngSize(planned.layout, request.dpi);
-  if (size.length > kLongestPng) {
-    return {false,
-            "the PNG would be " + Figure(size.length) + " pixels long at " +
-                std::to_string(request.dpi) + " dpi, more than the " + Figure(kLongestPng) +
-                " a PNG may be: use PDF or SVG, which have no such bound, or fewer dpi",
-            true, 0};
-  }
+  const auto tooMany = [&request](double pixels, const char* way, double most,
+                                  const char* instead) {
+    return PictureOutcome{false,
+                          "the PNG would be " + Figure(pixels) + " pixels " + way + " at " +
+                              std::to_string(request.dpi) + " dpi, more than the " + Figure(most) +
+                              " a PNG may be: use PDF or SVG, which have no such bound, or " +
+                              instead,
+                          true, 0};
+  };
+  if (size.length > kLongestPng) return tooMany(size.length, "long", kLongestPng, "fewer dpi");
   if (size.width > kWidestPng) {
-    return {false,
-            "the PNG would be " + Figure(size.width) + " pixels wide at " +
-                std::to_string(request.dpi) + " dpi, more than the " + Figure(kWidestPng) +
-                " it may be: use PDF or SVG, a narrower strip or fewer dpi",
-            true, 0};
+    return tooMany(size.width, "wide", kWidestPng, "a narrower strip or fewer dpi");
   }
   return {true, {}, false, 0};
 }

@@ -11,10 +11,8 @@
 #include <string_view>
 
 #include "cp437/ShellQuote.h"
-#include "engine/BannerLines.h"
-#include "engine/Font.h"
-#include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "script/RenderText.h"
 
 namespace orivane {
 
@@ -49,17 +47,8 @@ bool RemoveBegun(const std::string& name) {
 }  // namespace
 
 std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
-  const FontWindow window = MachineFontWindow(FontTable());
-  const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerLines banner(options.scale, options.fill
-                                        ? std::optional<std::string_view>(std::string_view(&fill, 1))
-                                        : std::nullopt);
   LineSink sink;
-  GlyphBits glyph;
-  for (const char character : text) {
-    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
-    banner.WriteCharacter(sink, glyph, character);
-  }
+  RenderText(text, options, sink, [] { return false; });
   sink.lines.pop_back();  // what follows the last line end
   return std::move(sink.lines);
 }

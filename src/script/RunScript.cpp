@@ -22,6 +22,7 @@
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
 #include "script/PictureOutput.h"
+#include "script/RenderText.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
@@ -85,20 +86,10 @@ Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalChar
   return text.Text();
 }
 
-// The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
-// from the same font window.
+// The banner of `text` into `output`, up to the first write that fails.
 Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
-  const FontWindow window = MachineFontWindow(FontTable());
-  const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerLines lines(options.scale, options.fill
-                                       ? std::optional<std::string_view>(std::string_view(&fill, 1))
-                                       : std::nullopt);
-  GlyphBits glyph;
-  for (const char character : text) {
-    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
-    lines.WriteCharacter(output, glyph, character);
-    if (!output.Outcome()) return output.Outcome();
-  }
+  RenderText(text, options, output, [&output] { return !output.Outcome(); });
+  if (!output.Outcome()) return output.Outcome();
   return output.Flush(true);
 }
 

@@ -1,10 +1,97 @@
 #include "picture/DrawPicture.h"
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "picture/PictureModule.h"
+
+#ifndef ORIVANE_MODULE_DIR
+#define ORIVANE_MODULE_DIR "../lib/orivane"
+#endif
+#ifndef ORIVANE_BUILD_TREE
+#define ORIVANE_BUILD_TREE ""
+#endif
+
 namespace orivane {
 
-// Stands in until the drawing module is built.
-PictureOutcome DrawPicture(const PictureRequest&, int) {
-  return {false, "pictures are not built in this version"};
+namespace {
+
+// The folder the running program is in, from the kernel's own link to it.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  std::string folder(path, static_cast<std::size_t>(length));
+  const std::size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
+struct Loaded {
+  const PictureModule* module = nullptr;
+  std::string problem;
+};
+
+// Beside the program first (the build tree), then where the package installs it. A module that
+// is there but does not load (a library of its own missing) is said with the loader's words;
+// the first such problem wins over "not found" further on.
+Loaded LoadModule() {
+  const std::string folder = ProgramFolder();
+  const std::string installed = folder + "/" ORIVANE_MODULE_DIR "/" + kPictureModuleFile;
+  std::vector<std::string> places{folder + "/" + kPictureModuleFile, installed};
+  // A program deeper in the build tree than the module (a test program) finds it at the top.
+  const std::string buildTree = ORIVANE_BUILD_TREE;
+  if (!buildTree.empty() && folder.rfind(buildTree + "/", 0) == 0) {
+    places.insert(places.begin() + 1, buildTree + "/" + kPictureModuleFile);
+  }
+  std::string problem;
+  for (const std::string& place : places) {
+    if (::access(place.c_str(), F_OK) != 0) continue;
+    void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = ::dlerror();
+      if (problem.empty()) {
+        problem = "the drawing module " + place + " does not load: " + (why ? why : "unknown");
+      }
+      continue;
+    }
+    auto entry = reinterpret_cast<PictureModuleEntry>(::dlsym(handle, kPictureModuleEntry));
+    const PictureModule* module = entry != nullptr ? entry() : nullptr;
+    if (module == nullptr || module->version != kPictureModuleVersion) {
+      if (problem.empty()) problem = "the drawing module " + place + " is of another version";
+      ::dlclose(handle);
+      continue;
+    }
+    return {module, {}};
+  }
+  if (problem.empty()) {
+    problem = std::string("pictures need the drawing module ") + kPictureModuleFile +
+              ", which is not installed beside the program nor in " + installed;
+  }
+  return {nullptr, problem};
+}
+
+// Loaded once a process: the module stays for the rest of the run.
+const Loaded& Module() {
+  static const Loaded loaded = LoadModule();
+  return loaded;
+}
+
+}  // namespace
+
+PictureOutcome DrawPicture(const PictureRequest& request, int fd) {
+  const Loaded& loaded = Module();
+  if (loaded.module == nullptr) return {false, loaded.problem};
+  return loaded.module->draw(request, fd);
+}
+
+PictureOutcome CheckPicture(const PictureRequest& request) {
+  const Loaded& loaded = Module();
+  if (loaded.module == nullptr) return {false, loaded.problem};
+  return loaded.module->check(request);
 }
 
 }  // namespace orivane

@@ -22,17 +22,30 @@ struct PictureRequest {
   std::optional<bool> solid;   // none: solid where the banner's fill is a block or a shade
   bool fit = false;            // the letters as wide as the printable width
   int dpi = 96;                // PNG only
+  // The sheet is the system's default paper (libpaper: PAPERSIZE, /etc/papersize) rather than
+  // pageWidth by pageLength; a strip then is as wide as that paper.
+  bool defaultPaper = false;
 };
 
 // Whether the picture was drawn, and why not in words for a message when it was not.
 struct PictureOutcome {
   bool drawn = false;
   std::string problem;
+  // The request itself cannot be drawn (a PNG longer than a PNG may be): a usage error, and
+  // nothing was written.
+  bool refused = false;
+  // Not 0: a write to the caller's descriptor failed with this errno value, and `problem` is the
+  // system's words for it.
+  int writeError = 0;
 };
 
 // Draws `request` into `fd`, which stays the caller's, from where it stands. The drawing lives in
 // a module of its own, loaded at the first call, so that a run that draws no picture never loads
 // the graphics libraries; a module or library that cannot be loaded is a problem that says so.
 PictureOutcome DrawPicture(const PictureRequest& request, int fd);
+
+// Whether `request` can be drawn, told before anything is written: `drawn` when it can, else the
+// problem (`refused` for a request that is wrong in itself, as DrawPicture would say it).
+PictureOutcome CheckPicture(const PictureRequest& request);
 
 }  // namespace orivane

@@ -11,6 +11,7 @@ namespace orivane {
 // program's name (ReportProblem puts that in front).
 struct Failure {
   std::string why;
+  bool usage = false;  // the command line asked for what cannot be done: exit status 2
 };
 
 // The value of a step that gives none.

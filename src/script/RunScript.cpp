@@ -21,6 +21,8 @@
 #include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
+#include "script/PictureOutput.h"
+#include "script/RenderText.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
@@ -36,15 +38,16 @@ constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 
 // The exit status of a run that comes to `done`; a failure is said first.
-int StatusOf(const Result<>& done) {
-  if (done) return 0;
-  ReportProblem(done.Why());
-  return kFailure;
-}
-
 int UsageError(const std::string& why) {
   std::fputs((ProblemLine(why) + "Try 'orivane --help' for more information.\n").c_str(), stderr);
   return kUsageError;
+}
+
+int StatusOf(const Result<>& done) {
+  if (done) return 0;
+  if (done.Failed().usage) return UsageError(done.Why());
+  ReportProblem(done.Why());
+  return kFailure;
 }
 
 Result<> Show(const std::string& text) {
@@ -83,20 +86,10 @@ Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalChar
   return text.Text();
 }
 
-// The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
-// from the same font window.
+// The banner of `text` into `output`, up to the first write that fails.
 Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
-  const FontWindow window = MachineFontWindow(FontTable());
-  const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerLines lines(options.scale, options.fill
-                                       ? std::optional<std::string_view>(std::string_view(&fill, 1))
-                                       : std::nullopt);
-  GlyphBits glyph;
-  for (const char character : text) {
-    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
-    lines.WriteCharacter(output, glyph, character);
-    if (!output.Outcome()) return output.Outcome();
-  }
+  RenderText(text, options, output, [&output] { return !output.Outcome(); });
+  if (!output.Outcome()) return output.Outcome();
   return output.Flush(true);
 }
 
@@ -194,12 +187,26 @@ Result<Encoder> EncoderFor(Format format, const LineDrawing& lineDrawing) {
 // `lineDrawing` is the terminal's, where standard output is one.
 Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset,
                     const LineDrawing& lineDrawing) {
+  const Format format = OutputFormat(options);
+  if (options.from) {
+    Result<std::vector<std::string>> lines = ReadBannerLines(*options.from);
+    if (!lines) return lines.Failed();
+    return WritePicture(options, PictureRequestFor(options, std::move(*lines)));
+  }
+
   // The whole text is read and checked before anything is created or written.
   const Result<Bytes> text = ReadText(options.texts, charset);
   if (!text) return text.Failed();
 
   const bool toStandardOutput = options.output == "-";
-  const Format format = OutputFormat(options);
+  if (IsPicture(format) && (!options.print || options.outputGiven)) {
+    if (Result<> drawn = WritePicture(options, PictureRequestFor(options, BannerLinesOf(*text, options)));
+        !drawn) {
+      return drawn;
+    }
+    if (!options.print) return {};
+    return Print(*text, options);
+  }
 
   if (!toStandardOutput) {
     Result<Encoder> encoder = EncoderFor(format, {});

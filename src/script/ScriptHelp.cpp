@@ -22,7 +22,13 @@ std::string HelpText() {
          "      --format=text|ban   text: each character as the screen shows it, in the\n"
          "                          locale's set, LF line ends; ban: the banner file\n"
          "                          (default: ban for a FILE named *.ban in any case,\n"
-         "                          else text)\n"
+         "                          else text); pdf, svg or png: a picture (also for\n"
+         "                          *.pdf, *.svg, *.png)\n"
+         "      --paper=PAPER       a4, letter, legal, a3, ... or strip[:WIDTH]\n"
+         "      --dpi=N             a PNG's dots an inch, 10 to 1200 (default 96)\n"
+         "      --solid, --no-solid  ink at the glyphs' dots, or glyph by glyph\n"
+         "      --fit               letters as wide as the printable width\n"
+         "      --from=NAME         draw the banner file NAME as a picture\n"
          "  -p, --print             hand the banner to the print spooler (lp), as\n"
          "                          orivane-comspec does: as a PDF where the printer's\n"
          "                          driver takes one, else (and with --format=text) as\n"
@@ -49,6 +55,7 @@ std::string HelpText() {
          "  ORIVANE_CHARSET         a character set to use instead of the locale's\n"
          "  LPDEST, PRINTER         the printer --print uses when -d does not name one\n"         "  ORIVANE_PRINT_AS        pdf (the default) or text: what --print sends\n"
          "  TMPDIR                  where --print keeps its passing files\n"
+         "  PAPERSIZE               a picture's default paper (else /etc/papersize)\n"
          "  ORIVANE_SOUND           interactive run: auto, alsa, bell or off\n"
          "  ESCDELAY                interactive run: milliseconds a lone ESC waits\n"
          "  COMSPEC                 interactive run: the command interpreter that prints\n"
@@ -57,6 +64,7 @@ std::string HelpText() {
          "Examples:\n"
          "  orivane -s 2 -f '#' HELLO > hello.txt\n"
          "  orivane -s 2 -f '#' -o HELLO.BAN HELLO\n"
+         "  orivane -s 3 -o hello.pdf HELLO\n"
          "  echo 'Happy birthday' | orivane -p\n";
 }
 

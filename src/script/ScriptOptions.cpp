@@ -2,10 +2,12 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "cp437/ShellQuote.h"
+#include "picture/PaperSizes.h"
 #include "script/Cp437Text.h"
 #include "text/LetterCase.h"
 
@@ -13,7 +15,17 @@ namespace orivane {
 
 namespace {
 
-enum LongOnly { kFormatOption = 256, kHelpOption, kVersionOption };
+enum LongOnly {
+  kFormatOption = 256,
+  kHelpOption,
+  kVersionOption,
+  kPaperOption,
+  kDpiOption,
+  kSolidOption,
+  kNoSolidOption,
+  kFitOption,
+  kFromOption,
+};
 
 constexpr option kLongOptions[] = {
     {"fill", required_argument, nullptr, 'f'},
@@ -22,6 +34,12 @@ constexpr option kLongOptions[] = {
     {"print", no_argument, nullptr, 'p'},
     {"destination", required_argument, nullptr, 'd'},
     {"format", required_argument, nullptr, kFormatOption},
+    {"paper", required_argument, nullptr, kPaperOption},
+    {"dpi", required_argument, nullptr, kDpiOption},
+    {"solid", no_argument, nullptr, kSolidOption},
+    {"no-solid", no_argument, nullptr, kNoSolidOption},
+    {"fit", no_argument, nullptr, kFitOption},
+    {"from", required_argument, nullptr, kFromOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -36,6 +54,19 @@ std::string LongName(int value) {
     if (known.name != nullptr && known.val == value) return known.name;
   }
   return {};
+}
+
+// The long options a shortened name stands for, as GNU tools list them: "'--fill' '--fit'".
+std::string LongNamesStartingWith(std::string_view given) {
+  std::string names;
+  for (const option& known : kLongOptions) {
+    if (known.name == nullptr || std::string_view(known.name).substr(0, given.size()) != given) {
+      continue;
+    }
+    if (!names.empty()) names += ' ';
+    names += "'--" + std::string(known.name) + "'";
+  }
+  return names;
 }
 
 // A value the user typed, as a message shows it inside a sentence.
@@ -64,11 +95,56 @@ Result<std::uint8_t> ReadFill(std::string_view argument, const TerminalCharset& 
   return *cp437;
 }
 
+constexpr std::pair<std::string_view, Format> kFormats[] = {
+    {"text", Format::kText}, {"ban", Format::kBan}, {"pdf", Format::kPdf},
+    {"svg", Format::kSvg},   {"png", Format::kPng},
+};
+
 Result<Format> ReadFormat(std::string_view argument) {
   const std::string lower = AsciiLower(argument);
-  if (lower == "text") return Format::kText;
-  if (lower == "ban") return Format::kBan;
-  return Failure{"invalid format " + Quoted(argument) + ": it is text or ban"};
+  for (const auto& [name, format] : kFormats) {
+    if (lower == name) return format;
+  }
+  return Failure{"invalid format " + Quoted(argument) + ": it is text, ban, pdf, svg or png"};
+}
+
+// A sheet by name (a4, letter, ...), or strip, or strip:WIDTH with a unit (8.5in, 210mm).
+Result<PaperChoice> ReadPaper(std::string_view argument) {
+  const std::string why = "invalid paper " + Quoted(argument) +
+                          ": it is a4, letter, legal, a3 or another sheet's name, or "
+                          "strip[:WIDTH] with WIDTH such as 8.5in or 210mm";
+  const std::string lower = AsciiLower(argument);
+  constexpr std::string_view kStrip = "strip";
+  if (std::string_view(lower).substr(0, kStrip.size()) == kStrip) {
+    const std::string_view rest = std::string_view(lower).substr(kStrip.size());
+    if (rest.empty()) return PaperChoice{true, 0, 0};
+    if (rest[0] != ':') return Failure{why};
+    const std::optional<double> width = LengthInPoints(rest.substr(1));
+    // As wide as 1 to 1000 inches, the sheets a layout works with.
+    if (!width || *width < 72 || *width > 72000) return Failure{why};
+    return PaperChoice{true, *width, 0};
+  }
+  const std::optional<NamedPaper> named = PaperNamed(lower);
+  if (!named) return Failure{why};
+  return PaperChoice{false, named->width, named->length};
+}
+
+Result<int> ReadDpi(std::string_view argument) {
+  int dpi = 0;
+  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), dpi);
+  if (error != std::errc() || end != argument.data() + argument.size() || dpi < 10 || dpi > 1200) {
+    return Failure{"invalid dpi " + Quoted(argument) + ": it is a whole number from 10 to 1200"};
+  }
+  return dpi;
+}
+
+// What only a picture has, said of a banner written as text or as the banner file.
+Result<> CheckForPicture(const ScriptOptions& options) {
+  if (IsPicture(OutputFormat(options))) return {};
+  const std::string needs = " draws a picture: give --format=pdf, svg or png, or -o NAME.pdf";
+  if (options.solid) return Failure{std::string(*options.solid ? "--solid" : "--no-solid") + needs};
+  if (options.from) return Failure{"--from" + needs};
+  return {};
 }
 
 }  // namespace
@@ -116,6 +192,28 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
         options.format = *format;
         break;
       }
+      case kPaperOption: {
+        const Result<PaperChoice> paper = ReadPaper(optarg);
+        if (!paper) return paper.Failed();
+        options.paper = *paper;
+        break;
+      }
+      case kDpiOption: {
+        const Result<int> dpi = ReadDpi(optarg);
+        if (!dpi) return dpi.Failed();
+        options.dpi = *dpi;
+        break;
+      }
+      case kSolidOption:
+      case kNoSolidOption:
+        options.solid = found == kSolidOption;
+        break;
+      case kFitOption:
+        options.fit = true;
+        break;
+      case kFromOption:
+        options.from = optarg;
+        break;
       case kHelpOption:
         options.help = true;
         break;
@@ -133,6 +231,12 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
             return Failure{"option " + Quoted(given.substr(0, given.find('='))) +
                            " doesn't allow an argument"};
           }
+          const std::string_view name = given.substr(2, given.find('=') - 2);
+          const std::string possible = LongNamesStartingWith(name);
+          if (!name.empty() && possible.find(' ') != std::string::npos) {
+            return Failure{"option " + Quoted(given.substr(0, given.find('='))) +
+                           " is ambiguous; possibilities: " + possible};
+          }
           return Failure{"unrecognized option " + Quoted(given)};
         }
         return Failure{"invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt)))};
@@ -142,16 +246,31 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
   if (options.destination && !options.print) {
     return Failure{"--destination names a printer for --print, which is not given"};
   }
+  if (options.from && !options.texts.empty()) {
+    return Failure{"--from draws the banner file it names: give no TEXT with it"};
+  }
+  if (options.from && options.print) {
+    return Failure{"--from draws the banner file it names to a picture, not for --print"};
+  }
+  if (Result<> forPicture = CheckForPicture(options); !forPicture) return forPicture.Failed();
   return options;
+}
+
+bool IsPicture(Format format) {
+  return format == Format::kPdf || format == Format::kSvg || format == Format::kPng;
 }
 
 Format OutputFormat(const ScriptOptions& options) {
   if (options.format) return *options.format;
   const std::string_view name = options.output;
-  constexpr std::string_view kSuffix = ".ban";
-  const bool banName = options.output != "-" && name.size() > kSuffix.size() &&
-                       AsciiLower(name.substr(name.size() - kSuffix.size())) == kSuffix;
-  return banName ? Format::kBan : Format::kText;
+  const std::size_t dot = name.rfind('.');
+  // A name that is all suffix (".pdf") has none, as a hidden file's.
+  if (options.output == "-" || dot == std::string_view::npos || dot == 0) return Format::kText;
+  const std::string suffix = AsciiLower(name.substr(dot + 1));
+  for (const auto& [known, format] : kFormats) {
+    if (suffix == known && format != Format::kText) return format;
+  }
+  return Format::kText;
 }
 
 }  // namespace orivane

@@ -11,9 +11,19 @@
 namespace orivane {
 
 // What the scripting mode writes: text for the tools of the system (each cell the glyph the screen
-// shows, in the locale's character set, LF line ends), or the banner file as the interactive run
-// writes it (code page 437, CR LF).
-enum class Format { kText, kBan };
+// shows, in the locale's character set, LF line ends), the banner file as the interactive run
+// writes it (code page 437, CR LF), or a picture of the banner.
+enum class Format { kText, kBan, kPdf, kSvg, kPng };
+
+bool IsPicture(Format format);
+
+// The sheet a picture is drawn on, as --paper names it.
+struct PaperChoice {
+  bool strip = false;
+  // Points; 0 for a strip as wide as the default paper.
+  double width = 0;
+  double length = 0;
+};
 
 // The command line of the scripting mode, checked.
 struct ScriptOptions {
@@ -25,6 +35,11 @@ struct ScriptOptions {
   std::optional<std::string> destination;
   std::optional<Format> format;    // none: chosen by where the banner goes
   std::vector<std::string> texts;  // none given: the text is read from standard input
+  std::optional<PaperChoice> paper;  // none: the system's default paper
+  int dpi = 96;
+  std::optional<bool> solid;        // none: solid where the fill is a block or a shade
+  bool fit = false;
+  std::optional<std::string> from;  // a banner file to draw instead of a text
   bool help = false;
   bool version = false;
 };
@@ -35,7 +50,8 @@ struct ScriptOptions {
 Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset);
 
 // What the banner is written as: what --format says, else by where it goes: a file named NAME.BAN
-// (the suffix in any case) is a banner file, anything else, standard output included, is text.
+// (the suffix in any case) is a banner file, NAME.PDF, NAME.SVG and NAME.PNG those pictures,
+// anything else, standard output included, is text.
 Format OutputFormat(const ScriptOptions& options);
 
 }  // namespace orivane

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "picture/PaperSizes.h"
 #include "text/LetterCase.h"
 
 namespace orivane {
@@ -32,26 +33,6 @@ constexpr double kGreatestSide = 1000 * kPointsPerInch;
 // The filter rounds its count of lines and columns down from the room it is given; half a line
 // or column to spare keeps that count whole when the values are rounded to hundredths.
 constexpr double kSpare = 0.5;
-
-struct NamedSize {
-  std::string_view name;
-  PageSize size;
-};
-
-constexpr std::array<NamedSize, 12> kNamedSizes{{
-    {"letter", {612, 792}},
-    {"legal", {612, 1008}},
-    {"executive", {522, 756}},
-    {"tabloid", {792, 1224}},
-    {"ledger", {1224, 792}},
-    {"a3", {842, 1191}},
-    {"a4", {595, 842}},
-    {"a5", {420, 595}},
-    {"a6", {297, 420}},
-    {"b4", {729, 1032}},
-    {"b5", {516, 729}},
-    {"11x17", {792, 1224}},
-}};
 
 std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
@@ -240,10 +221,9 @@ std::optional<PageSize> PageSizeFromName(std::string_view name) {
   if (underscore != std::string::npos) return ParseDimensions(lower.substr(underscore + 1), true);
   const std::size_t dot = lower.find('.');
   if (dot != std::string::npos) lower.resize(dot);
-  for (const NamedSize& named : kNamedSizes) {
-    if (named.name == lower) return named.size;
-  }
-  return std::nullopt;
+  const std::optional<NamedPaper> named = PaperNamed(lower);
+  if (!named) return std::nullopt;
+  return PageSize{named->width, named->length};
 }
 
 TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,

@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "e2e/InteractiveBanner.h"
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
-#include "support/PtySession.h"
-#include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
-using support::PtySession;
-using support::TemporaryDirectory;
-
-struct Settings {
-  const char* fill;  // as typed at the fill prompt, UTF-8; nullptr: ENTER (as entered)
-  char scale;
-};
+using Settings = support::BannerSettings;
 
 class ScriptMatchesInteractive : public testing::TestWithParam<Settings> {};
 
@@ -29,32 +22,9 @@ class ScriptMatchesInteractive : public testing::TestWithParam<Settings> {};
 // beyond ASCII (typed as UTF-8, code page 437's 130).
 const std::string kText = "Hi, Orivane! {~} 09 \xC3\xA9";
 
-std::string InteractiveBanner(const Settings& settings) {
-  TemporaryDirectory dir;
-  PtySession session({.workDir = dir.Path()});
-  EXPECT_TRUE(session.WaitForText(4, 4, "use the entered characters:"));
-  if (settings.fill == nullptr) {
-    session.Send("\r");
-  } else {
-    session.Send(settings.fill);
-    EXPECT_TRUE(session.WaitForText(4, 38, "Correct? (Y/N) "));
-    session.Send("y");
-  }
-  EXPECT_TRUE(session.WaitForText(5, 3, "Enter the banner scale"));
-  session.Send(std::string(1, settings.scale));
-  EXPECT_TRUE(session.WaitForText(6, 16, "Enter Filename for Banner File:"));
-  session.Send("a\r");
-  EXPECT_TRUE(session.WaitForText(7, 2, "Begin typing your banner"));
-  session.Send(kText + "\r");
-  EXPECT_TRUE(session.WaitForText(12, 2, "Print A.BAN now?  (Y/N)  ")) << session.Output();
-  session.Send("n");
-  EXPECT_TRUE(session.WaitForExit());
-  return support::ReadFile(dir.Path() / "A.BAN");
-}
-
 TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
   const Settings& settings = GetParam();
-  const std::string interactive = InteractiveBanner(settings);
+  const std::string interactive = support::InteractiveBanner(settings, kText);
   ASSERT_FALSE(interactive.empty());
 
   std::vector<std::string> args{"-s", std::string(1, settings.scale)};

@@ -366,7 +366,7 @@ TEST(ScriptInformation, UsageErrorsEndWithStatus2AndAPointerToHelp) {
                                              {"-d", "P", "x"},
                                              {"-f", "\r", "x"},
                                              {"-f", "\xE2\x99\xAA", "x"},  // the note, byte 13
-                                             {"--format=png", "x"},
+                                             {"--format=gif", "x"},
                                              {"--encoding=utf-8", "x"}}) {
     const ScriptEnd end = Orivane(args);
     EXPECT_EQ(end.status, 2) << args[0];
@@ -374,7 +374,7 @@ TEST(ScriptInformation, UsageErrorsEndWithStatus2AndAPointerToHelp) {
     EXPECT_TRUE(end.err.starts_with("orivane: ")) << end.err;
     EXPECT_TRUE(end.err.ends_with("\nTry 'orivane --help' for more information.\n")) << end.err;
   }
-  EXPECT_TRUE(Orivane({"--format=png", "x"}).err.starts_with("orivane: invalid format 'png'"));
+  EXPECT_TRUE(Orivane({"--format=gif", "x"}).err.starts_with("orivane: invalid format 'gif'"));
 }
 
 }  // namespace

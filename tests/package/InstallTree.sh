@@ -19,6 +19,7 @@ fi
 
 expected="bin/orivane
 bin/orivane-comspec
+lib/orivane/orivane-picture.so
 share/doc/orivane/LICENSE
 share/doc/orivane/README.md
 share/man/man1/orivane-comspec.1
@@ -41,10 +42,10 @@ for program in orivane orivane-comspec; do
 done
 # Installed programs are stripped, as a package's are: their symbols and debugging sections belong
 # to the build tree.
-for program in orivane orivane-comspec; do
-  kept=$(readelf -S -W "$root/bin/$program" | sed -n 's/.*\] *\(\.symtab\|\.debug_[a-z_]*\) .*/\1/p')
+for program in bin/orivane bin/orivane-comspec lib/orivane/orivane-picture.so; do
+  kept=$(readelf -S -W "$root/$program" | sed -n 's/.*\] *\(\.symtab\|\.debug_[a-z_]*\) .*/\1/p')
   if [ -n "$kept" ]; then
-    echo "$root/bin/$program is not stripped: it keeps" $kept
+    echo "$root/$program is not stripped: it keeps" $kept
     exit 1
   fi
 done
@@ -63,3 +64,9 @@ case "$said" in
     exit 1
     ;;
 esac
+# The installed program finds its drawing module where it was installed.
+drawn=$(PAPERSIZE=a4 "$root/bin/orivane" --format=pdf Hi | head -c 5)
+if [ "$drawn" != "%PDF-" ]; then
+  echo "the installed orivane --format=pdf Hi does not write a PDF: $drawn"
+  exit 1
+fi

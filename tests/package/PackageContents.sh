@@ -22,6 +22,7 @@ fail() {
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 expected="-rwxr-xr-x root/root ./usr/bin/orivane
 -rwxr-xr-x root/root ./usr/bin/orivane-comspec
+-rw-r--r-- root/root ./usr/lib/orivane/orivane-picture.so
 -rw-r--r-- root/root ./usr/share/doc/orivane/README.md
 -rw-r--r-- root/root ./usr/share/doc/orivane/copyright
 -rw-r--r-- root/root ./usr/share/man/man1/orivane-comspec.1.gz
@@ -42,7 +43,8 @@ field() {
 [ -n "$(field Section)" ] || fail "no Section"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
-for library in libasound2 libtinfo6 libc6 libstdc++6; do
+# The drawing module's libraries too: dpkg-shlibdeps reads everything the package ships.
+for library in libasound2 libtinfo6 libc6 libstdc++6 libcairo2 libpng16-16 libpaper1; do
   printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
     fail "Depends lacks $library: $depends"
 done

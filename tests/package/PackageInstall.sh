@@ -81,6 +81,12 @@ EOF
   if [ "$(tr -d -c '\r' <"$work/banner" | wc -c)" -ne 18 ]; then
     fail "/usr/bin/orivane --format=ban Hi does not end its 18 lines with CR LF"
   fi
+  # A picture: the installed program finds its drawing module under /usr/lib/orivane.
+  if ! PAPERSIZE=a4 /usr/bin/orivane -o "$work/b.pdf" Hi </dev/null 2>"$work/error"; then
+    fail "/usr/bin/orivane -o b.pdf Hi failed: $(cat "$work/error")"
+  elif [ "$(head -c 5 "$work/b.pdf")" != "%PDF-" ]; then
+    fail "/usr/bin/orivane -o b.pdf Hi wrote no PDF"
+  fi
 else
   echo "note: $built_orivane Hi makes no banner yet; only --version was checked"
 fi
@@ -92,7 +98,7 @@ installed=no
 if dpkg-query -W -f='${Status}' orivane 2>/dev/null | grep -q 'installed'; then
   fail "orivane is still installed after dpkg -P"
 fi
-for left in /usr/bin/orivane /usr/bin/orivane-comspec /usr/share/doc/orivane \
+for left in /usr/bin/orivane /usr/bin/orivane-comspec /usr/lib/orivane /usr/share/doc/orivane \
   /usr/share/man/man1/orivane.1.gz /usr/share/man/man1/orivane-comspec.1.gz; do
   [ -e "$left" ] && fail "$left is left after dpkg -P"
 done

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{{"-f#", "Hi"}, '#', 1, "-", false, {}, {}, {"Hi"}},
                     Accepted{{"--fill=\xE2\x96\x88", "Hi"}, 219, 1, "-", false, {}, {}, {"Hi"}},
                     Accepted{{"--fill", "\t", "Hi"}, 9, 1, "-", false, {}, {}, {"Hi"}},
-                    Accepted{{"--fi=\xE2\x98\xBA", "Hi"}, 1, 1, "-", false, {}, {}, {"Hi"}},
+                    Accepted{{"--fil=\xE2\x98\xBA", "Hi"}, 1, 1, "-", false, {}, {}, {"Hi"}},
                     Accepted{{"-s", "3", "Hi"}, {}, 3, "-", false, {}, {}, {"Hi"}},
                     Accepted{{"-s2", "Hi"}, {}, 2, "-", false, {}, {}, {"Hi"}},
                     Accepted{{"--scale=1", "Hi"}, {}, 1, "-", false, {}, {}, {"Hi"}},
@@ -136,14 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "the fill character ''$'\\355\\240\\200' is not valid UTF-8"},
         Refused{{"-f", "\xF4\x90\x80\x80"},
                 "the fill character ''$'\\364\\220\\200\\200' is not valid UTF-8"},
-        Refused{{"--format=cp437"}, "invalid format 'cp437': it is text or ban"},
-        Refused{{"--format="}, "invalid format '': it is text or ban"},
+        Refused{{"--format=cp437"}, "invalid format 'cp437': it is text, ban, pdf, svg or png"},
+        Refused{{"--format="}, "invalid format '': it is text, ban, pdf, svg or png"},
         Refused{{"--encoding=utf-8"}, "unrecognized option '--encoding=utf-8'"},
         Refused{{"-d", "PDF", "Hi"},
                 "--destination names a printer for --print, which is not given"},
         // What the user typed is shown, its control characters never raw.
         Refused{{"-s", "\x1b[2J"}, "invalid scale ''$'\\033''[2J': it is 1, 2 or 3"},
-        Refused{{"--format=\x1b]0;x\a"}, "invalid format ''$'\\033'']0;x'$'\\a': it is text or ban"},
+        Refused{{"--format=\x1b]0;x\a"},
+                "invalid format ''$'\\033'']0;x'$'\\a': it is text, ban, pdf, svg or png"},
         Refused{{"-f", "\x1b\x1b"},
                 "the fill character ''$'\\033\\033' is more than one character"},
         Refused{{"-\x1b"}, "invalid option -- ''$'\\033'"},
@@ -189,7 +190,102 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{{"-o", "/dev/null"}, Format::kText},
                     FormatCase{{"-o", "x.ban", "--format=text"}, Format::kText},
                     FormatCase{{"-o", "x.txt", "--format=ban"}, Format::kBan},
-                    FormatCase{{"--format=ban"}, Format::kBan}));
+                    FormatCase{{"--format=ban"}, Format::kBan},
+                    FormatCase{{"-o", "x.pdf"}, Format::kPdf},
+                    FormatCase{{"-o", "dir/X.PDF"}, Format::kPdf},
+                    FormatCase{{"-o", "x.svg"}, Format::kSvg},
+                    FormatCase{{"-o", "x.Png"}, Format::kPng},
+                    FormatCase{{"-o", ".pdf"}, Format::kText},
+                    FormatCase{{"-o", "x.pdf.txt"}, Format::kText},
+                    FormatCase{{"-o", "x.text"}, Format::kText},
+                    FormatCase{{"-o", "x.pdf", "--format=ban"}, Format::kBan},
+                    FormatCase{{"--format=PNG"}, Format::kPng}));
+
+// The options of a picture, read into what the drawing is asked for.
+struct PictureCase {
+  std::vector<std::string> args;
+  std::optional<PaperChoice> paper;
+  int dpi;
+  std::optional<bool> solid;
+  bool fit;
+  std::optional<std::string> from;
+};
+
+class PictureOptions : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureOptions, AreRead) {
+  const PictureCase& expected = GetParam();
+  const Result<ScriptOptions> parsed = Parse(expected.args);
+  ASSERT_TRUE(parsed) << parsed.Why();
+  EXPECT_EQ(parsed->paper.has_value(), expected.paper.has_value());
+  if (parsed->paper && expected.paper) {
+    EXPECT_EQ(parsed->paper->strip, expected.paper->strip);
+    EXPECT_NEAR(parsed->paper->width, expected.paper->width, 0.01);
+    EXPECT_NEAR(parsed->paper->length, expected.paper->length, 0.01);
+  }
+  EXPECT_EQ(parsed->dpi, expected.dpi);
+  EXPECT_EQ(parsed->solid, expected.solid);
+  EXPECT_EQ(parsed->fit, expected.fit);
+  EXPECT_EQ(parsed->from, expected.from);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PictureOptions,
+    testing::Values(
+        PictureCase{{"-o", "x.pdf", "Hi"}, {}, 96, {}, false, {}},
+        PictureCase{{"-o", "x.pdf", "--paper=A4", "Hi"}, PaperChoice{false, 595, 842}, 96, {},
+                    false, {}},
+        PictureCase{{"-o", "x.pdf", "--paper", "letter", "Hi"}, PaperChoice{false, 612, 792}, 96,
+                    {}, false, {}},
+        PictureCase{{"-o", "x.pdf", "--paper=legal", "Hi"}, PaperChoice{false, 612, 1008}, 96, {},
+                    false, {}},
+        PictureCase{{"-o", "x.pdf", "--paper=a3", "Hi"}, PaperChoice{false, 842, 1191}, 96, {},
+                    false, {}},
+        PictureCase{{"-o", "x.pdf", "--paper=strip", "Hi"}, PaperChoice{true, 0, 0}, 96, {}, false,
+                    {}},
+        PictureCase{{"-o", "x.pdf", "--paper=strip:8.5in", "Hi"}, PaperChoice{true, 612, 0}, 96,
+                    {}, false, {}},
+        PictureCase{{"-o", "x.pdf", "--paper=Strip:210mm", "Hi"}, PaperChoice{true, 595.28, 0}, 96,
+                    {}, false, {}},
+        PictureCase{{"-o", "x.png", "--dpi=300", "Hi"}, {}, 300, {}, false, {}},
+        PictureCase{{"-o", "x.png", "--dpi", "10", "Hi"}, {}, 10, {}, false, {}},
+        PictureCase{{"-o", "x.png", "--dpi=1200", "Hi"}, {}, 1200, {}, false, {}},
+        PictureCase{{"-o", "x.svg", "--solid", "Hi"}, {}, 96, true, false, {}},
+        PictureCase{{"-o", "x.svg", "--solid", "--no-solid", "Hi"}, {}, 96, false, false, {}},
+        PictureCase{{"--format=pdf", "--fit", "Hi"}, {}, 96, {}, true, {}},
+        PictureCase{{"-o", "x.pdf", "--from", "A.BAN"}, {}, 96, {}, false, "A.BAN"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RefusedOptions,
+    testing::Values(
+        Refused{{"-o", "x.pdf", "--paper=a9"},
+                "invalid paper 'a9': it is a4, letter, legal, a3 or another sheet's name, or "
+                "strip[:WIDTH] with WIDTH such as 8.5in or 210mm"},
+        Refused{{"-o", "x.pdf", "--paper=strip:8.5"},
+                "invalid paper 'strip:8.5': it is a4, letter, legal, a3 or another sheet's name, "
+                "or strip[:WIDTH] with WIDTH such as 8.5in or 210mm"},
+        Refused{{"-o", "x.pdf", "--paper=strip:0in"},
+                "invalid paper 'strip:0in': it is a4, letter, legal, a3 or another sheet's name, "
+                "or strip[:WIDTH] with WIDTH such as 8.5in or 210mm"},
+        Refused{{"-o", "x.pdf", "--paper=stripe"},
+                "invalid paper 'stripe': it is a4, letter, legal, a3 or another sheet's name, or "
+                "strip[:WIDTH] with WIDTH such as 8.5in or 210mm"},
+        Refused{{"-o", "x.png", "--dpi=9"}, "invalid dpi '9': it is a whole number from 10 to 1200"},
+        Refused{{"-o", "x.png", "--dpi=1201"},
+                "invalid dpi '1201': it is a whole number from 10 to 1200"},
+        Refused{{"-o", "x.png", "--dpi=96.5"},
+                "invalid dpi '96.5': it is a whole number from 10 to 1200"},
+        Refused{{"--solid", "Hi"},
+                "--solid draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+        Refused{{"-o", "x.ban", "--no-solid", "Hi"},
+                "--no-solid draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+        Refused{{"--format=text", "-o", "x.pdf", "--solid", "Hi"},
+                "--solid draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+        Refused{{"--from=A.BAN"},
+                "--from draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+        Refused{{"-o", "x.pdf", "--from=A.BAN", "Hi"},
+                "--from draws the banner file it names: give no TEXT with it"},
+        Refused{{"--fi=x", "Hi"}, "option '--fi' is ambiguous; possibilities: '--fill' '--fit'"}));
 
 }  // namespace
 }  // namespace orivane

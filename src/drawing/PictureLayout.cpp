@@ -1,0 +1,68 @@
+#include "drawing/PictureLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orivane::drawing {
+
+namespace {
+
+std::size_t BlockEnd(const BannerBlock& block) { return block.first + block.count; }
+
+// Whole letters a page: each page takes letters while they fit in `room` lines (a letter taller
+// than a page has one to itself).
+void FillPages(const BannerGrid& grid, PictureLayout& layout, double sheetWidth,
+               double sheetLength, std::size_t room, bool strip) {
+  const double lineHeight = layout.LineHeight();
+  std::size_t block = 0;
+  do {
+    PlacedPage page;
+    page.width = sheetWidth;
+    page.firstBlock = block;
+    page.firstLine = block < grid.blocks.size() ? grid.blocks[block].first : 0;
+    while (block < grid.blocks.size()) {
+      const std::size_t lines = BlockEnd(grid.blocks[block]) - page.firstLine;
+      if (lines > room && block > page.firstBlock) break;
+      page.lines = lines;
+      ++block;
+    }
+    page.endBlock = block;
+    page.length = strip ? static_cast<double>(page.lines) * lineHeight + 2 * kEndMargin
+                        : sheetLength;
+    layout.pages.push_back(page);
+  } while (block < grid.blocks.size());
+}
+
+}  // namespace
+
+PictureLayout LayOut(const BannerGrid& grid, const PictureRequest& request, double sheetWidth,
+                     double sheetLength, bool oneStrip) {
+  PictureLayout layout;
+  layout.solid = request.solid.value_or(grid.blockFill);
+  const double printable = std::max(sheetWidth - 2 * kSideMargin, 1.0);
+  const std::size_t columns = layout.solid ? 8 * grid.DotWidth() : grid.columns;
+  const double natural = static_cast<double>(columns) * kColumnWidth;
+  // Letters wider than the sheet (a two-byte fill at scale 3) are made to fit it.
+  layout.zoom = request.fit ? printable / natural : std::min(1.0, printable / natural);
+
+  const bool strip = oneStrip || request.strip;
+  const double pageRoom =
+      (strip ? kLongestPage : std::min(sheetLength, kLongestPage)) - 2 * kEndMargin;
+  std::size_t tallest = 0;
+  for (const BannerBlock& block : grid.blocks) tallest = std::max(tallest, block.count);
+  if (!oneStrip && tallest > 0) {
+    // A letter always fits a page whole.
+    layout.zoom = std::min(layout.zoom, pageRoom / (static_cast<double>(tallest) * kLineHeight));
+  }
+  layout.width = natural * layout.zoom;
+  layout.left = (sheetWidth - layout.width) / 2;
+
+  const std::size_t room =
+      oneStrip ? static_cast<std::size_t>(-1)
+               : static_cast<std::size_t>(std::floor(pageRoom / layout.LineHeight() + 1e-9));
+  FillPages(grid, layout, sheetWidth, sheetLength, room, strip);
+  layout.numbered = layout.pages.size() > 1;
+  return layout;
+}
+
+}  // namespace orivane::drawing

@@ -1,0 +1,139 @@
+#include "script/PictureOutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "cp437/ShellQuote.h"
+#include "errors/ProblemReport.h"
+#include "script/RenderText.h"
+
+namespace orivane {
+
+namespace {
+
+// Takes the renderer's pieces as lines.
+struct LineSink {
+  std::vector<std::string> lines{std::string()};
+
+  void WriteBanner(std::string_view bytes) { lines.back().append(bytes); }
+  void EndBannerLine() { lines.emplace_back(); }
+};
+
+PictureFormat PictureFormatOf(Format format) {
+  switch (format) {
+    case Format::kSvg:
+      return PictureFormat::kSvg;
+    case Format::kPng:
+      return PictureFormat::kPng;
+    default:
+      return PictureFormat::kPdf;
+  }
+}
+
+// The file that was being written, taken away so that what is left of it never looks whole.
+// Through a link it is the file the link leads to that was written.
+bool RemoveBegun(const std::string& name) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
+  return ::unlink(real ? real.get() : name.c_str()) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
+  LineSink sink;
+  RenderText(text, options, sink, [] { return false; });
+  sink.lines.pop_back();  // what follows the last line end
+  return std::move(sink.lines);
+}
+
+Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
+  const std::string shown = ShellQuoted(name);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Failure{SystemFailure(shown, errno)};
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Failure{SystemFailure(shown, error)};
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  // Lines end with CR LF in a banner file; a bare LF ends one too.
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = bytes.size();
+    std::size_t stop = end;
+    if (ended && stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.emplace_back(bytes, start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines) {
+  PictureRequest request;
+  request.format = PictureFormatOf(OutputFormat(options));
+  request.lines = std::move(lines);
+  request.solid = options.solid;
+  request.fit = options.fit;
+  request.dpi = options.dpi;
+  if (!options.paper) {
+    request.defaultPaper = true;
+  } else {
+    request.strip = options.paper->strip;
+    request.defaultPaper = options.paper->width == 0;
+    request.pageWidth = options.paper->width;
+    // A strip's length is the banner's own; the sheet's is never read.
+    request.pageLength = options.paper->strip ? 1 : options.paper->length;
+  }
+  return request;
+}
+
+Result<> WritePicture(const ScriptOptions& options, const PictureRequest& request) {
+  const PictureOutcome possible = CheckPicture(request);
+  if (!possible.drawn) return Failure{possible.problem, possible.refused};
+
+  const bool toFile = options.output != "-";
+  const std::string shown = toFile ? ShellQuoted(options.output) : "standard output";
+  int fd = STDOUT_FILENO;
+  if (toFile) {
+    do {
+      fd = ::open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Failure{SystemFailure(shown, errno)};
+  }
+  PictureOutcome drawn = DrawPicture(request, fd);
+  if (toFile && ::close(fd) != 0 && drawn.drawn) {
+    drawn = {false, {}, false, errno};
+  }
+  if (drawn.drawn) return {};
+  std::string why = drawn.writeError != 0 ? SystemFailure(shown, drawn.writeError)
+                                          : shown + ": " + drawn.problem;
+  struct stat status {};
+  if (toFile && ::stat(options.output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    why += RemoveBegun(options.output) ? " (the unfinished " + shown + " is removed)"
+                                       : " (the unfinished " + shown + " could not be removed)";
+  }
+  return Failure{why};
+}
+
+}  // namespace orivane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "picture/DrawPicture.h"
+#include "script/Result.h"
+#include "script/ScriptOptions.h"
+#include "text/Bytes.h"
+
+namespace orivane {
+
+// The banner's lines of bytes, as the banner file holds them, each without its line end: of a
+// text, rendered as the options say, or read back from a banner file.
+std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options);
+Result<std::vector<std::string>> ReadBannerLines(const std::string& name);
+
+// What the options ask to be drawn of `lines`.
+PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines);
+
+// Draws the picture into the options' output (a file opened as the shell's > opens one, or
+// standard output). What cannot be drawn is a usage failure, told before anything is created; a
+// regular file begun and not finished is removed, and the failure says so.
+Result<> WritePicture(const ScriptOptions& options, const PictureRequest& request);
+
+}  // namespace orivane

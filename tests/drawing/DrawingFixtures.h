@@ -1,0 +1,40 @@
+#pragma once
+// Banner lines as the renderer writes them, for the drawing's tests.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/BannerLines.h"
+#include "engine/Font.h"
+#include "engine/GlyphLoad.h"
+
+namespace orivane::drawing::fixtures {
+
+struct LineSink {
+  std::vector<std::string> lines{std::string()};
+  void WriteBanner(std::string_view bytes) { lines.back().append(bytes); }
+  void EndBannerLine() { lines.emplace_back(); }
+};
+
+// The banner of `text` at `scale`, every dot built from `fill` (none: as entered).
+inline std::vector<std::string> Banner(std::string_view text, int scale,
+                                       std::optional<std::string_view> fill) {
+  const FontWindow window = MachineFontWindow(FontTable());
+  BannerLines banner(scale, fill);
+  LineSink sink;
+  GlyphBits glyph;
+  for (const char character : text) {
+    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
+    banner.WriteCharacter(sink, glyph, character);
+  }
+  sink.lines.pop_back();
+  return sink.lines;
+}
+
+// The dot of glyph `code` at dot column k, dot row j (1 to 8), from our font.
+inline bool GlyphDot(std::uint8_t code, int k, int j) {
+  return (FontTable()[code * 8u + static_cast<unsigned>(j - 1)] >> (8 - k)) & 1u;
+}
+
+}  // namespace orivane::drawing::fixtures

@@ -91,13 +91,14 @@ class TerminalBackend : public ConsoleBackend {
   TerminalSession& session_;
   std::function<void()> refused_;
   std::function<void(const TerminalReply&)> replied_;
-  bool attributesCame_ = false;  // the device attributes' answer, since the last question
   std::string heldInput_;  // read before the terminal was lent out, not yet decoded
   CommandStart command_;   // how the system command now running was started
   const Screen* lastScreen_ = nullptr;
   std::uint64_t paintedRevision_ = 0;
   bool painted_ = false;
   Clock::time_point lastFrame_;
+  // The device attributes' answer has come since the last question.
+  bool attributesCame_ = false;
 };
 
 }  // namespace orivane

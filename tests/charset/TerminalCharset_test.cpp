@@ -149,18 +149,17 @@ TEST(TerminalCharset, Latin1SendsItsOwnLettersAndReadsThemBack) {
   EXPECT_EQ(typed.codePoint, U'\u00E9');
 }
 
-// Glyphs a set lacks whose look-alike it has: shown as the look-alike, which is what typing it gives.
+// Glyphs a set lacks whose look-alike it has: shown as the look-alike, which typing it gives. In
+// Latin-1 the o with a stroke stands for phi; in Greek beta for the sharp s and mu for the micro
+// sign, while phi is its own.
 TEST(TerminalCharset, ShowsTheLookAlikeWhereTheSetLacksTheGlyph) {
   const struct {
     const char* set;
     std::uint8_t byte;
     const char* shown;
   } cases[] = {
-      {"ISO-8859-1", 237, "\xf8"},  // o with a stroke for phi
-      {"CP1252", 237, "\xf8"},
-      {"ISO-8859-7", 225, "\xe2"},  // beta for the sharp s
-      {"ISO-8859-7", 230, "\xec"},  // mu for the micro sign
-      {"ISO-8859-7", 237, "\xf6"},  // phi is its own there
+      {"ISO-8859-1", 237, "\xf8"}, {"CP1252", 237, "\xf8"},     {"ISO-8859-7", 225, "\xe2"},
+      {"ISO-8859-7", 230, "\xec"}, {"ISO-8859-7", 237, "\xf6"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Set(c.set).Glyph(c.byte), c.shown) << c.set << " " << int{c.byte};

@@ -68,9 +68,8 @@ const GivenBackCase kGivenBack[] = {
     // rxvt-unicode's entry has neither Se nor a colour reset: its colour is asked for first.
     {"RxvtThatAnswers", "rxvt-unicode-256color", PtyAnswers::kAll, kSteadyBarInGrey.c_str(),
      kRunColor, PtyCursorShape::kBar, false, "rgb:12/34/56"},
-    {"RxvtThatAnswersOnlyTheAttributes", "rxvt-unicode-256color",
-     PtyAnswers::kDeviceAttributesOnly, kSteadyBarInGrey.c_str(), "rgb:12/34/56",
-     PtyCursorShape::kBlock, true, "rgb:12/34/56"},
+    {"RxvtThatAnswersOnlyTheAttributes", "rxvt-unicode-256color", PtyAnswers::kDeviceAttributesOnly,
+     kSteadyBarInGrey.c_str(), "rgb:12/34/56", PtyCursorShape::kBlock, true, "rgb:12/34/56"},
 };
 INSTANTIATE_TEST_SUITE_P(Terminals, CursorGivenBack, testing::ValuesIn(kGivenBack),
                          [](const auto& instance) { return std::string(instance.param.name); });

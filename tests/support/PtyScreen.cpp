@@ -43,8 +43,8 @@ const VTermParserCallbacks kFallbacks = {
 // Takes the control strings and operating system commands (ESC P or ESC ] ... ESC \) out of
 // `answers`, leaving the device attributes.
 std::string WithoutStrings(std::string answers) {
-  for (std::size_t at; (at = std::min(answers.find("\x1bP"), answers.find("\x1b]"))) !=
-                       std::string::npos;) {
+  for (std::size_t at;
+       (at = std::min(answers.find("\x1bP"), answers.find("\x1b]"))) != std::string::npos;) {
     const std::size_t end = answers.find("\x1b\\", at + 2);
     answers.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
   }
@@ -111,8 +111,9 @@ bool PtyScreen::OperatingSystemCommand(std::string_view command) {
   if (!command.starts_with("12;")) return false;
   const std::string_view color = command.substr(3);
   if (color == "?") {
-    answers_ += "\x1b]12;" + (cursorColor_ == kPtyDefaultCursorColor ? std::string("rgb:0000/0000/0000")
-                                                                    : cursorColor_) +
+    answers_ += "\x1b]12;" +
+                (cursorColor_ == kPtyDefaultCursorColor ? std::string("rgb:0000/0000/0000")
+                                                        : cursorColor_) +
                 "\x1b\\";
   } else {
     cursorColor_ = color;

@@ -304,7 +304,13 @@ const ReplyCase kReplies[] = {
     {"BrokenOffByAnEscape", {{0, "\x1b]12;\x1b[A"}}, -1, {Scan(72)}, {}},
     {"EscPAloneIsAltP", {{0, "\x1bP"}}, 25, {Scan(25)}, {}},
     {"EscPThenALateKeyIsAltPAndTheKey", {{0, "\x1bP"}, {30, "x"}}, -1, {Scan(25), "x"}, {}},
-    {"TooLongIsSwallowedToItsEnd", {{0, "\x1b]" + kLongBody + "\x07" "b"}}, -1, {"b"}, {}},
+    {"TooLongIsSwallowedToItsEnd",
+     {{0, "\x1b]" + kLongBody +
+              "\x07"
+              "b"}},
+     -1,
+     {"b"},
+     {}},
     {"TooLongInPiecesIsSwallowedToItsEnd",
      {{0, "\x1bP" + kLongBody}, {10, kLongBody}, {20, kLongBody + "\x1b"}, {30, "\\c"}},
      -1,

@@ -465,7 +465,7 @@ struct GiveBackCase {
   std::vector<Mark> marks;
   int cursorRow;
   int cursorColumn;
-  int promptRow;  // where the terminal's cursor is given back, always at column 1
+  int promptRow;   // where the terminal's cursor is given back, always at column 1
   bool asRestore;  // the very bytes that lend the terminal out
 };
 
@@ -507,15 +507,24 @@ TEST_P(PainterGiveBack, PutsThePromptOnALineOfItsOwn) {
 const GiveBackCase kGiveBacks[] = {
     {"BreakBehindAQuestion", 25, {{4, 4, "use the entered characters:", 7, 0}}, 4, 34, 5, false},
     {"BreakOnTheCyanLine", 25, {{4, 4, "A", 7, 0}, {9, 1, "  ", 0, 3}}, 9, 3, 10, false},
-    {"ARedFieldBelowTheCursorCounts", 25, {{3, 1, "B", 7, 0}, {12, 1, " ", 15, 4}}, 3, 2, 13,
+    {"ARedFieldBelowTheCursorCounts",
+     25,
+     {{3, 1, "B", 7, 0}, {12, 1, " ", 15, 4}},
+     3,
+     2,
+     13,
      false},
-    {"ColouredTextOnBlanksIsNothing", 25, {{4, 1, "C", 7, 0}, {9, 1, "   ", 14, 0}}, 9, 5, 5,
+    {"ColouredTextOnBlanksIsNothing",
+     25,
+     {{4, 1, "C", 7, 0}, {9, 1, "   ", 14, 0}},
+     9,
+     5,
+     5,
      false},
     {"AtColumnOneOfTheTextsRow", 25, {{12, 1, "Finished!", 7, 0}}, 12, 1, 13, false},
     {"FinishedTwoRowsBelowSendsNothingMore", 25, {{12, 1, "Finished!", 7, 0}}, 15, 1, 15, true},
     {"FinishedRightBelowSendsNothingMore", 25, {{12, 1, "Finished!", 7, 0}}, 13, 1, 13, true},
-    {"TextBelowTheFinishedCursor", 25, {{12, 1, "D", 7, 0}, {20, 5, "E", 7, 0}}, 15, 1, 21,
-     false},
+    {"TextBelowTheFinishedCursor", 25, {{12, 1, "D", 7, 0}, {20, 5, "E", 7, 0}}, 15, 1, 21, false},
     {"NothingShownAtAll", 25, {}, 5, 7, 1, false},
     {"TheLastRowScrollsTheWindow", 25, {{2, 1, "F", 7, 0}, {25, 1, "G", 7, 0}}, 10, 4, 26, false},
     {"TheLastRowOfAShorterWindow", 24, {{2, 1, "H", 7, 0}, {24, 1, "I", 7, 0}}, 24, 2, 25, false},

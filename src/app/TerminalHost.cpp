@@ -68,14 +68,20 @@ std::optional<TerminalCharset> UsableCharset(const LineDrawing& lineDrawing) {
 // terminal's contents are not read back; the shape is the terminal's own, given back at the end.
 CursorState FoundCursor() { return CursorState{1, 1, CursorShape{6, 7}, true}; }
 
+// What a crash writes, since it cannot run the session's undos: the cursor's colour and the rest
+// of the terminal given back, and on the Linux console the bell's pitch.
+std::string CrashRestore(const Painter& painter, const std::string& colorBack, bool linuxConsole) {
+  std::string restore = colorBack + painter.RestoreWithoutCursor();
+  if (linuxConsole) restore += BellSink::kLinuxBellReset;
+  return restore;
+}
+
 // The handlers go in first, so that no signal finds the terminal raw and unguarded. A crash
-// cannot run the session's undos; it writes these bytes and puts the saved modes back itself.
+// writes CrashRestore's bytes and puts the saved modes back itself.
 void GuardSignals(TerminalSession& session, const Terminal& terminal, const Painter& painter,
                   bool linuxConsole) {
-  std::string crashRestore = painter.RestoreWithoutCursor();
-  if (linuxConsole) crashRestore += BellSink::kLinuxBellReset;
-  for (std::string& problem :
-       terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(), crashRestore)) {
+  for (std::string& problem : terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(),
+                                                        CrashRestore(painter, {}, linuxConsole))) {
     session.NoteProblem(std::move(problem));
   }
   session.Changed([] { terminal_signals::Uninstall(); });
@@ -181,10 +187,13 @@ void FollowTheCursor(TerminalBackend& backend, CursorGiveBack& cursor, Painter& 
 }
 
 // Asks the terminal about its cursor before the first frame; then gives the cursor a colour that
-// shows on the screen where the terminal's own can be given back, on every way out.
+// shows on the screen where the terminal's own can be given back, on every way out, a crash's
+// too.
 void AskAboutTheCursor(TerminalSession& session, Terminal& terminal, TerminalBackend& backend,
-                       const CursorGiveBack& cursor, Keyboard& keyboard) {
+                       const CursorGiveBack& cursor, const Painter& painter, Keyboard& keyboard,
+                       bool linuxConsole) {
   backend.Ask(keyboard, cursor.Question(), TerminalBackend::kAnswerWait);
+  terminal_signals::SetCrashRestore(CrashRestore(painter, cursor.ColorBack(), linuxConsole));
   const std::string runColor = cursor.RunColor();
   if (runColor.empty()) return;
   terminal.Write(runColor);
@@ -259,7 +268,8 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   FollowTheCursor(backend, cursor, painter);
   const Outcome outcome = RunGuarded(
       [&](Console& running) {
-        AskAboutTheCursor(session, terminal, backend, cursor, running.GetKeyboard());
+        AskAboutTheCursor(session, terminal, backend, cursor, painter, running.GetKeyboard(),
+                          linuxConsole);
         return run(running);
       },
       *console);

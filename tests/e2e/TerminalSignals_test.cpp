@@ -149,6 +149,22 @@ TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
   ExpectTerminalGivenBack(session);
 }
 
+// The cursor as the terminal reported it, and its own colour, come back after a crash too.
+TEST(CrashSignal, GivesTheCursorBackAsTheTerminalHadIt) {
+  TemporaryDirectory dir;
+  PtySession session({.env = {"ASAN_OPTIONS=handle_segv=0"},
+                      .workDir = dir.Path(),
+                      .shownBeforeStart = "\x1b[4 q"});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  ASSERT_EQ(session.Screen().CursorColor(), "rgb:ff/ff/ff");
+  session.Signal(SIGSEGV);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.TermSignal(), SIGSEGV);
+  EXPECT_EQ(session.Screen().CursorShape(), PtyCursorShape::kUnderline);
+  EXPECT_FALSE(session.Screen().CursorBlinks());
+  EXPECT_EQ(session.Screen().CursorColor(), kPtyDefaultCursorColor);
+}
+
 // Many resizes in quick succession, each a repaint.
 void ResizeBursts(PtySession& session) {
   for (int burst = 0; burst < 50; ++burst) {

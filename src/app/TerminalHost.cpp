@@ -20,6 +20,7 @@
 #include "errors/ProblemReport.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
+#include "terminal/CursorGiveBack.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/Painter.h"
 #include "terminal/Terminal.h"
@@ -67,14 +68,20 @@ std::optional<TerminalCharset> UsableCharset(const LineDrawing& lineDrawing) {
 // terminal's contents are not read back; the shape is the terminal's own, given back at the end.
 CursorState FoundCursor() { return CursorState{1, 1, CursorShape{6, 7}, true}; }
 
+// What a crash writes, since it cannot run the session's undos: the cursor's colour and the rest
+// of the terminal given back, and on the Linux console the bell's pitch.
+std::string CrashRestore(const Painter& painter, const std::string& colorBack, bool linuxConsole) {
+  std::string restore = colorBack + painter.RestoreWithoutCursor();
+  if (linuxConsole) restore += BellSink::kLinuxBellReset;
+  return restore;
+}
+
 // The handlers go in first, so that no signal finds the terminal raw and unguarded. A crash
-// cannot run the session's undos; it writes these bytes and puts the saved modes back itself.
+// writes CrashRestore's bytes and puts the saved modes back itself.
 void GuardSignals(TerminalSession& session, const Terminal& terminal, const Painter& painter,
                   bool linuxConsole) {
-  std::string crashRestore = painter.RestoreWithoutCursor();
-  if (linuxConsole) crashRestore += BellSink::kLinuxBellReset;
-  for (std::string& problem :
-       terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(), crashRestore)) {
+  for (std::string& problem : terminal_signals::Install(STDOUT_FILENO, terminal.SavedModes(),
+                                                        CrashRestore(painter, {}, linuxConsole))) {
     session.NoteProblem(std::move(problem));
   }
   session.Changed([] { terminal_signals::Uninstall(); });
@@ -103,8 +110,9 @@ void IgnoreFileSizeSignal(TerminalSession& session) {
 }
 
 // The start sequence (autowrap off, the PC cursor), undone by the bytes that give the shell its
-// terminal back with the cursor where the run left it. On the Linux console the bell, whose pitch
-// the run may have changed, gets its own back at the very end.
+// terminal back: lent out, with the cursor where the run left it; at the end, with the cursor on
+// a line of its own below what the screen shows. On the Linux console the bell, whose pitch the
+// run may have changed, gets its own back at the very end.
 void ShowStartSequence(TerminalSession& session, Terminal& terminal, const Painter& painter,
                        const std::optional<Console>& console, bool linuxConsole) {
   if (linuxConsole) {
@@ -112,9 +120,14 @@ void ShowStartSequence(TerminalSession& session, Terminal& terminal, const Paint
   }
   terminal.Write(Painter::StartSequence());
   session.Changed(
-      [&terminal, &painter, &console] {
-        terminal.Write(console ? painter.Restore(console->GetScreen())
-                               : painter.RestoreWithoutCursor());
+      [&terminal, &painter, &console, &session] {
+        if (!console) {
+          terminal.Write(painter.RestoreWithoutCursor());
+        } else if (session.Ending()) {
+          terminal.Write(painter.GiveBack(console->GetScreen()));
+        } else {
+          terminal.Write(painter.Restore(console->GetScreen()));
+        }
       },
       [&terminal] { terminal.Write(Painter::StartSequence()); });
 }
@@ -161,6 +174,31 @@ void StartConsole(TerminalSession& session, std::optional<Console>& console,
   backend.SetRefusedKeyHandler([&console] { console->RefuseKey(); });
   terminal_signals::AttachKeyboard(console->GetKeyboard());
   session.Changed([] { terminal_signals::DetachKeyboard(); });
+}
+
+// The terminal's cursor as the user had it: what the terminal says of it is given back, whenever
+// its answer comes.
+void FollowTheCursor(TerminalBackend& backend, CursorGiveBack& cursor, Painter& painter) {
+  painter.SetShapeGiveBack(cursor.Shape());
+  backend.SetReplyHandler([&cursor, &painter](const TerminalReply& reply) {
+    cursor.Take(reply);
+    painter.SetShapeGiveBack(cursor.Shape());
+  });
+}
+
+// Asks the terminal about its cursor before the first frame; then gives the cursor a colour that
+// shows on the screen where the terminal's own can be given back, on every way out, a crash's
+// too.
+void AskAboutTheCursor(TerminalSession& session, Terminal& terminal, TerminalBackend& backend,
+                       const CursorGiveBack& cursor, const Painter& painter, Keyboard& keyboard,
+                       bool linuxConsole) {
+  backend.Ask(keyboard, cursor.Question(), TerminalBackend::kAnswerWait);
+  terminal_signals::SetCrashRestore(CrashRestore(painter, cursor.ColorBack(), linuxConsole));
+  const std::string runColor = cursor.RunColor();
+  if (runColor.empty()) return;
+  terminal.Write(runColor);
+  session.Changed([&terminal, &cursor] { terminal.Write(cursor.ColorBack()); },
+                  [&terminal, runColor] { terminal.Write(runColor); });
 }
 
 // How the run ended; whatever it was, the terminal is given back before anything comes of it.
@@ -226,7 +264,15 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   const WindowSize size = terminal.Size();
   painter.SetWindowSize(size.rows, size.columns);
 
-  const Outcome outcome = RunGuarded(run, *console);
+  CursorGiveBack cursor(entry->traits.cursorStyle, entry->cursor);
+  FollowTheCursor(backend, cursor, painter);
+  const Outcome outcome = RunGuarded(
+      [&](Console& running) {
+        AskAboutTheCursor(session, terminal, backend, cursor, painter, running.GetKeyboard(),
+                          linuxConsole);
+        return run(running);
+      },
+      *console);
   session.End();
   SayProblems(session, terminal);
   if (outcome.failure) std::rethrow_exception(outcome.failure);

@@ -112,6 +112,19 @@ bool ConverterShiftsState(Converter& exact) {
   return false;
 }
 
+// The set's own form of a character that is typed as `byte` because it looks like its glyph (the
+// o with a stroke of Latin-1 for the phi of 237): what was typed is shown as itself, not as a
+// stand-in of the glyph it was taken for.
+std::optional<std::string> LookAlikeOf(std::uint8_t byte, Converter& exact, Converter& decode) {
+  for (const Cp437LookAlike& alike : Cp437LookAlikes()) {
+    if (alike.byte != byte) continue;
+    if (auto own = exact.Convert(EncodeUtf8(alike.codePoint)); own && OneCharacter(decode, *own)) {
+      return own;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct TerminalCharset::Tables {
@@ -159,6 +172,8 @@ std::optional<TerminalCharset> TerminalCharset::Named(const std::string& name,
     const std::string utf8 = EncodeUtf8(codePoint);
     if (auto own = exact.Convert(utf8); own && OneCharacter(tables->decode, *own)) {
       glyph = std::move(*own);
+    } else if (auto alike = LookAlikeOf(cp437, exact, tables->decode)) {
+      glyph = std::move(*alike);
     } else if (std::string drawn = lineDrawing.Glyph(cp437); !drawn.empty()) {
       glyph = std::move(drawn);
       tables->leaveLineDrawing = lineDrawing.leave;

@@ -44,7 +44,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // clang-format on
 
 // Characters that look like a code page 437 glyph and are typed in its place.
-constexpr std::pair<char32_t, std::uint8_t> kLookAlikes[] = {
+constexpr Cp437LookAlike kLookAlikes[] = {
     {U'\u03B2', 225},  // Greek beta for the sharp s
     {U'\u03BC', 230},  // Greek mu for the micro sign
     {U'\u2126', 234},  // ohm sign
@@ -79,10 +79,12 @@ std::optional<std::uint8_t> CodePointToCp437(char32_t codePoint) {
   for (int i = 1; i < 256; ++i) {
     if (kGlyphs[i] == codePoint) return static_cast<std::uint8_t>(i);
   }
-  for (auto [alike, byte] : kLookAlikes) {
-    if (alike == codePoint) return byte;
+  for (const Cp437LookAlike& alike : kLookAlikes) {
+    if (alike.codePoint == codePoint) return alike.byte;
   }
   return std::nullopt;
 }
+
+std::span<const Cp437LookAlike> Cp437LookAlikes() { return kLookAlikes; }
 
 }  // namespace orivane

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace orivane {
@@ -16,5 +17,14 @@ std::string_view Cp437ToUtf8(std::uint8_t byte);
 // The byte whose glyph is this character, if code page 437 has one. A few look-alikes (Greek beta
 // for the sharp s, the micro sign for mu, ...) count as the glyph they look like.
 std::optional<std::uint8_t> CodePointToCp437(char32_t codePoint);
+
+// A character typed in place of a byte's glyph, which code page 437 lacks.
+struct Cp437LookAlike {
+  char32_t codePoint;
+  std::uint8_t byte;
+};
+
+// Every look-alike CodePointToCp437 takes, the preferred one of a byte first.
+std::span<const Cp437LookAlike> Cp437LookAlikes();
 
 }  // namespace orivane

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "cp437/Cp437.h"
 #include "terminal/PcKeys.h"
@@ -14,13 +15,16 @@ namespace orivane {
 namespace {
 
 constexpr char kEsc = '\x1b';
+constexpr char kBel = '\x07';
 // One step of decoding from the front of the pending bytes.
 struct Step {
-  enum Kind { kIncomplete, kKey, kSwallow } kind = kIncomplete;
+  // kSkipString: the start of a string too long to keep, swallowed; the rest of it is to follow.
+  enum Kind { kIncomplete, kKey, kSwallow, kReply, kSkipString } kind = kIncomplete;
   std::size_t consumed = 0;
   Bytes key;  // for kKey; empty means a refused character
   std::optional<NamedKey> named;
   Modifiers modifiers;
+  TerminalReply reply{};  // for kReply
 };
 
 Step Incomplete() { return Step{}; }
@@ -28,6 +32,19 @@ Step Swallow(std::size_t n) { return Step{Step::kSwallow, n, {}, {}, {}}; }
 Step KeyStep(std::size_t n, Bytes key) { return Step{Step::kKey, n, std::move(key), {}, {}}; }
 Step Named(std::size_t n, NamedKey key, Modifiers modifiers) {
   return Step{Step::kKey, n, {}, key, modifiers};
+}
+Step ReplyStep(std::size_t n, TerminalReply::Kind kind, std::string_view body) {
+  return Step{Step::kReply, n, {}, {}, {}, TerminalReply{kind, std::string(body)}};
+}
+Step SkipStringStep(std::size_t n) { return Step{Step::kSkipString, n, {}, {}, {}}; }
+
+// The front of bytes that can only be a terminal's reply, once more than its opening is there:
+// a control string (ESC P), an operating system command (ESC ]), device attributes (ESC [ ? and
+// ESC [ >). No key sends these; ESC P and ESC ] alone are Alt with a key.
+bool ReplyBegun(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes[0] != kEsc) return false;
+  if (bytes[1] == 'P' || bytes[1] == ']') return true;
+  return bytes[1] == '[' && (bytes[2] == '?' || bytes[2] == '>');
 }
 
 // A table of the forms a terminal sends: one row each, what it sends and what that means.
@@ -220,8 +237,9 @@ Step Csi(std::string_view bytes) {
   while (i < bytes.size()) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
     if (b >= 0x40 && b <= 0x7E) break;
-    // rxvt ends Shift+key with $ where an intermediate byte would stand.
-    if (b == '$' && i > 2 && bytes[i - 1] >= '0' && bytes[i - 1] <= '9') break;
+    // rxvt ends Shift+key with $ where an intermediate byte would stand; in a reply ($y) it is
+    // an intermediate.
+    if (b == '$' && i > 2 && bytes[i - 1] >= '0' && bytes[i - 1] <= '9' && bytes[2] != '?') break;
     if (b < 0x20 || b > 0x7E) return Swallow(i);  // broken off by a control byte
     ++i;
   }
@@ -229,6 +247,9 @@ Step Csi(std::string_view bytes) {
   const std::size_t n = i + 1;
   const char final = bytes[i];
   const std::string_view body = bytes.substr(2, i - 2);
+  if (final == 'c' && body.starts_with('?')) {
+    return ReplyStep(n, TerminalReply::kDeviceAttributes, body);
+  }
   if (!body.empty() && (body[0] < '0' || body[0] > ';')) return Swallow(n);  // private or odd
   if (body.find_first_not_of("0123456789;:") != std::string_view::npos) return Swallow(n);
   const std::vector<int> params = Parameters(body);
@@ -293,6 +314,25 @@ Step AltKey(std::string_view bytes, bool timedOut, const TerminalCharset& charse
 
 Step EscapeSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset);
 
+// ESC P ... ST and ESC ] ... ST (or BEL, as xterm also ends them): a reply, whole.
+Step TerminalString(std::string_view bytes, bool timedOut, const TerminalCharset& charset,
+                    TerminalReply::Kind kind) {
+  if (bytes.size() < 3) return timedOut ? AltKey(bytes, timedOut, charset) : Incomplete();
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (b == kBel) return ReplyStep(i + 1, kind, bytes.substr(2, i - 2));
+    if (b == kEsc) {
+      if (i + 1 >= bytes.size()) break;
+      if (bytes[i + 1] == '\\') return ReplyStep(i + 2, kind, bytes.substr(2, i - 2));
+      return Swallow(i);  // broken off; the ESC begins anew
+    }
+    if (b < 0x20) return Swallow(i);  // broken off by the user's key
+    if (i - 2 >= KeyDecoder::kLongestReply) return SkipStringStep(i);
+  }
+  // Cut short for longer than a reply waits: what came of it is noise.
+  return timedOut ? Swallow(bytes.size()) : Incomplete();
+}
+
 // ESC ESC sequence: rxvt and PuTTY send Alt with a grey key that way.
 Step AltSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
   Step inner = EscapeSequence(bytes.substr(1), timedOut, charset);
@@ -315,6 +355,10 @@ Step EscapeSequence(std::string_view bytes, bool timedOut, const TerminalCharset
     case 'O':
       step = Ss3(bytes);
       break;
+    case 'P':
+      return TerminalString(bytes, timedOut, charset, TerminalReply::kControlString);
+    case ']':
+      return TerminalString(bytes, timedOut, charset, TerminalReply::kOperatingSystem);
     case kEsc:
       return AltSequence(bytes, timedOut, charset);
     default:
@@ -351,27 +395,67 @@ std::vector<Bytes> KeyDecoder::Feed(std::string_view bytes, Clock::time_point no
   if (bytes.empty()) return keys;
   pending_.append(bytes);
   lastArrival_ = now;
-  // With no delay at all the wait is over as soon as the bytes are in; a deadline of `now` would
-  // ask to be called back at a time that has already come.
-  Decode(keys, escDelay_.count() <= 0);
+  // With no delay at all the wait is over as soon as the bytes are in (a deadline of `now` would
+  // ask to be called back at a time that has already come); a reply begun still waits.
+  Decode(keys, now);
   return keys;
 }
 
 std::vector<Bytes> KeyDecoder::Advance(Clock::time_point now) {
   std::vector<Bytes> keys;
-  if (!pending_.empty() && now >= lastArrival_ + escDelay_) Decode(keys, true);
+  if (const auto deadline = Deadline(); deadline && now >= *deadline) {
+    if (pending_.empty()) {
+      skippingString_ = false;  // what is left of the long string is not coming
+    } else {
+      Decode(keys, now);
+    }
+  }
   return keys;
 }
 
-std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
-  return lastArrival_ + escDelay_;
+std::chrono::milliseconds KeyDecoder::DelayFor(std::string_view front) const {
+  if (skippingString_ || ReplyBegun(front)) return std::max(kReplyDelay, escDelay_);
+  return escDelay_;
 }
 
-void KeyDecoder::Decode(std::vector<Bytes>& keys, bool timedOut) {
+std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
+  if (pending_.empty() && !skippingString_) return std::nullopt;
+  return lastArrival_ + DelayFor(pending_);
+}
+
+std::vector<TerminalReply> KeyDecoder::TakeReplies() { return std::exchange(replies_, {}); }
+
+std::size_t KeyDecoder::SkipString(std::string_view rest, bool timedOut) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(rest[i]);
+    if (b == kBel) {
+      skippingString_ = false;
+      return i + 1;
+    }
+    if (b == kEsc) {
+      if (i + 1 >= rest.size() && !timedOut) return i;  // its backslash may be on the way
+      skippingString_ = false;
+      if (i + 1 >= rest.size()) return i + 1;
+      return rest[i + 1] == '\\' ? i + 2 : i;
+    }
+    if (b < 0x20) {
+      skippingString_ = false;
+      return i;
+    }
+  }
+  return rest.size();
+}
+
+void KeyDecoder::Decode(std::vector<Bytes>& keys, Clock::time_point now) {
   std::size_t at = 0;
   while (at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
+    const bool timedOut = now >= lastArrival_ + DelayFor(rest);
+    if (skippingString_) {
+      at += SkipString(rest, timedOut);
+      if (skippingString_) break;
+      continue;
+    }
     Step step = Plain(rest, timedOut, charset_);
     if (rest[0] == kEsc && !(step.kind == Step::kKey && step.named)) {
       // Not a sequence the built-in forms know: maybe one that terminfo named.
@@ -394,6 +478,14 @@ void KeyDecoder::Decode(std::vector<Bytes>& keys, bool timedOut) {
     if (step.kind == Step::kIncomplete) break;
     at += step.consumed;
     if (step.kind == Step::kSwallow) continue;
+    if (step.kind == Step::kSkipString) {
+      skippingString_ = true;
+      continue;
+    }
+    if (step.kind == Step::kReply) {
+      if (replies_.size() < kMostReplies) replies_.push_back(std::move(step.reply));
+      continue;
+    }
     if (step.named) {
       if (auto key = PcKeyFor(*step.named, step.modifiers)) keys.push_back(std::move(*key));
     } else {

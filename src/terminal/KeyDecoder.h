@@ -12,6 +12,17 @@
 
 namespace orivane {
 
+// What a terminal sends back when asked about itself, read from among the keys: a control string
+// (DCS, as the reply to DECRQSS), an operating system command (OSC, as the reply to OSC 12 ; ?)
+// or the primary device attributes (CSI ? ... c). `body` is what stands between the opening and
+// the terminator: "1$r2 q", "12;rgb:0000/0000/0000", "?64;1".
+struct TerminalReply {
+  enum Kind { kControlString, kOperatingSystem, kDeviceAttributes } kind;
+  std::string body;
+
+  bool operator==(const TerminalReply&) const = default;
+};
+
 // Turns the bytes a terminal sends into PC keys: one byte for a key with a character (code page
 // 437), 0 and the scan code for the others. It knows the escape sequences of xterm, VTE, kitty,
 // rxvt, the Linux console and PuTTY; more can be added (from terminfo). A pure object: bytes and
@@ -22,10 +33,21 @@ namespace orivane {
 // know is swallowed whole. An empty key in the output stands for a typed character that code page
 // 437 cannot show: the console refuses it like any unusable key. Characters are read in the
 // terminal's character set (UTF-8 unless told otherwise).
+//
+// Replies of the terminal come on the same stream and are no keys: control strings, operating
+// system commands and device attributes are taken whole and kept for TakeReplies. Since they can
+// only come from the terminal, a reply begun (more than ESC P or ESC ]) is waited for longer than
+// a key, kReplyDelay from its last byte, so that a reply split by a slow line is still put
+// together. A control byte other than the terminators breaks a string off (it is the user's key);
+// a string longer than kLongestReply is not kept, and is swallowed up to its end.
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kDefaultEscDelay{25};
+  static constexpr std::chrono::milliseconds kReplyDelay{500};
+  static constexpr std::size_t kLongestReply = 256;
+  // Replies not taken beyond these are dropped: no one asked for them.
+  static constexpr std::size_t kMostReplies = 16;
 
   explicit KeyDecoder(std::chrono::milliseconds escDelay = kDefaultEscDelay,
                       TerminalCharset charset = {})
@@ -42,15 +64,23 @@ class KeyDecoder {
   std::vector<Bytes> Advance(Clock::time_point now);
   // When Advance should be called next; nothing while no bytes are pending.
   std::optional<Clock::time_point> Deadline() const;
+  // The replies read since the last call, oldest first.
+  std::vector<TerminalReply> TakeReplies();
 
  private:
-  void Decode(std::vector<Bytes>& keys, bool timedOut);
+  void Decode(std::vector<Bytes>& keys, Clock::time_point now);
+  // How long pending bytes that begin with `front` wait for more: a key's delay, or a reply's.
+  std::chrono::milliseconds DelayFor(std::string_view front) const;
+  // Within a string too long to keep: swallows what belongs to it from `rest`; the bytes taken.
+  std::size_t SkipString(std::string_view rest, bool timedOut);
 
   std::chrono::milliseconds escDelay_;
   TerminalCharset charset_;
   std::string pending_;
   Clock::time_point lastArrival_{};
   std::vector<std::pair<std::string, Bytes>> extra_;
+  std::vector<TerminalReply> replies_;
+  bool skippingString_ = false;  // inside a string too long to keep
 };
 
 }  // namespace orivane

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/CursorGiveBack.h"
+
 namespace orivane {
 
 namespace {
@@ -54,7 +56,10 @@ bool IsBlock(CursorShape shape) { return shape.start <= 5 && shape.stop >= shape
 int AnsiColor(int pcColor) { return kAnsi[pcColor & 7]; }
 
 Painter::Painter(const TerminalTraits& traits, CursorShape normalShape, TerminalCharset charset)
-    : traits_(traits), normalShape_(normalShape), charset_(std::move(charset)) {}
+    : traits_(traits),
+      normalShape_(normalShape),
+      shapeGiveBack_(DefaultShapeGiveBack(traits.cursorStyle)),
+      charset_(std::move(charset)) {}
 
 void Painter::SetWindowSize(int rows, int columns) {
   if (rows == rows_ && columns == columns_) return;
@@ -98,15 +103,18 @@ std::string Painter::CursorTo(int row, int column) const {
 }
 
 void Painter::CursorStyle(std::string& out, CursorShape shape) const {
-  const bool normal = shape == normalShape_;
+  if (shape == normalShape_) {
+    out += shapeGiveBack_;
+    return;
+  }
   switch (traits_.cursorStyle) {
     case CursorStyleControl::kNone:
       break;
     case CursorStyleControl::kDecscusr:
-      out += normal ? "\x1b[0 q" : (IsBlock(shape) ? "\x1b[1 q" : "\x1b[3 q");
+      out += IsBlock(shape) ? "\x1b[1 q" : "\x1b[3 q";
       break;
     case CursorStyleControl::kLinuxConsole:
-      out += normal ? "\x1b[?0c" : (IsBlock(shape) ? "\x1b[?6c" : "\x1b[?2c");
+      out += IsBlock(shape) ? "\x1b[?6c" : "\x1b[?2c";
       break;
   }
 }
@@ -119,16 +127,47 @@ std::string Painter::RestoreWithoutCursor() const {
   return out;
 }
 
-std::string Painter::Restore(const Screen& screen) const {
+std::string Painter::RestoreAt(int row, int column) const {
   std::string out(charset_.LeaveLineDrawing());
   out += "\x1b[0m\x1b[?7h";
   CursorStyle(out, normalShape_);
-  const int row = std::clamp(screen.CursorRow(), 1, std::max(rows_, 1));
-  const int column = std::clamp(screen.CursorRawColumn(), 1, std::max(columns_, 1));
-  out += CursorTo(row, column);
+  const int lastRow = std::max(rows_, 1);
+  out += CursorTo(std::clamp(row, 1, lastRow), std::clamp(column, 1, std::max(columns_, 1)));
+  // Autowrap is on again and the colours are the terminal's own: the new row scrolls in blank.
+  if (row > lastRow) out += '\n';
   // The shell needs its cursor, whatever the run last did with it.
   out += "\x1b[?25h";
   return out;
+}
+
+std::string Painter::Restore(const Screen& screen) const {
+  return RestoreAt(std::min(screen.CursorRow(), std::max(rows_, 1)), screen.CursorRawColumn());
+}
+
+namespace {
+
+// Whether a cell shows anything: a glyph that is not blank (0, 32 and 255 are), or a background
+// other than black.
+bool Shows(const Cell& cell) {
+  return cell.background != 0 || (cell.byte != 0 && cell.byte != ' ' && cell.byte != 0xFF);
+}
+
+}  // namespace
+
+std::string Painter::GiveBack(const Screen& screen) const {
+  if (WindowTooSmall()) return Restore(screen);
+  int lowest = 0;
+  for (int row = ShownRows(); row >= 1 && lowest == 0; --row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (Shows(screen.At(row, column))) {
+        lowest = row;
+        break;
+      }
+    }
+  }
+  // An ending that leaves its cursor at column 1 below everything shown is left as it is.
+  if (screen.CursorRow() > lowest && screen.CursorRawColumn() == 1) return Restore(screen);
+  return RestoreAt(lowest + 1, 1);
 }
 
 void Painter::FrameTooSmall(std::string& out) {

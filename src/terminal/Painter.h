@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "charset/TerminalCharset.h"
 #include "console/Cell.h"
@@ -35,11 +36,21 @@ class Painter {
 
   // Sent once at start: autowrap off, cursor hidden.
   static std::string StartSequence();
-  // Gives the terminal back for the shell: attributes reset, autowrap on, the cursor visible at
-  // the run's cursor in the terminal's normal shape.
+  // Lends the terminal out (to a system command, to the shell while stopped): attributes reset,
+  // autowrap on, the cursor visible at the run's cursor in the terminal's normal shape.
   std::string Restore(const Screen& screen) const;
+  // Gives the terminal back at the end of the run, as Restore does, but with the terminal's cursor
+  // at column 1 of the row below the lowest row that shows anything (a character, or a background
+  // other than black), so that the shell's prompt stands on a line of its own, wherever the run
+  // left its cursor (a break in the middle of a row). Where the run's cursor already stands at
+  // column 1 of a row below that one it is Restore's bytes exactly. The model's cursor is not
+  // moved.
+  std::string GiveBack(const Screen& screen) const;
   // The same where no screen has been drawn yet: the cursor stays where it is.
   std::string RestoreWithoutCursor() const;
+  // The bytes that give the cursor the terminal's normal shape back (DefaultShapeGiveBack until
+  // told what the terminal reported).
+  void SetShapeGiveBack(std::string bytes) { shapeGiveBack_ = std::move(bytes); }
 
   bool WindowTooSmall() const {
     return rows_ < Screen::kScrollBottom || columns_ < Screen::kColumns;
@@ -62,9 +73,13 @@ class Painter {
   void PutCell(std::string& out, const Cell& cell, int row, int column);
   void CursorStyle(std::string& out, CursorShape shape) const;
   std::string CursorTo(int row, int column) const;
+  // Restore's bytes with the terminal's cursor put at (row, column); row may be one past the
+  // window's last, where the window scrolls up to make it.
+  std::string RestoreAt(int row, int column) const;
 
   TerminalTraits traits_;
   CursorShape normalShape_;
+  std::string shapeGiveBack_;
   TerminalCharset charset_;
   int rows_ = Screen::kRows;
   int columns_ = Screen::kColumns;

@@ -98,6 +98,32 @@ void TerminalBackend::Deliver(Keyboard& keyboard, std::vector<Bytes> keys) {
   }
 }
 
+void TerminalBackend::DeliverReplies() {
+  for (const TerminalReply& reply : decoder_.TakeReplies()) {
+    if (reply.kind == TerminalReply::kDeviceAttributes) attributesCame_ = true;
+    if (replied_) replied_(reply);
+  }
+}
+
+void TerminalBackend::Ask(Keyboard& keyboard, std::string_view question,
+                          std::chrono::milliseconds limit) {
+  if (question.empty()) return;
+  attributesCame_ = false;
+  terminal_.Write(question);
+  const Clock::time_point until = Clock::now() + limit;
+  while (!attributesCame_ && Clock::now() < until) {
+    const auto deadline = decoder_.Deadline();
+    const Clock::time_point wake = deadline && *deadline < until ? *deadline : until;
+    pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, MillisecondsUntil(wake));
+    // A signal, or a terminal gone: the run's first wait sees to it.
+    if (ready < 0 && errno != EINTR) return;
+    if (ready > 0 && ((fds[1].revents & POLLIN) != 0 || TerminalClosed(fds[0].revents))) return;
+    if (terminal_signals::AnyPending()) return;
+    ReadInput(keyboard, ready > 0 && (fds[0].revents & POLLIN) != 0);
+  }
+}
+
 void TerminalBackend::HoldWaitingInput() {
   char buffer[4096];
   long got;
@@ -128,6 +154,7 @@ void TerminalBackend::ReadInput(Keyboard& keyboard, bool pollSaidReadable) {
     if (static_cast<unsigned long>(got) < sizeof buffer) break;
   }
   Deliver(keyboard, decoder_.Advance(Clock::now()));
+  DeliverReplies();
 }
 
 void TerminalBackend::PumpInput(Keyboard& keyboard) {

@@ -26,12 +26,22 @@ class TerminalBackend : public ConsoleBackend {
   static constexpr std::chrono::milliseconds kFrameInterval{16};
   // How long a system command has to end after SIGTERM or SIGHUP was passed on to it.
   static constexpr std::chrono::milliseconds kCommandGrace{1000};
+  // How long a terminal that answers no question at all is waited for at start.
+  static constexpr std::chrono::milliseconds kAnswerWait{100};
 
   TerminalBackend(Terminal& terminal, Painter& painter, KeyDecoder& decoder,
                   TerminalSession& session);
 
   // Called for a typed character code page 437 has no glyph for (the console beeps).
   void SetRefusedKeyHandler(std::function<void()> handler) { refused_ = std::move(handler); }
+  // Called for each reply of the terminal read among the keys, whenever it comes.
+  void SetReplyHandler(std::function<void(const TerminalReply&)> handler) {
+    replied_ = std::move(handler);
+  }
+  // Writes `question`, whose last part asks for the device attributes, and reads until their
+  // answer has come or `limit` has passed, whichever is first; a signal ends the wait too (the
+  // run sees to it). Keys typed meanwhile go to `keyboard` as ever, replies to the reply handler.
+  void Ask(Keyboard& keyboard, std::string_view question, std::chrono::milliseconds limit);
 
   void PumpInput(Keyboard& keyboard) override;
   void WaitForInput(Keyboard& keyboard) override;
@@ -72,18 +82,23 @@ class TerminalBackend : public ConsoleBackend {
   // run, and none is lost to the normal mode's line editing.
   void HoldWaitingInput();
   void Deliver(Keyboard& keyboard, std::vector<Bytes> keys);
+  // Hands the replies the decoder has read to the reply handler.
+  void DeliverReplies();
 
   Terminal& terminal_;
   Painter& painter_;
   KeyDecoder& decoder_;
   TerminalSession& session_;
   std::function<void()> refused_;
+  std::function<void(const TerminalReply&)> replied_;
   std::string heldInput_;  // read before the terminal was lent out, not yet decoded
   CommandStart command_;   // how the system command now running was started
   const Screen* lastScreen_ = nullptr;
   std::uint64_t paintedRevision_ = 0;
   bool painted_ = false;
   Clock::time_point lastFrame_;
+  // The device attributes' answer has come since the last question.
+  bool attributesCame_ = false;
 };
 
 }  // namespace orivane

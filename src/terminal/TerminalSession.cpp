@@ -25,6 +25,7 @@ void TerminalSession::TakeBack() {
 }
 
 void TerminalSession::End() {
+  ending_ = true;
   while (!changes_.empty()) {
     Change change = std::move(changes_.back());
     changes_.pop_back();
@@ -32,6 +33,7 @@ void TerminalSession::End() {
     if (!(lentOut_ && change.redo)) change.undo();
   }
   lentOut_ = false;
+  ending_ = false;
 }
 
 void TerminalSession::NoteProblem(std::string problem) { problems_.push_back(std::move(problem)); }

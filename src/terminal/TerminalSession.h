@@ -26,6 +26,8 @@ class TerminalSession {
   // Redoes what can be redone, whether or not it was lent out.
   void TakeBack();
   void End();
+  // While End runs its undos: the terminal is given back for good, not lent out.
+  bool Ending() const { return ending_; }
 
   // A failure at the edge of the system that the run could live with; said on standard error
   // once the terminal has been given back, where the user can read it.
@@ -39,6 +41,7 @@ class TerminalSession {
   };
   std::vector<Change> changes_;
   bool lentOut_ = false;
+  bool ending_ = false;
   std::vector<std::string> problems_;
 };
 

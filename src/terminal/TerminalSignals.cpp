@@ -53,7 +53,7 @@ int wakePipe[2] = {-1, -1};
 int crashTtyFd = -1;
 termios crashModes{};
 char crashRestore[256];
-std::size_t crashRestoreLength = 0;
+std::atomic<std::size_t> crashRestoreLength = 0;
 
 struct sigaction previousActions[std::size(kHandled)]{};
 bool installed = false;
@@ -96,7 +96,7 @@ void OnCrash(int signal) {
     }
   }
   if (crashTtyFd >= 0) {
-    [[maybe_unused]] ssize_t ignored = ::write(crashTtyFd, crashRestore, crashRestoreLength);
+    [[maybe_unused]] ssize_t ignored = ::write(crashTtyFd, crashRestore, crashRestoreLength.load());
     char move[16];
     std::size_t n = 0;
     move[n++] = '\x1b';
@@ -166,8 +166,7 @@ std::vector<std::string> Install(int ttyFd, const termios& modes, std::string_vi
 
   crashTtyFd = ttyFd;
   crashModes = modes;
-  crashRestoreLength = std::min(restore.size(), sizeof crashRestore);
-  std::memcpy(crashRestore, restore.data(), crashRestoreLength);
+  SetCrashRestore(restore);
 
   bool allSet = true;
   for (std::size_t i = 0; i < std::size(kHandled); ++i) {
@@ -201,6 +200,14 @@ void Uninstall() {
   breakKeyboard.store(nullptr);
   crashTtyFd = -1;
   installed = false;
+}
+
+void SetCrashRestore(std::string_view restore) {
+  // A crash meanwhile writes none of it rather than half.
+  crashRestoreLength.store(0);
+  const std::size_t length = std::min(restore.size(), sizeof crashRestore);
+  std::memcpy(crashRestore, restore.data(), length);
+  crashRestoreLength.store(length);
 }
 
 void SetCursorRow(int row) { cursorRow.store(row < 1 ? 1 : (row > 99 ? 99 : row)); }

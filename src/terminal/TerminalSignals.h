@@ -35,6 +35,8 @@ void AttachKeyboard(Keyboard& keyboard);
 void DetachKeyboard();
 // Puts the dispositions found at Install back.
 void Uninstall();
+// Replaces the bytes a crash writes (as Install took them), once more is known of the terminal.
+void SetCrashRestore(std::string_view restore);
 // Keeps the crash restore string's cursor row current (1-25).
 void SetCursorRow(int row);
 

@@ -141,6 +141,40 @@ bool TakesDecscusr(std::string_view term) {
   return false;
 }
 
+// Terminal types known to take the cursor's colour as OSC 12 although their entries name no Cs.
+struct CursorColorType {
+  std::string_view name;
+  bool prefix;  // every type whose name starts with `name`
+  bool resets;  // takes OSC 112, the terminal's own colour again
+};
+
+constexpr CursorColorType kCursorColorTypes[] = {
+    {"xterm-kitty", false, true},
+    {"alacritty", true, true},
+    // rxvt-unicode has no reset: its colour is asked for and given back as it was.
+    {"rxvt-unicode", true, false},
+};
+
+// The cursor's give-back of the loaded entry: its Se, and its Cs and Cr, or OSC 12 and OSC 112
+// where the type is known to take them.
+CursorControls LoadedCursorControls(std::string_view term) {
+  CursorControls controls;
+  controls.shapeReset = CapabilityToSend("Se");
+  const std::string color(kRunCursorColor);
+  if (const char* set = StringCapability("Cs")) {
+    if (const char* withColor = tiparm(set, color.c_str())) controls.colorSet = withColor;
+    controls.colorReset = CapabilityToSend("Cr");
+    return controls;
+  }
+  for (const CursorColorType& type : kCursorColorTypes) {
+    if (type.prefix ? term.starts_with(type.name) : term == type.name) {
+      controls.colorSet = "\x1b]12;" + color + "\x07";
+      if (type.resets) controls.colorReset = "\x1b]112\x07";
+    }
+  }
+  return controls;
+}
+
 // The two values of COLORTERM that emulators use to say they take 24-bit colour; any other names
 // the emulator, not its colours.
 bool SaysTrueColor(const char* colorTerm) {
@@ -186,6 +220,7 @@ TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
     }
     entry.keys = LoadedKeys();
     entry.lineDrawing = LoadedLineDrawing();
+    if (!entry.traits.linuxConsole) entry.cursor = LoadedCursorControls(name);
   }
   return entry;
 }

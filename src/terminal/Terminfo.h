@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "charset/LineDrawing.h"
+#include "terminal/CursorGiveBack.h"
 #include "terminal/TerminalTraits.h"
 #include "text/Bytes.h"
 
@@ -19,6 +20,8 @@ struct TerminfoEntry {
   std::vector<std::pair<std::string, Bytes>> keys;
   // Its line drawing, as ReadLineDrawing reads it.
   LineDrawing lineDrawing;
+  // How its cursor's shape and colour are given back.
+  CursorControls cursor;
 };
 
 // Reads the entry of `term`, the value of TERM. Without a type (null or empty), without an entry

@@ -86,6 +86,24 @@ TEST_P(EverySet, SendsEachGlyphAsOneCharacterOfTheSet) {
   }
 }
 
+// A character of the set that is read as a byte shows as a character read as that byte again: the
+// glyph itself, or what was typed in its place (Latin-1's o with a stroke for the phi of 237),
+// never a stand-in of a glyph the set lacks.
+TEST_P(EverySet, ShowsWhatWasReadAsAByteAsSomethingReadAsThatByte) {
+  const TerminalCharset charset = Set(GetParam());
+  for (int typed = 0x80; typed < 0x100; ++typed) {
+    const Utf8Character read = charset.Decode(std::string(1, static_cast<char>(typed)));
+    if (read.kind != Utf8Character::kValid) continue;
+    const std::optional<std::uint8_t> byte = CodePointToCp437(read.codePoint);
+    if (!byte) continue;
+    const Utf8Character shown = charset.Decode(charset.Glyph(*byte));
+    ASSERT_EQ(shown.kind, Utf8Character::kValid) << typed;
+    EXPECT_EQ(CodePointToCp437(shown.codePoint), byte)
+        << "typed " << typed << " is byte " << int{*byte} << " but shows as "
+        << charset.Glyph(*byte);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, EverySet,
                          testing::Values("ANSI_X3.4-1968", "ISO-8859-1", "ISO-8859-15",
                                          "ISO-8859-7", "KOI8-R", "CP1252", "IBM850", "EUC-JP"),
@@ -129,6 +147,23 @@ TEST(TerminalCharset, Latin1SendsItsOwnLettersAndReadsThemBack) {
   EXPECT_EQ(typed.kind, Utf8Character::kValid);
   EXPECT_EQ(typed.length, 1u);
   EXPECT_EQ(typed.codePoint, U'\u00E9');
+}
+
+// Glyphs a set lacks whose look-alike it has: shown as the look-alike, which typing it gives. In
+// Latin-1 the o with a stroke stands for phi; in Greek beta for the sharp s and mu for the micro
+// sign, while phi is its own.
+TEST(TerminalCharset, ShowsTheLookAlikeWhereTheSetLacksTheGlyph) {
+  const struct {
+    const char* set;
+    std::uint8_t byte;
+    const char* shown;
+  } cases[] = {
+      {"ISO-8859-1", 237, "\xf8"}, {"CP1252", 237, "\xf8"},     {"ISO-8859-7", 225, "\xe2"},
+      {"ISO-8859-7", 230, "\xec"}, {"ISO-8859-7", 237, "\xf6"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Set(c.set).Glyph(c.byte), c.shown) << c.set << " " << int{c.byte};
+  }
 }
 
 // The PC's own code page as the terminal's set: the upper half goes out as the very bytes.

@@ -114,8 +114,8 @@ TEST_P(CursorShapes, FollowThePromptsWhereTheTerminalTakesDecscusr) {
   session.Send("\x1b");
   ASSERT_TRUE(session.WaitForExit());
   const std::string ending = session.Output().substr(before);
-  EXPECT_EQ(ending.find("\x1b[0 q") != std::string::npos, GetParam().shapes)
-      << "the terminal's own shape back";
+  EXPECT_EQ(ending.find("\x1b[1 q") != std::string::npos, GetParam().shapes)
+      << "the shape the terminal reported (libvterm's blinking block) back";
   ExpectTerminalGivenBack(session);
 }
 

@@ -28,8 +28,10 @@ TEST(BreakKey, CtrlCEndsTheRunAtTheNextWriteWithoutWritingIt) {
   EXPECT_EQ(session.ExitCode(), 0);
   EXPECT_EQ(session.Screen().Text(4, 34, 1), " ") << "the key's echo is never written";
   EXPECT_FALSE(session.Screen().Contains("Correct?"));
-  EXPECT_EQ(session.Screen().CursorRow(), 4);
-  EXPECT_EQ(session.Screen().CursorColumn(), 34);
+  // The run's cursor stood at row 4, column 34, behind the question: the shell's prompt comes on
+  // a line of its own below it, not glued to it.
+  EXPECT_EQ(session.Screen().CursorRow(), 5);
+  EXPECT_EQ(session.Screen().CursorColumn(), 1);
   ExpectTerminalGivenBack(session);
 }
 
@@ -95,7 +97,9 @@ TEST_P(EndingSignal, ClosesTheBannerFileRestoresTheTerminalAndDiesOfIt) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.TermSignal(), GetParam());
   EXPECT_TRUE(std::filesystem::exists(dir / "A.BAN"));
-  EXPECT_EQ(session.Screen().CursorRow(), 9) << "the cursor stays where the run left it";
+  // The run's cursor stood on the cyan entry line, the lowest that shows anything.
+  EXPECT_EQ(session.Screen().CursorRow(), 10) << "the prompt on a line of its own below it";
+  EXPECT_EQ(session.Screen().CursorColumn(), 1);
   ExpectTerminalGivenBack(session);
 }
 
@@ -143,6 +147,22 @@ TEST(CrashSignal, RestoresTheTerminalBeforeDying) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.TermSignal(), SIGSEGV);
   ExpectTerminalGivenBack(session);
+}
+
+// The cursor as the terminal reported it, and its own colour, come back after a crash too.
+TEST(CrashSignal, GivesTheCursorBackAsTheTerminalHadIt) {
+  TemporaryDirectory dir;
+  PtySession session({.env = {"ASAN_OPTIONS=handle_segv=0"},
+                      .workDir = dir.Path(),
+                      .shownBeforeStart = "\x1b[4 q"});
+  ASSERT_TRUE(AtFirstKeyWait(session));
+  ASSERT_EQ(session.Screen().CursorColor(), "rgb:ff/ff/ff");
+  session.Signal(SIGSEGV);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.TermSignal(), SIGSEGV);
+  EXPECT_EQ(session.Screen().CursorShape(), PtyCursorShape::kUnderline);
+  EXPECT_FALSE(session.Screen().CursorBlinks());
+  EXPECT_EQ(session.Screen().CursorColor(), kPtyDefaultCursorColor);
 }
 
 // Many resizes in quick succession, each a repaint.

@@ -26,7 +26,8 @@ int BellsForAnAbort(const std::vector<std::string>& env) {
   EXPECT_EQ(session.ExitCode(), 0);
   EXPECT_EQ(session.Output().find("ALSA"), std::string::npos)
       << "nothing of ALSA reaches the terminal";
-  return static_cast<int>(std::count(session.Output().begin(), session.Output().end(), '\a'));
+  // Rung by the terminal: a BEL that ends a string (the cursor's colour) rings nothing.
+  return session.Screen().Bells();
 }
 
 TEST(Sound, BellRingsForEachTone) { EXPECT_EQ(BellsForAnAbort({"ORIVANE_SOUND=bell"}), 2); }

@@ -90,6 +90,7 @@ class DecoderRun {
     // The key wait sleeps until the deadline when that comes before the next byte does.
     if (!PassTime(arrival)) return false;
     now_ = arrival;
+    if (!read.bytes.empty()) lastRead_ = arrival;
     ++reads_;
     bytesRead_ += read.bytes.size();
     if (!Check(decoder_.Feed(read.bytes, now_), "Feed", false)) return false;
@@ -128,7 +129,11 @@ class DecoderRun {
                   ", from " + std::to_string(bytesRead_) + " bytes read");
     }
     const auto deadline = decoder_.Deadline();
-    if (deadline && wasDue) {
+    // Settled at its deadline, except for a reply begun behind what was due: that waits longer,
+    // from the last byte read.
+    const Clock::time_point replyDue =
+        lastRead_ + std::max(KeyDecoder::kReplyDelay, setup_.escDelay);
+    if (deadline && wasDue && !(*deadline == replyDue && now_ < replyDue)) {
       return Fail(std::string(call) + " left bytes pending, due again at " + Ms(*deadline));
     }
     if (deadline && *deadline <= now_) {
@@ -151,6 +156,7 @@ class DecoderRun {
   const Setup& setup_;
   KeyDecoder decoder_;
   Clock::time_point now_ = kStart;
+  Clock::time_point lastRead_ = kStart;
   std::size_t reads_ = 0;
   std::size_t bytesRead_ = 0;
   std::size_t keys_ = 0;

@@ -120,6 +120,10 @@ TEST(GoldenProfile, IsWhatTheXterm256colorEntrySays) {
   EXPECT_EQ(entry.traits.backColorErase, kProfileTraits.backColorErase);
   EXPECT_EQ(entry.traits.cursorStyle, kProfileTraits.cursorStyle);
   EXPECT_EQ(entry.traits.linuxConsole, kProfileTraits.linuxConsole);
+  const CursorControls cursor = ProfileCursorControls();
+  EXPECT_EQ(entry.cursor.shapeReset, cursor.shapeReset);
+  EXPECT_EQ(entry.cursor.colorSet, cursor.colorSet);
+  EXPECT_EQ(entry.cursor.colorReset, cursor.colorReset);
 }
 
 // The built program on a pseudo-terminal of the same profile starts with the recorded start bytes
@@ -145,7 +149,11 @@ class GoldenOnATerminal : public testing::TestWithParam<PtyCase> {};
 TEST_P(GoldenOnATerminal, StartsAndGivesBackAsRecorded) {
   const Recording recording = Record(ScenarioNamed(GetParam().scenario));
   TemporaryDirectory dir;
-  PtySession session({.rows = kProfileRows, .columns = kProfileColumns, .workDir = dir.Path()});
+  // A terminal that answers nothing, as the recordings have it.
+  PtySession session({.rows = kProfileRows,
+                      .columns = kProfileColumns,
+                      .workDir = dir.Path(),
+                      .answers = PtyAnswers::kNothing});
   ASSERT_TRUE(GetParam().drive(session)) << session.Output();
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);

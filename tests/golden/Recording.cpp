@@ -17,6 +17,7 @@
 #include "support/RecordingSink.h"
 #include "support/ScopedEnv.h"
 #include "support/TemporaryDirectory.h"
+#include "terminal/CursorGiveBack.h"
 #include "terminal/Painter.h"
 #include "terminal/TerminalSession.h"
 
@@ -101,6 +102,9 @@ Recording Record(const Scenario& scenario) {
 
   Painter painter(kProfileTraits, kFoundCursor.shape, TerminalCharset{});
   painter.SetWindowSize(kProfileRows, kProfileColumns);
+  // The terminal answers none of the host's questions about its cursor (as a pty answers none).
+  const CursorGiveBack cursor(kProfileTraits.cursorStyle, ProfileCursorControls());
+  painter.SetShapeGiveBack(cursor.Shape());
   TerminalSession session;
   GoldenBackend backend(scenario.steps, painter, session, lines);
   auto sink = std::make_unique<RecordingSink>();
@@ -108,16 +112,24 @@ Recording Record(const Scenario& scenario) {
   Console console(backend, std::move(sink), kFoundCursor);
   backend.Listen(console.GetSpeaker(), tones);
 
-  // As the terminal's host does it: the start sequence, undone by the give-back (with the cursor
-  // where the run left it) whenever the terminal is lent out or the run is over.
-  recording.start = Painter::StartSequence();
+  // As the terminal's host does it: the start sequence, undone by the give-back whenever the
+  // terminal is lent out (with the cursor where the run left it) or the run is over (with the
+  // cursor on a line of its own); then the question about the cursor and the cursor's colour,
+  // given back before the rest.
+  const std::string runColor = cursor.RunColor();
+  recording.start = Painter::StartSequence() + cursor.Question() + runColor;
   AddBytes(lines, "start", recording.start);
   session.Changed(
       [&] {
-        recording.giveBack = painter.Restore(console.GetScreen());
+        recording.giveBack += session.Ending() ? painter.GiveBack(console.GetScreen())
+                                               : painter.Restore(console.GetScreen());
         AddBytes(lines, "give back", recording.giveBack);
       },
-      [&] { AddBytes(lines, "take back", Painter::StartSequence()); });
+      [&] {
+        recording.giveBack.clear();
+        AddBytes(lines, "take back", Painter::StartSequence() + runColor);
+      });
+  session.Changed([&] { recording.giveBack = cursor.ColorBack(); }, [] {});
 
   std::string ending;
   try {

@@ -4,6 +4,7 @@
 
 #include "console/Cell.h"
 #include "golden/Scenario.h"
+#include "terminal/CursorGiveBack.h"
 #include "terminal/TerminalTraits.h"
 
 namespace orivane::support {
@@ -16,6 +17,10 @@ inline constexpr TerminalTraits kProfileTraits{true, false, true, CursorStyleCon
                                                false};
 inline constexpr int kProfileRows = 25;
 inline constexpr int kProfileColumns = 80;
+// How xterm-256color's entry gives its cursor back: Se, and Cs with the run's colour, and Cr.
+inline CursorControls ProfileCursorControls() {
+  return CursorControls{"\x1b[2 q", "\x1b]12;rgb:ff/ff/ff\x07", "\x1b]112\x07"};
+}
 // The cursor the terminal's host takes over at start.
 inline constexpr CursorState kFoundCursor{1, 1, CursorShape{6, 7}, true};
 

@@ -2,7 +2,9 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "cp437/Cp437.h"
 
@@ -15,9 +17,39 @@ int OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {
   return 1;
 }
 
+int OnBell(void* user) {
+  static_cast<PtyScreen*>(user)->Ring();
+  return 1;
+}
+
 const VTermScreenCallbacks kCallbacks = {
-    nullptr, nullptr, nullptr, OnSetTermProp, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, OnSetTermProp, OnBell, nullptr, nullptr, nullptr,
 };
+
+void OnOutput(const char* bytes, std::size_t length, void* user) {
+  static_cast<PtyScreen*>(user)->Answer(std::string_view(bytes, length));
+}
+
+int OnOsc(const char* command, std::size_t length, void* user) {
+  return static_cast<PtyScreen*>(user)->OperatingSystemCommand(std::string_view(command, length))
+             ? 1
+             : 0;
+}
+
+const VTermParserCallbacks kFallbacks = {
+    nullptr, nullptr, nullptr, nullptr, OnOsc, nullptr, nullptr,
+};
+
+// Takes the control strings and operating system commands (ESC P or ESC ] ... ESC \) out of
+// `answers`, leaving the device attributes.
+std::string WithoutStrings(std::string answers) {
+  for (std::size_t at;
+       (at = std::min(answers.find("\x1bP"), answers.find("\x1b]"))) != std::string::npos;) {
+    const std::size_t end = answers.find("\x1b\\", at + 2);
+    answers.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+  }
+  return answers;
+}
 
 // ANSI colour index to PC colour number.
 int PcColor(int ansi) {
@@ -66,7 +98,40 @@ PtyScreen::PtyScreen(int rows, int columns)
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
+  vterm_output_set_callback(vterm_, OnOutput, this);
   vterm_screen_reset(screen_, 1);
+}
+
+bool PtyScreen::OperatingSystemCommand(std::string_view command) {
+  if (command == "112") {
+    cursorColor_ = kPtyDefaultCursorColor;
+    return true;
+  }
+  if (!command.starts_with("12;")) return false;
+  const std::string_view color = command.substr(3);
+  if (color == "?") {
+    answers_ += "\x1b]12;" +
+                (cursorColor_ == kPtyDefaultCursorColor ? std::string("rgb:0000/0000/0000")
+                                                        : cursorColor_) +
+                "\x1b\\";
+  } else {
+    cursorColor_ = color;
+  }
+  return true;
+}
+
+std::string PtyScreen::TakeAnswers(PtyAnswers answers) {
+  std::string taken = std::exchange(answers_, {});
+  switch (answers) {
+    case PtyAnswers::kAll:
+      return taken;
+    case PtyAnswers::kDeviceAttributesOnly:
+      return WithoutStrings(std::move(taken));
+    case PtyAnswers::kNothing:
+      break;
+  }
+  return {};
 }
 
 PtyScreen::~PtyScreen() { vterm_free(vterm_); }

@@ -48,6 +48,15 @@ struct PtyCellRgb {
 
 enum class PtyCursorShape { kBlock, kUnderline, kBar };
 
+// What the emulator answers when the program asks about the terminal: libvterm's own answers
+// (the device attributes, DECRQSS) and the cursor's colour (OSC 12 ; ?), which the screen here
+// answers itself; only the device attributes (a terminal that knows neither other question); or
+// nothing at all.
+enum class PtyAnswers { kAll, kDeviceAttributesOnly, kNothing };
+
+// The cursor's colour of a terminal whose colour no one has set.
+inline constexpr const char* kPtyDefaultCursorColor = "default";
+
 class PtyScreen {
  public:
   PtyScreen(int rows, int columns);
@@ -56,6 +65,8 @@ class PtyScreen {
   PtyScreen& operator=(const PtyScreen&) = delete;
 
   void Feed(std::string_view bytes);
+  // What the emulator has answered since the last call, as `answers` lets it; for the program.
+  std::string TakeAnswers(PtyAnswers answers);
   void Resize(int rows, int columns);
   // Blanks the emulator's screen without telling the program: a later full repaint shows.
   void Wipe();
@@ -81,6 +92,10 @@ class PtyScreen {
   bool CursorVisible() const { return cursorVisible_; }
   PtyCursorShape CursorShape() const { return cursorShape_; }
   bool CursorBlinks() const { return cursorBlink_; }
+  // As OSC 12 set it last ("rgb:ff/ff/ff"), kPtyDefaultCursorColor after OSC 112 or none.
+  const std::string& CursorColor() const { return cursorColor_; }
+  // Times the bell has rung (BEL as a control of its own, not as the end of a string).
+  int Bells() const { return bells_; }
 
   // Probes whether autowrap is on by writing past the last column of the last row (this changes
   // the screen: read everything else first).
@@ -88,8 +103,12 @@ class PtyScreen {
   // Probes the attributes in force: the colours of a character written now.
   PtyCellColors ProbePen();
 
-  // libvterm's callback; public only for the C callback table.
+  // libvterm's callbacks; public only for the C callback tables.
   void SetProperty(int property, const void* value);
+  void Ring() { ++bells_; }
+  void Answer(std::string_view bytes) { answers_.append(bytes); }
+  // An OSC libvterm does not know itself; true when it is the cursor's colour.
+  bool OperatingSystemCommand(std::string_view command);
 
  private:
   VTerm* vterm_;
@@ -99,6 +118,9 @@ class PtyScreen {
   bool cursorVisible_ = true;
   PtyCursorShape cursorShape_ = PtyCursorShape::kBlock;
   bool cursorBlink_ = true;
+  std::string cursorColor_ = kPtyDefaultCursorColor;
+  int bells_ = 0;
+  std::string answers_;  // not yet taken
 };
 
 // UTF-8 of one code point.

@@ -40,7 +40,8 @@ bool SameModes(const termios& a, const termios& b) {
 
 }  // namespace
 
-PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.columns) {
+PtySession::PtySession(PtyOptions options)
+    : screen_(options.rows, options.columns), answers_(options.answers) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     throw std::runtime_error("no pseudo-terminal");
@@ -54,6 +55,7 @@ PtySession::PtySession(PtyOptions options) : screen_(options.rows, options.colum
   ::ioctl(master_, TIOCSWINSZ, &size);
   ::tcgetattr(slave_, &initialModes_);
   screen_.Feed(options.shownBeforeStart);
+  screen_.TakeAnswers(PtyAnswers::kNothing);  // no program was there to ask
   if (!options.typedBeforeStart.empty()) {
     Send(options.typedBeforeStart);
     // The line discipline takes the bytes in a moment later; a whole line can then be counted.
@@ -107,6 +109,9 @@ bool PtySession::ReadOnce(int timeoutMs) {
   const std::string_view bytes(buffer, static_cast<std::size_t>(n));
   output_.append(bytes);
   screen_.Feed(bytes);
+  const std::string answers = screen_.TakeAnswers(answers_);
+  // A program that has gone leaves them unread, where a shell would get them.
+  if (!answers.empty() && !exited_) Send(answers);
   return true;
 }
 

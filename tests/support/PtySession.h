@@ -50,6 +50,9 @@ struct PtyOptions {
   // The session leader ignores SIGHUP, as a shell started with nohup does: when the terminal
   // closes, no hang-up signal reaches the program. Implies `jobControl`.
   bool leaderIgnoresHangUp = false;
+  // What the terminal answers when the program asks about it, as a real one does: passed back
+  // to the program on its input.
+  PtyAnswers answers = PtyAnswers::kAll;
 };
 
 class PtySession {
@@ -123,6 +126,7 @@ class PtySession {
   int status_ = 0;
   std::string output_;
   termios initialModes_{};
+  PtyAnswers answers_;
 };
 
 }  // namespace orivane::support

@@ -236,6 +236,96 @@ const DecodeCase kGarbage[] = {
 INSTANTIATE_TEST_SUITE_P(Garbage, KeyDecoding, testing::ValuesIn(kGarbage),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
+// The terminal's replies to the questions asked at start come on the keyboard's stream, whole or
+// in pieces, in time or late: they are taken whole, never as keys.
+struct ReplyCase {
+  const char* name;
+  std::vector<Chunk> chunks;
+  int advanceToMs;
+  std::vector<Bytes> keys;
+  std::vector<TerminalReply> replies;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyDecoderReplies : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(KeyDecoderReplies, AreTakenWholeAndNeverAsKeys) {
+  const ReplyCase& c = GetParam();
+  KeyDecoder decoder;
+  const Clock::time_point start{};
+  std::vector<Bytes> keys;
+  auto take = [&keys](std::vector<Bytes> more) {
+    for (Bytes& key : more) keys.push_back(std::move(key));
+  };
+  for (const Chunk& chunk : c.chunks) {
+    // The key wait calls back at every deadline that comes before the next read.
+    while (decoder.Deadline() && *decoder.Deadline() <= start + milliseconds(chunk.atMs)) {
+      take(decoder.Advance(*decoder.Deadline()));
+    }
+    take(decoder.Feed(chunk.bytes, start + milliseconds(chunk.atMs)));
+  }
+  if (c.advanceToMs >= 0) take(decoder.Advance(start + milliseconds(c.advanceToMs)));
+  EXPECT_EQ(keys, c.keys);
+  EXPECT_EQ(decoder.TakeReplies(), c.replies);
+}
+
+constexpr auto kDcs = TerminalReply::kControlString;
+constexpr auto kOsc = TerminalReply::kOperatingSystem;
+constexpr auto kDa = TerminalReply::kDeviceAttributes;
+const std::string kLongBody(KeyDecoder::kLongestReply + 50, 'a');
+
+const ReplyCase kReplies[] = {
+    {"CursorShapeWhole", {{0, "\x1bP1$r2 q\x1b\\x"}}, -1, {"x"}, {{kDcs, "1$r2 q"}}},
+    {"CursorColourEndedByBel",
+     {{0, "\x1b]12;rgb:0000/0000/0000\x07y"}},
+     -1,
+     {"y"},
+     {{kOsc, "12;rgb:0000/0000/0000"}}},
+    {"DeviceAttributes", {{0, "\x1b[?64;1;22cz"}}, -1, {"z"}, {{kDa, "?64;1;22"}}},
+    {"AllThreeAmongKeys",
+     {{0, "a\x1bP0$r\x1b\\b\x1b]12;?\x1b\\c\x1b[?6cd"}},
+     -1,
+     {"a", "b", "c", "d"},
+     {{kDcs, "0$r"}, {kOsc, "12;?"}, {kDa, "?6"}}},
+    {"SplitLongerThanAKeyWaits",
+     {{0, "\x1bP1$r"}, {100, "2 q\x1b\\"}, {110, "z"}},
+     -1,
+     {"z"},
+     {{kDcs, "1$r2 q"}}},
+    {"SplitInItsTerminator",
+     {{0, "\x1b]12;rgb:ff/ff/ff\x1b"}, {60, "\\a"}},
+     -1,
+     {"a"},
+     {{kOsc, "12;rgb:ff/ff/ff"}}},
+    {"DeviceAttributesSplit", {{0, "\x1b[?6"}, {80, "4c"}}, -1, {}, {{kDa, "?64"}}},
+    {"CutShortIsDroppedAfterTheReplyDelay", {{0, "\x1bP1$r2"}, {600, "q"}}, -1, {"q"}, {}},
+    {"BrokenOffByTheUsersKey", {{0, "\x1bP1$r\rq"}}, -1, {"\r", "q"}, {}},
+    {"BrokenOffByAnEscape", {{0, "\x1b]12;\x1b[A"}}, -1, {Scan(72)}, {}},
+    {"EscPAloneIsAltP", {{0, "\x1bP"}}, 25, {Scan(25)}, {}},
+    {"EscPThenALateKeyIsAltPAndTheKey", {{0, "\x1bP"}, {30, "x"}}, -1, {Scan(25), "x"}, {}},
+    {"TooLongIsSwallowedToItsEnd",
+     {{0, "\x1b]" + kLongBody +
+              "\x07"
+              "b"}},
+     -1,
+     {"b"},
+     {}},
+    {"TooLongInPiecesIsSwallowedToItsEnd",
+     {{0, "\x1bP" + kLongBody}, {10, kLongBody}, {20, kLongBody + "\x1b"}, {30, "\\c"}},
+     -1,
+     {"c"},
+     {}},
+    {"TooLongBrokenOffByTheUsersKey", {{0, "\x1b]" + kLongBody + "\r"}}, -1, {"\r"}, {}},
+    {"TooLongCutShortEndsAfterTheReplyDelay",
+     {{0, "\x1b]" + kLongBody}, {600, "d"}},
+     -1,
+     {"d"},
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Replies, KeyDecoderReplies, testing::ValuesIn(kReplies),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
 TEST(KeyDecoderDeadline, IsSetOnlyWhileBytesArePending) {
   KeyDecoder decoder(milliseconds(40));
   const Clock::time_point start{};
@@ -281,6 +371,13 @@ const PendingCase kPending[] = {
     {"LoneEscWithNoDelay", "\x1b", 0},
     {"EscThenCharacterCutShortWithNoDelay", "\x1b\xc3", 0},
     {"CsiCutShortWithNoDelay", "\x1b[1;", 0},
+    {"ReplyCutShort", "\x1bP1$r", 25},
+    {"ReplyCutShortWithNoDelay", "\x1b]12;", 0},
+    {"KeyThenReplyCutShort", "\x1b\x1bP1", 25},
+    {"ReplyCutShortInItsTerminator", "\x1bP1$r\x1b", 0},
+    {"TooLongCutShort", "\x1bP" + std::string(KeyDecoder::kLongestReply + 5, 'a'), 25},
+    {"TooLongCutShortInItsTerminator",
+     "\x1bP" + std::string(KeyDecoder::kLongestReply + 5, 'a') + "\x1b", 25},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderPending, testing::ValuesIn(kPending),
                          [](const auto& instance) { return std::string(instance.param.name); });

@@ -136,12 +136,14 @@ TEST(PainterCharset, Latin1ShowsTheGlyphsLatin1HasAsThemselves) {
       ++own;
       EXPECT_EQ(terminal.Cp437(row, column), byte == 0 ? ' ' : byte)
           << "row " << row << " column " << column << ": byte " << int{byte};
-    } else {
+    } else if (terminal.Cp437(row, column) != byte) {
+      // Else the look-alike Latin-1 has, which is what typing it gives (o with a stroke for phi).
       EXPECT_EQ(terminal.Cell(row, column).size(), 1u)
           << "row " << row << " column " << column << ": byte " << int{byte}
           << " is not shown as ASCII";
     }
   });
+  EXPECT_EQ(terminal.Cell(3, 68), "\u00F8") << "byte 237, phi, as Latin-1's o with a stroke";
   EXPECT_GT(own, 95 + 50) << "ASCII and the Latin-1 letters and signs of the upper half";
 }
 

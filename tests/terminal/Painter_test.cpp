@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "support/PtyScreen.h"
 
@@ -448,6 +449,88 @@ TEST(PainterWindow, WhatACommandWroteOutsideStaysUntilTheNextClear) {
     ExpectBlackBorder(terminal, ColorMode::kSixteen);
   }
 }
+
+// What stands where on the screen at the end of a run, and where the run's cursor was left.
+struct Mark {
+  int row;
+  int column;
+  const char* text;
+  int foreground;
+  int background;
+};
+
+struct GiveBackCase {
+  const char* name;
+  int windowRows;
+  std::vector<Mark> marks;
+  int cursorRow;
+  int cursorColumn;
+  int promptRow;   // where the terminal's cursor is given back, always at column 1
+  bool asRestore;  // the very bytes that lend the terminal out
+};
+
+void PrintTo(const GiveBackCase& c, std::ostream* out) { *out << c.name; }
+
+class PainterGiveBack : public testing::TestWithParam<GiveBackCase> {};
+
+// The shell's prompt comes on a line of its own below everything the screen shows, wherever the
+// run left its cursor; an ending already there sends nothing more. The screen stays as drawn.
+TEST_P(PainterGiveBack, PutsThePromptOnALineOfItsOwn) {
+  const GiveBackCase& c = GetParam();
+  Screen screen{CursorState{1, 1, kFoundShape, true}};
+  for (const Mark& mark : c.marks) {
+    screen.SetColors(mark.foreground, mark.background, 0);
+    screen.MoveCursor(mark.row, mark.column);
+    screen.WriteBytes(mark.text);
+  }
+  screen.SetColors(7, 0, 0);
+  screen.MoveCursor(c.cursorRow, c.cursorColumn);
+  Painter painter(TerminalTraits{}, kFoundShape);
+  painter.SetWindowSize(c.windowRows, 80);
+  PtyScreen terminal(c.windowRows, 80);
+  terminal.Feed(Painter::StartSequence());
+  terminal.Feed(painter.Frame(screen));
+  const std::string giveBack = painter.GiveBack(screen);
+  terminal.Feed(giveBack);
+  EXPECT_EQ(terminal.CursorRow(), std::min(c.promptRow, c.windowRows));
+  EXPECT_EQ(terminal.CursorColumn(), 1);
+  EXPECT_EQ(giveBack == painter.Restore(screen), c.asRestore);
+  EXPECT_EQ(screen.CursorRow(), c.cursorRow) << "the model's cursor stays";
+  // A prompt row past the window's last scrolls the window up by one row.
+  const int scrolled = c.promptRow > c.windowRows ? 1 : 0;
+  for (const Mark& mark : c.marks) {
+    EXPECT_EQ(terminal.Text(mark.row - scrolled, mark.column, 1), std::string(1, mark.text[0]))
+        << "row " << mark.row;
+  }
+}
+
+const GiveBackCase kGiveBacks[] = {
+    {"BreakBehindAQuestion", 25, {{4, 4, "use the entered characters:", 7, 0}}, 4, 34, 5, false},
+    {"BreakOnTheCyanLine", 25, {{4, 4, "A", 7, 0}, {9, 1, "  ", 0, 3}}, 9, 3, 10, false},
+    {"ARedFieldBelowTheCursorCounts",
+     25,
+     {{3, 1, "B", 7, 0}, {12, 1, " ", 15, 4}},
+     3,
+     2,
+     13,
+     false},
+    {"ColouredTextOnBlanksIsNothing",
+     25,
+     {{4, 1, "C", 7, 0}, {9, 1, "   ", 14, 0}},
+     9,
+     5,
+     5,
+     false},
+    {"AtColumnOneOfTheTextsRow", 25, {{12, 1, "Finished!", 7, 0}}, 12, 1, 13, false},
+    {"FinishedTwoRowsBelowSendsNothingMore", 25, {{12, 1, "Finished!", 7, 0}}, 15, 1, 15, true},
+    {"FinishedRightBelowSendsNothingMore", 25, {{12, 1, "Finished!", 7, 0}}, 13, 1, 13, true},
+    {"TextBelowTheFinishedCursor", 25, {{12, 1, "D", 7, 0}, {20, 5, "E", 7, 0}}, 15, 1, 21, false},
+    {"NothingShownAtAll", 25, {}, 5, 7, 1, false},
+    {"TheLastRowScrollsTheWindow", 25, {{2, 1, "F", 7, 0}, {25, 1, "G", 7, 0}}, 10, 4, 26, false},
+    {"TheLastRowOfAShorterWindow", 24, {{2, 1, "H", 7, 0}, {24, 1, "I", 7, 0}}, 24, 2, 25, false},
+};
+INSTANTIATE_TEST_SUITE_P(Endings, PainterGiveBack, testing::ValuesIn(kGiveBacks),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PainterColors, PcNumbersAreNotAnsiNumbers) {
   const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -1,12 +1,15 @@
 #include "terminal/TerminalBackend.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/EndOfRun.h"
 
@@ -20,6 +23,8 @@ class BackendOverSocket : public testing::Test {
  protected:
   BackendOverSocket() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0) fds_[0] = fds_[1] = -1;
+    // Reads never wait, as on the terminal in raw mode.
+    if (fds_[0] >= 0) ::fcntl(fds_[0], F_SETFL, ::fcntl(fds_[0], F_GETFL) | O_NONBLOCK);
     terminal_.emplace(fds_[0], fds_[0]);
     backend_.emplace(*terminal_, painter_, decoder_, session_);
   }
@@ -73,6 +78,35 @@ TEST_F(BackendOverSocket, KeysArriveAsKeys) {
   EXPECT_EQ(WaitOnce(), 0);
   EXPECT_EQ(keyboard_.PollKey(), "a");
   EXPECT_EQ(keyboard_.PollKey(), "b");
+}
+
+// The question at start: what the terminal answers goes to the reply handler, the keys typed
+// with it to the keyboard, and the device attributes' answer ends the wait there and then.
+TEST_F(BackendOverSocket, AskingEndsWithTheAttributesAndKeepsTheKeys) {
+  ASSERT_GE(fds_[1], 0);
+  std::vector<TerminalReply> replies;
+  backend_->SetReplyHandler([&replies](const TerminalReply& reply) { replies.push_back(reply); });
+  const std::string answers = "a\x1bP1$r4 q\x1b\\b\x1b[?64;1cc";
+  ASSERT_EQ(::write(fds_[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+  const auto start = std::chrono::steady_clock::now();
+  backend_->Ask(keyboard_, "\x1b[c", std::chrono::minutes(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+      << "waited on after the answer";
+  char asked[16] = {};
+  EXPECT_EQ(::read(fds_[1], asked, sizeof asked), 3);
+  EXPECT_EQ(std::string(asked), "\x1b[c");
+  EXPECT_EQ(replies, (std::vector<TerminalReply>{{TerminalReply::kControlString, "1$r4 q"},
+                                                 {TerminalReply::kDeviceAttributes, "?64;1"}}));
+  for (const char* key : {"a", "b", "c"}) EXPECT_EQ(keyboard_.PollKey(), key);
+}
+
+// A terminal that answers nothing is waited for until the limit; a key typed meanwhile is kept.
+TEST_F(BackendOverSocket, AskingATerminalThatAnswersNothingEndsAtTheLimit) {
+  ASSERT_GE(fds_[1], 0);
+  ASSERT_EQ(::write(fds_[1], "x", 1), 1);
+  backend_->Ask(keyboard_, "\x1b[c", std::chrono::milliseconds(20));
+  EXPECT_EQ(keyboard_.PollKey(), "x");
+  EXPECT_FALSE(keyboard_.HasKeys());
 }
 
 }  // namespace

@@ -41,5 +41,17 @@ TEST_F(TerminalSessionTest, EndingWhileLentOutDoesNotUndoTwice) {
   EXPECT_EQ(log, "-handlers ");
 }
 
+// An undo can tell the end of the run (the terminal given back for good: the prompt on a line of
+// its own) from lending the terminal out (the cursor where a command expects it).
+TEST_F(TerminalSessionTest, UndosKnowWhetherTheRunIsEnding) {
+  session.Changed([this] { log += session.Ending() ? "-end " : "-lent "; }, [] {});
+  session.LendOut();
+  session.TakeBack();
+  EXPECT_FALSE(session.Ending());
+  session.End();
+  EXPECT_FALSE(session.Ending());
+  EXPECT_EQ(log, "-lent -start -raw +raw +start -end -start -raw -handlers ");
+}
+
 }  // namespace
 }  // namespace orivane

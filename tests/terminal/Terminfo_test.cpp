@@ -30,7 +30,9 @@ constexpr const char* kOwnEntries =
     "orivane-plain|no colour at all,\n"
     "\tcup=\\E[%i%p1%d;%p2%dH,\n"
     "orivane-padded|line drawing with padding,\n"
-    "\tcup=\\E[%i%p1%d;%p2%dH, acsc=qqxx, smacs=\\E(0$<5>, rmacs=\\E(B$<2/>,\n";
+    "\tcup=\\E[%i%p1%d;%p2%dH, acsc=qqxx, smacs=\\E(0$<5>, rmacs=\\E(B$<2/>,\n"
+    "orivane-cursor-no-reset|a cursor colour without its reset,\n"
+    "\tcup=\\E[%i%p1%d;%p2%dH, Ss=\\E[%p1%d q, Se=\\E[2 q$<5>, Cs=\\E]12;%p1%s\\E\\\\,\n";
 
 Bytes Scan(int code) { return Bytes{'\0', static_cast<char>(code)}; }
 
@@ -134,6 +136,34 @@ TEST_F(TerminfoTest, TraitsFollowTheEntryAndColorTerm) {
     EXPECT_EQ(entry.traits.trueColor, c.trueColor) << name;
     EXPECT_EQ(entry.traits.cursorStyle, c.cursorStyle) << name;
     EXPECT_EQ(entry.traits.backColorErase, c.backColorErase) << name;
+  }
+}
+
+// How each type's cursor is given back: the entry's Se without padding; its Cs with the run's
+// colour and its Cr, or OSC 12 and OSC 112 where the type is known to take them.
+TEST_F(TerminfoTest, CursorControlsFollowTheEntryAndTheType) {
+  const std::string osc12 = "\x1b]12;rgb:ff/ff/ff\x07";
+  const std::string osc112 = "\x1b]112\x07";
+  const struct {
+    const char* term;
+    CursorControls cursor;
+  } cases[] = {
+      {"xterm-256color", {"\x1b[2 q", osc12, osc112}},
+      {"tmux-256color", {"\x1b[2 q", osc12, osc112}},
+      {"xterm-kitty", {"", osc12, osc112}},
+      // rxvt-unicode takes OSC 12 but has no reset.
+      {"rxvt-unicode", {"", osc12, ""}},
+      {"rxvt-unicode-256color", {"", osc12, ""}},
+      {"screen", {"", "", ""}},
+      {"linux", {"", "", ""}},
+      {"orivane-cursor-no-reset", {"\x1b[2 q", "\x1b]12;rgb:ff/ff/ff\x1b\\", ""}},
+  };
+  for (const auto& c : cases) {
+    const TerminfoEntry entry = ReadTerminfo(c.term, nullptr, -1);
+    ASSERT_TRUE(entry.usable) << c.term << ": " << entry.problem;
+    EXPECT_EQ(entry.cursor.shapeReset, c.cursor.shapeReset) << c.term;
+    EXPECT_EQ(entry.cursor.colorSet, c.cursor.colorSet) << c.term;
+    EXPECT_EQ(entry.cursor.colorReset, c.cursor.colorReset) << c.term;
   }
 }
 

@@ -19,8 +19,10 @@ fi
 
 expected="bin/orivane
 bin/orivane-comspec
+share/bash-completion/completions/orivane
 share/doc/orivane/LICENSE
 share/doc/orivane/README.md
+share/doc/orivane/docs/interactive-run.png
 share/man/man1/orivane-comspec.1
 share/man/man1/orivane.1"
 found=$(cd "$stage" && find . ! -type d | sort)

@@ -66,4 +66,7 @@ for page in orivane orivane-comspec; do
   gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Orivane $version\"" ||
     fail "$page.1.gz is not the page of version $version"
 done
+# The companion's examples name it where this package installs it.
+gzip -dc "$tree/usr/share/man/man1/orivane-comspec.1.gz" | grep -q '^COMSPEC=/usr/bin/orivane\\-comspec ' ||
+  fail "orivane-comspec.1.gz does not name /usr/bin/orivane-comspec in its examples"
 exit $status

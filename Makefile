@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test asan fuzz deps test-deps package-deps bench font-sheet install package \
-	clean
+	pictures clean
 
 all: build
 
@@ -92,6 +92,13 @@ package: package-deps
 font-sheet: deps
 	@$(MAKE) --no-print-directory build BUILD_TARGETS=orivane-font-sheet
 	$(BUILD)/orivane-font-sheet
+
+# The README's pictures under docs/, made again from the built program.
+pictures:
+	@scripts/install-deps docs
+	@$(MAKE) --no-print-directory build
+	scripts/make-screenshot $(BUILD)/orivane docs/interactive-run.png
+	scripts/banner-page $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

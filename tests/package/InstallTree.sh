@@ -20,8 +20,11 @@ fi
 expected="bin/orivane
 bin/orivane-comspec
 lib/orivane/orivane-picture.so
+share/bash-completion/completions/orivane
 share/doc/orivane/LICENSE
 share/doc/orivane/README.md
+share/doc/orivane/docs/banner-page.png
+share/doc/orivane/docs/interactive-run.png
 share/man/man1/orivane-comspec.1
 share/man/man1/orivane.1"
 found=$(cd "$stage" && find . ! -type d | sort)

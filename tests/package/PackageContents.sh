@@ -23,8 +23,11 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 expected="-rwxr-xr-x root/root ./usr/bin/orivane
 -rwxr-xr-x root/root ./usr/bin/orivane-comspec
 -rw-r--r-- root/root ./usr/lib/orivane/orivane-picture.so
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/orivane
 -rw-r--r-- root/root ./usr/share/doc/orivane/README.md
 -rw-r--r-- root/root ./usr/share/doc/orivane/copyright
+-rw-r--r-- root/root ./usr/share/doc/orivane/docs/banner-page.png
+-rw-r--r-- root/root ./usr/share/doc/orivane/docs/interactive-run.png
 -rw-r--r-- root/root ./usr/share/man/man1/orivane-comspec.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/orivane.1.gz"
 if [ "$files" != "$expected" ]; then
@@ -53,6 +56,7 @@ case "$depends" in
   *gtest* | *gmock* | *vterm* | *benchmark*) fail "Depends names a test library: $depends" ;;
 esac
 [ "$(field Recommends)" = cups-client ] || fail "Recommends: $(field Recommends)"
+[ "$(field Suggests)" = bash-completion ] || fail "Suggests: $(field Suggests)"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
 # The copyright file is the licence, and the pages are the filled-in pages, compressed.
@@ -65,4 +69,7 @@ for page in orivane orivane-comspec; do
   gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Orivane $version\"" ||
     fail "$page.1.gz is not the page of version $version"
 done
+# The companion's examples name it where this package installs it.
+gzip -dc "$tree/usr/share/man/man1/orivane-comspec.1.gz" | grep -q '^COMSPEC=/usr/bin/orivane\\-comspec ' ||
+  fail "orivane-comspec.1.gz does not name /usr/bin/orivane-comspec in its examples"
 exit $status

@@ -99,6 +99,7 @@ if dpkg-query -W -f='${Status}' orivane 2>/dev/null | grep -q 'installed'; then
   fail "orivane is still installed after dpkg -P"
 fi
 for left in /usr/bin/orivane /usr/bin/orivane-comspec /usr/lib/orivane /usr/share/doc/orivane \
+  /usr/share/bash-completion/completions/orivane \
   /usr/share/man/man1/orivane.1.gz /usr/share/man/man1/orivane-comspec.1.gz; do
   [ -e "$left" ] && fail "$left is left after dpkg -P"
 done

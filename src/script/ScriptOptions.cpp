@@ -17,7 +17,6 @@ namespace {
 
 enum LongOnly {
   kFormatOption = 256,
-  kHelpOption,
   kVersionOption,
   kPaperOption,
   kDpiOption,
@@ -40,14 +39,14 @@ constexpr option kLongOptions[] = {
     {"no-solid", no_argument, nullptr, kNoSolidOption},
     {"fit", no_argument, nullptr, kFitOption},
     {"from", required_argument, nullptr, kFromOption},
-    {"help", no_argument, nullptr, kHelpOption},
+    {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
 };
 
 // The leading ':' makes getopt_long quiet and tell a missing argument from an unknown option;
 // the messages are ours, in the wording GNU tools use.
-constexpr const char* kShortOptions = ":f:s:o:pd:";
+constexpr const char* kShortOptions = ":f:s:o:pd:h";
 
 std::string LongName(int value) {
   for (const option& known : kLongOptions) {
@@ -214,7 +213,7 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
       case kFromOption:
         options.from = optarg;
         break;
-      case kHelpOption:
+      case 'h':
         options.help = true;
         break;
       case kVersionOption:

@@ -342,15 +342,28 @@ TEST(ScriptFormat, AsciiBannersAreTheSameTextInEverySet) {
   }
 }
 
+// The help fits one screen of an 80x24 terminal with the prompt after it: every option on a line
+// of its own, the rest left to the manual it names.
 TEST(ScriptInformation, HelpAndVersionGoToStandardOutput) {
   const ScriptEnd help = Orivane({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* option : {"--fill", "--scale", "--output", "--print", "--destination",
-                             "--format", "--help", "--version", "ORIVANE_SOUND", "ESCDELAY",
-                             "COMSPEC", "LPDEST", "ORIVANE_CHARSET", "| orivane"}) {
+  for (const char* option :
+       {"--fill", "--scale", "--output", "--format", "--paper", "--solid", "--no-solid", "--fit",
+        "--dpi", "--from", "--print", "--destination", "--help", "--version", "man orivane"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < help.out.size(); ++lines) {
+    const std::size_t end = help.out.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the help's last line has no line end";
+    EXPECT_LE(end - at, 79u) << help.out.substr(at, end - at);
+    at = end + 1;
+  }
+  EXPECT_LE(lines, 22u) << help.out;
+  const ScriptEnd shortHelp = Orivane({"-h"});
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
   const ScriptEnd version = Orivane({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("orivane (Orivane) " + std::string(kVersion) + "\n"))

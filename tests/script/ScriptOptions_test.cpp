@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptOptions, HelpAndVersionAreNoted) {
   EXPECT_TRUE(Parse({"--help", "x"})->help);
+  EXPECT_TRUE(Parse({"-h"})->help);
+  EXPECT_TRUE(Parse({"-ph"})->help);
   EXPECT_TRUE(Parse({"--version"})->version);
   EXPECT_TRUE(Parse({"--vers"})->version);
 }

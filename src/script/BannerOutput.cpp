@@ -11,43 +11,48 @@
 namespace orivane {
 
 BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextConverter> encoder)
-    : fd_(fd),
-      shown_(std::move(shown)),
-      encoder_(std::move(encoder)),
-      buffer_(new char[kBufferSize]) {}
+    : fd_(fd), shown_(std::move(shown)), encoder_(std::move(encoder)) {}
 
-Result<> BannerOutput::Flush(bool last) {
-  SendHeld();
-  if (last && encoder_ && outcome_) WriteAll(encoder_->Finish());
-  return outcome_;
-}
-
-void BannerOutput::SendHeld() {
-  const std::string_view held(buffer_.get(), used_);
-  used_ = 0;
-  Send(held);
-}
-
-void BannerOutput::Send(std::string_view bytes) {
-  if (!outcome_) return;
+void BannerOutput::Prepare(std::string_view bytes, std::string& kept) {
   if (encoder_) {
-    WriteAll(encoder_->Convert(bytes));
+    encoder_->Convert(bytes, kept);
   } else {
-    WriteAll(bytes);
+    kept.append(bytes);
   }
 }
 
-void BannerOutput::WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
+Result<> BannerOutput::Flush(bool last) {
+  if (last && encoder_ && outcome_) {
+    rest_ = encoder_->Finish();
+    Put(rest_);
+  }
+  SendQueued();
+  return outcome_;
+}
+
+void BannerOutput::SendQueued() {
+  iovec* next = pieces_.data();
+  iovec* const end = next + queued_;
+  queued_ = 0;
+  while (outcome_ && next != end) {
+    const ssize_t wrote = ::writev(fd_, next, static_cast<int>(end - next));
     if (wrote < 0) {
       if (errno == EINTR) continue;
       outcome_ = Failure{SystemFailure(shown_, errno)};
       return;
     }
-    // A short write is retried: the rest then either goes or says why it cannot.
+    // A short write is retried from where it stopped: the rest then either goes or says why it
+    // cannot.
     written_ += static_cast<std::size_t>(wrote);
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    for (auto left = static_cast<std::size_t>(wrote); left > 0;) {
+      if (left < next->iov_len) {
+        next->iov_base = static_cast<char*>(next->iov_base) + left;
+        next->iov_len -= left;
+        break;
+      }
+      left -= next->iov_len;
+      ++next;
+    }
   }
 }
 

@@ -15,7 +15,7 @@
 
 #include "charset/CharsetChoice.h"
 #include "cp437/ShellQuote.h"
-#include "engine/BannerLines.h"
+#include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
@@ -84,17 +84,17 @@ Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalChar
 }
 
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
-// from the same font window.
+// from the same font window: each character's block is rendered and prepared for the output once,
+// then handed on as it stands wherever the character comes again.
 Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerLines lines(options.scale, options.fill
-                                       ? std::optional<std::string_view>(std::string_view(&fill, 1))
-                                       : std::nullopt);
-  GlyphBits glyph;
+  BannerBlocks blocks(window, options.scale,
+                      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1))
+                                   : std::nullopt,
+                      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
   for (const char character : text) {
-    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
-    lines.WriteCharacter(output, glyph, character);
+    output.Put(blocks.Block(static_cast<std::uint8_t>(character)));
     if (!output.Outcome()) return output.Outcome();
   }
   return output.Flush(true);

@@ -24,6 +24,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing needs lp, but banners are made without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+# The speaker's sound card: libasound is loaded when the first tone plays, so dpkg-shlibdeps does
+# not see it; the terminal bell serves without it.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libasound2")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

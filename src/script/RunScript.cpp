@@ -215,19 +215,37 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   return Print(*text, options);
 }
 
+// The status of --help or --version, once said; nothing when neither is asked for.
+std::optional<int> HelpOrVersion(const ScriptOptions& options) {
+  if (options.help) return StatusOf(Show(HelpText()));
+  if (options.version) return StatusOf(Show(VersionText()));
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
+  // Only the fill character and the text are read in the locale's character set. Without a fill
+  // the options read the same in any set, and the locale's own set is always one to use (a set
+  // ORIVANE_CHARSET names may not be, which is said first), so --help and --version are said
+  // before the locale is set up: its files and converters are most of what such a start would
+  // cost. The options are read again below; getopt_long starts afresh each time.
+  const char* const namedCharset = std::getenv("ORIVANE_CHARSET");
+  if (namedCharset == nullptr || *namedCharset == '\0') {
+    const Result<ScriptOptions> early = ParseScriptOptions(argc, argv, TerminalCharset());
+    if (early && !early->fill) {
+      if (const std::optional<int> said = HelpOrVersion(*early)) return *said;
+    }
+  }
   std::setlocale(LC_CTYPE, "");
   const CharsetChoice choice =
-      ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
+      ChooseCharset(namedCharset, ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
   if (!choice.charset) return StatusOf(Failure{choice.problem});
   const TerminalCharset& charset = *choice.charset;
 
   const Result<ScriptOptions> options = ParseScriptOptions(argc, argv, charset);
   if (!options) return UsageError(options.Why());
-  if (options->help) return StatusOf(Show(HelpText()));
-  if (options->version) return StatusOf(Show(VersionText()));
+  if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
   return StatusOf(MakeBanner(*options, charset, lineDrawing));
 }
 

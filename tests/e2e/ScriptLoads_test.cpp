@@ -32,7 +32,7 @@ TEST_P(ScriptLoads, NeitherTheSoundNorTheTerminfoLibrary) {
   }
   const ScriptEnd end = RunScriptProcess({.args = args, .env = {"LD_DEBUG=files"}});
   EXPECT_EQ(end.status, GetParam().status) << end.err;
-  ASSERT_NE(end.err.find("libstdc++"), std::string::npos)
+  ASSERT_NE(end.err.find("libc.so.6"), std::string::npos)
       << "the loader says what it loads: " << end.err;
   for (const char* library : {"libasound", "libtinfo"}) {
     EXPECT_EQ(end.err.find(library), std::string::npos) << library << " was loaded:\n" << end.err;

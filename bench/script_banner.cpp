@@ -157,15 +157,15 @@ struct Pair {
 // same bytes (kept in `dir`), for each destination.
 void AddPairs(std::vector<Pair>& pairs, const fs::path& dir, std::size_t length, const char* scale,
               const char* format, const std::vector<Destination>& destinations) {
-  const std::string name =
-      std::to_string(length) + "_s" + scale + "_" + format;
-  const std::vector<std::string> orivane{Orivane(),  "-f", "#", "-s", scale, "--format", format,
-                                         "--", BenchText(length)};
+  const std::string name = std::to_string(length) + "_s" + scale + "_" + format;
+  const std::vector<std::string> orivane{
+      Orivane(), "-f", "#", "-s", scale, "--format", format, "--", BenchText(length)};
   const std::string reference = dir / (name + ".out");
   Spawn(orivane, Destination::kFile, reference);
   if (fs::file_size(reference) == 0) std::abort();
   for (const Destination where : destinations) {
-    pairs.push_back({name + "_" + DestinationName(where), orivane, {"cat", reference}, where, {}, {}});
+    pairs.push_back(
+        {name + "_" + DestinationName(where), orivane, {"cat", reference}, where, {}, {}});
   }
 }
 
@@ -234,12 +234,11 @@ void VersionVsEmptyPrograms(benchmark::State& state) {
     std::vector<std::string> args;
     std::vector<double> ms;
   };
-  std::vector<Contender> contenders{{"orivane_version", {Orivane(), "--version"}, {}},
-                                    {"empty_c", {EMPTY_MAIN_BINARY}, {}},
-                                    {"empty_cxx", {EMPTY_CXX_MAIN_BINARY}, {}},
-                                    {"orivane_one_character",
-                                     {Orivane(), "-f", "#", "--format", "ban", "--", "A"},
-                                     {}}};
+  std::vector<Contender> contenders{
+      {"orivane_version", {Orivane(), "--version"}, {}},
+      {"empty_c", {EMPTY_MAIN_BINARY}, {}},
+      {"empty_cxx", {EMPTY_CXX_MAIN_BINARY}, {}},
+      {"orivane_one_character", {Orivane(), "-f", "#", "--format", "ban", "--", "A"}, {}}};
   const std::string output = dir.Path() / "out";
   for (auto _ : state) {
     for (int run = 0; run < kStartRuns; ++run) {
@@ -261,10 +260,9 @@ void PeakMemoryByLength(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* format : {"ban", "text"}) {
       for (const std::size_t length : {std::size_t{900}, std::size_t{32767}}) {
-        state.counters[std::to_string(length) + "_s3_" + format + "_maxrss_kb"] =
-            PeakMemoryKb({Orivane(), "-f", "#", "-s", "3", "--format", format, "--",
-                          BenchText(length)},
-                         dir.Path());
+        state.counters[std::to_string(length) + "_s3_" + format + "_maxrss_kb"] = PeakMemoryKb(
+            {Orivane(), "-f", "#", "-s", "3", "--format", format, "--", BenchText(length)},
+            dir.Path());
       }
     }
     state.counters["empty_cxx_maxrss_kb"] = PeakMemoryKb({EMPTY_CXX_MAIN_BINARY}, dir.Path());

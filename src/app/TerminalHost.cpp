@@ -233,7 +233,8 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   const Outcome outcome = RunGuarded(run, *console);
   session.End();
   SayProblems(session, terminal);
-  if (!soundProblem.empty()) ReportProblem("ORIVANE_SOUND=alsa, but there is no sound: " + soundProblem);
+  if (!soundProblem.empty())
+    ReportProblem("ORIVANE_SOUND=alsa, but there is no sound: " + soundProblem);
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (outcome.signal != 0) terminal_signals::RaiseAgain(outcome.signal);
   return outcome.status;

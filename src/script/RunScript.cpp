@@ -89,10 +89,10 @@ Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalChar
 Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerBlocks blocks(window, options.scale,
-                      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1))
-                                   : std::nullopt,
-                      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
+  BannerBlocks blocks(
+      window, options.scale,
+      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt,
+      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
   for (const char character : text) {
     output.Put(blocks.Block(static_cast<std::uint8_t>(character)));
     if (!output.Outcome()) return output.Outcome();

@@ -68,8 +68,9 @@ TEST_P(SoundLibrary, ThatCannotServeLeavesTheToneToTheBellOrSilence) {
   const StubCase& given = GetParam();
   const std::string stubs = std::string(ORIVANE_ALSA_STUBS) + "/" + given.stub;
   TemporaryDirectory dir;
-  PtySession session({.env = {"ORIVANE_SOUND=" + std::string(given.sound), "LD_LIBRARY_PATH=" + stubs},
-                      .workDir = dir.Path()});
+  PtySession session(
+      {.env = {"ORIVANE_SOUND=" + std::string(given.sound), "LD_LIBRARY_PATH=" + stubs},
+       .workDir = dir.Path()});
   ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 4; }))
       << session.Output();
   session.Send("\x1b");

@@ -55,12 +55,12 @@ TEST_P(BannerBlocksTest, EachBlockIsWhatTheRendererWritesForItsCharacter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BannerBlocksTest,
-                         testing::Values(BlockCase{"Scale1Hash", 1, "#"},
-                                         BlockCase{"Scale2AsEntered", 2, std::nullopt},
-                                         BlockCase{"Scale3AsEntered", 3, std::nullopt},
-                                         BlockCase{"Scale3TwoByteFill", 3, std::string_view("\0;", 2)}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BannerBlocksTest,
+    testing::Values(BlockCase{"Scale1Hash", 1, "#"}, BlockCase{"Scale2AsEntered", 2, std::nullopt},
+                    BlockCase{"Scale3AsEntered", 3, std::nullopt},
+                    BlockCase{"Scale3TwoByteFill", 3, std::string_view("\0;", 2)}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // A block is built and prepared the first time its character comes, never again, and stays where
 // it is while the others are built: the output queues blocks by their address.

@@ -37,14 +37,14 @@ TEST_P(RuntimeLibraryLookup, GivesTheFunctionsOrSaysWhatIsMissing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RuntimeLibraryLookup,
-    testing::Values(LookupCase{"Whole", "libc.so.6", "getppid", ""},
-                    LookupCase{"Absent", "libnosuch-orivane.so.1", "getppid",
-                               "libnosuch-orivane.so.1"},
-                    LookupCase{"LackingAFunction", "libc.so.6", "orivane_no_such_function",
-                               "libc.so.6 has no orivane_no_such_function"}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RuntimeLibraryLookup,
+                         testing::Values(LookupCase{"Whole", "libc.so.6", "getppid", ""},
+                                         LookupCase{"Absent", "libnosuch-orivane.so.1", "getppid",
+                                                    "libnosuch-orivane.so.1"},
+                                         LookupCase{"LackingAFunction", "libc.so.6",
+                                                    "orivane_no_such_function",
+                                                    "libc.so.6 has no orivane_no_such_function"}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AlsaLibraryByPath,
     testing::Values(
         LibraryCase{"Absent", kStubs + "/none/libasound.so.2", "No such file or directory"},
-        LibraryCase{"Unloadable", kStubs + "/unloadable/libasound.so.2",
-                    "libalsa_stub_missing.so"},
+        LibraryCase{"Unloadable", kStubs + "/unloadable/libasound.so.2", "libalsa_stub_missing.so"},
         LibraryCase{"LackingAFunction", kStubs + "/lacking/libasound.so.2",
                     kStubs + "/lacking/libasound.so.2 has no snd_pcm_drain"},
         LibraryCase{"Whole", kStubs + "/refusing/libasound.so.2", ""},

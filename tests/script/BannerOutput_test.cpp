@@ -1,11 +1,17 @@
 #include "script/BannerOutput.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/BannerTestSupport.h"
@@ -98,6 +104,68 @@ TEST_F(BannerOutputTest, AShortWriteKeepsItsPrefixAndCountsIt) {
     EXPECT_EQ(output.Outcome().Why(), "out: File too large");
   }
   EXPECT_EQ(Contents(), std::string(kLimit, 'b'));
+}
+
+// A write that a signal cuts short after part of it went (here into a full pipe, whose reader
+// waits until the writer is blocked) goes on from the very byte where it stopped, in the middle of
+// a piece: what arrives is every piece once, in order.
+std::atomic<bool> signalSeen{false};
+
+TEST(BannerOutput, AWriteCutShortByASignalGoesOnFromWhereItStopped) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  const int capacity = ::fcntl(fds[1], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  struct sigaction wake {};
+  wake.sa_handler = [](int) { signalSeen = true; };
+  sigemptyset(&wake.sa_mask);
+  struct sigaction saved {};
+  ASSERT_EQ(::sigaction(SIGUSR1, &wake, &saved), 0);
+
+  std::vector<std::string> pieces;
+  std::string expected;
+  for (int i = 0; expected.size() < 3 * static_cast<std::size_t>(capacity); ++i) {
+    std::string piece(999, ' ');
+    for (std::size_t j = 0; j < piece.size(); ++j) piece[j] = static_cast<char>(33 + (i + j) % 94);
+    pieces.push_back(piece);
+    expected += pieces.back();
+  }
+  Result<> flushed;
+  std::size_t written = 0;
+  std::thread writer([&] {
+    BannerOutput output(fds[1], "the pipe", nullptr);
+    for (const std::string& piece : pieces) output.Put(piece);
+    flushed = output.Flush(true);
+    written = output.Written();
+    ::close(fds[1]);
+  });
+  // The pipe full: the writer is inside its one writev, blocked with part of it gone.
+  int held = 0;
+  for (int waited = 0; waited < 10000 && held < capacity; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::ioctl(fds[0], FIONREAD, &held), 0);
+  }
+  ASSERT_EQ(held, capacity);
+  // Read only once the writer has had the signal, so that it cuts the write short there.
+  signalSeen = false;
+  ::pthread_kill(writer.native_handle(), SIGUSR1);
+  for (int waited = 0; waited < 10000 && !signalSeen; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(signalSeen);
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    ASSERT_GT(n, 0);
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  writer.join();
+  ::close(fds[0]);
+  ::sigaction(SIGUSR1, &saved, nullptr);
+  EXPECT_TRUE(flushed) << flushed.Why();
+  EXPECT_EQ(written, expected.size());
+  EXPECT_TRUE(got == expected) << "got " << got.size() << " bytes of " << expected.size();
 }
 
 }  // namespace

@@ -14,11 +14,16 @@ BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextC
     : fd_(fd), shown_(std::move(shown)), encoder_(std::move(encoder)) {}
 
 void BannerOutput::Prepare(std::string_view bytes, std::string& kept) {
-  if (encoder_) {
-    encoder_->Convert(bytes, kept);
-  } else {
+  if (!encoder_) {
     kept.append(bytes);
+    return;
   }
+  // The converter wants room for the longest text the bytes could become, three times their
+  // size; kept for every block that would be three times the memory, each block's allocation
+  // growing the heap anew. Converted into one buffer, each block keeps only its own size.
+  converted_.clear();
+  encoder_->Convert(bytes, converted_);
+  kept.append(converted_);
 }
 
 Result<> BannerOutput::Flush(bool last) {

@@ -53,7 +53,8 @@ class BannerOutput {
   std::unique_ptr<GlyphTextConverter> encoder_;
   std::array<iovec, kPiecesPerWrite> pieces_{};
   std::size_t queued_ = 0;
-  std::string rest_;  // what the encoder gave at the end
+  std::string converted_;  // the encoder's text of the block being prepared
+  std::string rest_;       // what the encoder gave at the end
   Result<> outcome_;
   std::size_t written_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "script/BannerOutput.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -9,6 +11,24 @@
 #include "errors/ProblemReport.h"
 
 namespace orivane {
+
+namespace {
+
+// A pipe takes 64 KiB before its writer waits for the reader, so a banner of megabytes goes
+// through in many turns of writer and reader. A pipe made as large as what is queued (up to what
+// the system lets anyone make one) takes it in far fewer. Anything but a pipe refuses, as does a
+// pipe its user may not enlarge further, and stays as it is.
+void EnlargePipe(int fd, const iovec* pieces, std::size_t count) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i) bytes += pieces[i].iov_len;
+  constexpr std::size_t kLargest = 1 << 20;  // /proc/sys/fs/pipe-max-size unless raised
+  const int size = ::fcntl(fd, F_GETPIPE_SZ);
+  if (size > 0 && bytes > static_cast<std::size_t>(size)) {
+    ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(std::min(bytes, kLargest)));
+  }
+}
+
+}  // namespace
 
 BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextConverter> encoder)
     : fd_(fd), shown_(std::move(shown)), encoder_(std::move(encoder)) {}
@@ -38,6 +58,10 @@ Result<> BannerOutput::Flush(bool last) {
 void BannerOutput::SendQueued() {
   iovec* next = pieces_.data();
   iovec* const end = next + queued_;
+  if (!pipeSized_) {
+    pipeSized_ = true;
+    EnlargePipe(fd_, next, queued_);
+  }
   queued_ = 0;
   while (outcome_ && next != end) {
     const ssize_t wrote = ::writev(fd_, next, static_cast<int>(end - next));

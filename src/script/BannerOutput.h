@@ -53,6 +53,7 @@ class BannerOutput {
   std::unique_ptr<GlyphTextConverter> encoder_;
   std::array<iovec, kPiecesPerWrite> pieces_{};
   std::size_t queued_ = 0;
+  bool pipeSized_ = false;  // a pipe is enlarged, where it can be, before the first write
   std::string converted_;  // the encoder's text of the block being prepared
   std::string rest_;       // what the encoder gave at the end
   Result<> outcome_;

@@ -114,8 +114,6 @@ std::atomic<bool> signalSeen{false};
 TEST(BannerOutput, AWriteCutShortByASignalGoesOnFromWhereItStopped) {
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-  const int capacity = ::fcntl(fds[1], F_GETPIPE_SZ);
-  ASSERT_GT(capacity, 0);
   struct sigaction wake {};
   wake.sa_handler = [](int) { signalSeen = true; };
   sigemptyset(&wake.sa_mask);
@@ -124,7 +122,8 @@ TEST(BannerOutput, AWriteCutShortByASignalGoesOnFromWhereItStopped) {
 
   std::vector<std::string> pieces;
   std::string expected;
-  for (int i = 0; expected.size() < 3 * static_cast<std::size_t>(capacity); ++i) {
+  // More than the largest pipe the output makes of it, in more pieces than one writev takes.
+  for (int i = 0; expected.size() < 3 << 20; ++i) {
     std::string piece(999, ' ');
     for (std::size_t j = 0; j < piece.size(); ++j) piece[j] = static_cast<char>(33 + (i + j) % 94);
     pieces.push_back(piece);
@@ -139,25 +138,31 @@ TEST(BannerOutput, AWriteCutShortByASignalGoesOnFromWhereItStopped) {
     written = output.Written();
     ::close(fds[1]);
   });
-  // The pipe full: the writer is inside its one writev, blocked with part of it gone.
-  int held = 0;
-  for (int waited = 0; waited < 10000 && held < capacity; ++waited) {
+  // The pipe full, as large as the output made it (every page in use, the last perhaps not to its
+  // end): the writer is inside a writev, blocked with part of it gone.
+  constexpr int kPage = 4096;
+  const auto full = [&] {
+    int held = 0;
+    return ::ioctl(fds[0], FIONREAD, &held) == 0 && held + kPage > ::fcntl(fds[0], F_GETPIPE_SZ);
+  };
+  bool wasFull = false;
+  for (int waited = 0; waited < 10000 && !(wasFull = full()); ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(::ioctl(fds[0], FIONREAD, &held), 0);
   }
-  ASSERT_EQ(held, capacity);
-  // Read only once the writer has had the signal, so that it cuts the write short there.
+  // Read only once the writer has had the signal, so that it cuts the write short there. (The
+  // writer is let go whatever happened, so that it can be joined.)
   signalSeen = false;
   ::pthread_kill(writer.native_handle(), SIGUSR1);
   for (int waited = 0; waited < 10000 && !signalSeen; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(signalSeen);
+  EXPECT_TRUE(wasFull);
+  EXPECT_TRUE(signalSeen);
   std::string got;
   char buffer[4096];
   for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
-    ASSERT_GT(n, 0);
+    if (n < 0) break;
     got.append(buffer, static_cast<std::size_t>(n));
   }
   writer.join();

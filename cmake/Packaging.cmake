@@ -22,8 +22,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminfo library is loaded when a terminal's entry is first read, so dpkg-shlibdeps does not
+# see it; the interactive run cannot do without it. CPack puts what dpkg-shlibdeps finds after it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6 (>= 6)")
 # Printing needs lp, but banners are made without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+# The speaker's sound card: libasound is loaded when the first tone plays, so dpkg-shlibdeps does
+# not see it; the terminal bell serves without it.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libasound2")
 # The completion it installs is loaded by bash-completion; without it, it lies unused.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -162,13 +162,14 @@ class SpeakerSignalMask {
 // The console, with its speaker's thread: stopped before the terminal is given back, so that no
 // tone sounds (or rings the bell) after it.
 void StartConsole(TerminalSession& session, std::optional<Console>& console,
-                  TerminalBackend& backend, const CursorState& found, bool linuxConsole) {
+                  TerminalBackend& backend, const CursorState& found, bool linuxConsole,
+                  std::string& soundProblem) {
   {
     const SpeakerSignalMask mask(session);
-    console.emplace(
-        backend,
-        MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO, linuxConsole),
-        found);
+    console.emplace(backend,
+                    MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
+                                 linuxConsole, &soundProblem),
+                    found);
   }
   session.Changed([&console] { console->GetSpeaker().Stop(); });
   backend.SetRefusedKeyHandler([&console] { console->RefuseKey(); });
@@ -250,6 +251,9 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   // Ended explicitly below, while everything its undos refer to is still there.
   TerminalSession session;
   TerminalBackend backend(terminal, painter, decoder, session);
+  // Set by the speaker's thread, read once the session's end has stopped it; it outlives the
+  // console and so the thread.
+  std::string soundProblem;
   std::optional<Console> console;
 
   GuardSignals(session, terminal, painter, linuxConsole);
@@ -259,7 +263,7 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   }
   IgnoreFileSizeSignal(session);
   ShowStartSequence(session, terminal, painter, console, linuxConsole);
-  StartConsole(session, console, backend, found, linuxConsole);
+  StartConsole(session, console, backend, found, linuxConsole, soundProblem);
   // Only now: a resize before the handlers were in would have gone unseen.
   const WindowSize size = terminal.Size();
   painter.SetWindowSize(size.rows, size.columns);
@@ -275,6 +279,8 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
       *console);
   session.End();
   SayProblems(session, terminal);
+  if (!soundProblem.empty())
+    ReportProblem("ORIVANE_SOUND=alsa, but there is no sound: " + soundProblem);
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (outcome.signal != 0) terminal_signals::RaiseAgain(outcome.signal);
   return outcome.status;

@@ -42,23 +42,23 @@ GlyphTextConverter::GlyphTextConverter(TerminalCharset charset, std::string_view
   }
 }
 
-std::string GlyphTextConverter::Convert(std::string_view bytes) {
-  std::string out;
+void GlyphTextConverter::Convert(std::string_view bytes, std::string& out) {
   if (padded_.empty() || lineEnd_.size() > 3) {
-    out.reserve(bytes.size() * 3);
+    out.reserve(out.size() + bytes.size() * 3);
     Walk(
         bytes,
         [&](std::string_view run) {
           for (const char c : run) out += charset_.Glyph(static_cast<std::uint8_t>(c));
         },
         [&] { out += lineEnd_; });
-    return out;
+    return;
   }
   // Each byte gives a glyph or a line end of at most three bytes, the first perhaps a CR held from
   // the piece before as well, and every glyph's copy writes four.
   const PaddedGlyph* const glyphs = padded_.data();
-  out.resize(bytes.size() * 3 + 8);
-  char* end = out.data();
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 3 + 8);
+  char* end = out.data() + start;
   Walk(
       bytes,
       [&](std::string_view run) {
@@ -89,7 +89,6 @@ std::string GlyphTextConverter::Convert(std::string_view bytes) {
         end += lineEnd_.size();
       });
   out.resize(static_cast<std::size_t>(end - out.data()));
-  return out;
 }
 
 template <typename PutGlyphs, typename PutLineEnd>

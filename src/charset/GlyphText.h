@@ -32,8 +32,15 @@ class GlyphTextConverter {
   // banner file in another character set.
   explicit GlyphTextConverter(TerminalCharset charset = {}, std::string_view lineEnd = "\n");
 
-  // The text for these bytes, as far as it is known yet.
-  std::string Convert(std::string_view bytes);
+  // Appends the text for these bytes, as far as it is known yet, to `out`: the caller's buffer,
+  // which a caller converting piece after piece clears and fills again rather than taking a new
+  // string each time.
+  void Convert(std::string_view bytes, std::string& out);
+  std::string Convert(std::string_view bytes) {
+    std::string out;
+    Convert(bytes, out);
+    return out;
+  }
   // The rest, once the input has ended.
   std::string Finish();
   // The shape of all the text converted; complete after Finish.

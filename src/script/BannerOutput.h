@@ -1,7 +1,9 @@
 #pragma once
 
+#include <sys/uio.h>
+
+#include <array>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,33 +13,32 @@
 
 namespace orivane {
 
-// The scripting mode's banner sink: the pieces gather in a buffer that goes out in one write(2)
-// each time it is full (through the encoder when there is one), so a banner costs a few large
-// writes rather than one per piece. After a failed write it takes nothing more.
+// The scripting mode's output: ready pieces of the banner (each character's block, prepared once
+// by Prepare) are queued by address and go out together in one writev(2) each time the queue is
+// full, so a banner costs a write a thousand blocks and one copy, the kernel's. The pieces must
+// stay where they are until the next Flush or the end of this. After a failed write it takes
+// nothing more.
 class BannerOutput {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // Pieces a writev takes: at most IOV_MAX, and few enough that what is queued stays small.
+  static constexpr std::size_t kPiecesPerWrite = 1024;
 
   // `fd` stays the caller's; `shown` is what a failure calls it. `encoder` may be null: code page
   // 437 as it is.
   BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextConverter> encoder);
 
-  // A piece that does not fit sends the buffer out first. A plain array rather than a string:
-  // this is called for every few bytes of the banner, so it does no more than a copy.
-  void WriteBanner(std::string_view bytes) {
-    if (bytes.size() > kBufferSize - used_) {
-      SendHeld();
-      if (bytes.size() > kBufferSize) {
-        Send(bytes);
-        return;
-      }
-    }
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-  }
-  void EndBannerLine() { WriteBanner("\r\n"); }
+  // Appends to `kept` what `bytes` become in this output: the encoder's text, or the bytes as they
+  // are. The bytes must end where a line ends (a block does), so that each is prepared alone.
+  void Prepare(std::string_view bytes, std::string& kept);
 
-  // Writes out what is buffered, and with `last` what the encoder still holds. Gives Outcome().
+  // Queues a piece; a full queue goes out first.
+  void Put(std::string_view piece) {
+    if (piece.empty()) return;
+    if (queued_ == pieces_.size()) SendQueued();
+    pieces_[queued_++] = {const_cast<char*>(piece.data()), piece.size()};
+  }
+
+  // Writes out what is queued, and with `last` what the encoder still holds. Gives Outcome().
   Result<> Flush(bool last = false);
   // Done while every write so far was whole, else the failure of the one that was not.
   const Result<>& Outcome() const { return outcome_; }
@@ -45,15 +46,16 @@ class BannerOutput {
   std::size_t Written() const { return written_; }
 
  private:
-  void SendHeld();
-  void Send(std::string_view bytes);
-  void WriteAll(std::string_view bytes);
+  void SendQueued();
 
   int fd_;
   std::string shown_;
   std::unique_ptr<GlyphTextConverter> encoder_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
+  std::array<iovec, kPiecesPerWrite> pieces_{};
+  std::size_t queued_ = 0;
+  bool pipeSized_ = false;  // a pipe is enlarged, where it can be, before the first write
+  std::string converted_;  // the encoder's text of the block being prepared
+  std::string rest_;       // what the encoder gave at the end
   Result<> outcome_;
   std::size_t written_ = 0;
 };

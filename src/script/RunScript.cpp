@@ -15,14 +15,13 @@
 
 #include "charset/CharsetChoice.h"
 #include "cp437/ShellQuote.h"
-#include "engine/BannerLines.h"
+#include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
 #include "script/PictureOutput.h"
-#include "script/RenderText.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
@@ -86,10 +85,20 @@ Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalChar
   return text.Text();
 }
 
-// The banner of `text` into `output`, up to the first write that fails.
+// The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
+// from the same font window: each character's block is rendered and prepared for the output once,
+// then handed on as it stands wherever the character comes again.
 Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
-  RenderText(text, options, output, [&output] { return !output.Outcome(); });
-  if (!output.Outcome()) return output.Outcome();
+  const FontWindow window = MachineFontWindow(FontTable());
+  const char fill = static_cast<char>(options.fill.value_or(0));
+  BannerBlocks blocks(
+      window, options.scale,
+      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt,
+      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
+  for (const char character : text) {
+    output.Put(blocks.Block(static_cast<std::uint8_t>(character)));
+    if (!output.Outcome()) return output.Outcome();
+  }
   return output.Flush(true);
 }
 
@@ -225,19 +234,37 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   return Print(*text, options);
 }
 
+// The status of --help or --version, once said; nothing when neither is asked for.
+std::optional<int> HelpOrVersion(const ScriptOptions& options) {
+  if (options.help) return StatusOf(Show(HelpText()));
+  if (options.version) return StatusOf(Show(VersionText()));
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
+  // Only the fill character and the text are read in the locale's character set. Without a fill
+  // the options read the same in any set, and the locale's own set is always one to use (a set
+  // ORIVANE_CHARSET names may not be, which is said first), so --help and --version are said
+  // before the locale is set up: its files and converters are most of what such a start would
+  // cost. The options are read again below; getopt_long starts afresh each time.
+  const char* const namedCharset = std::getenv("ORIVANE_CHARSET");
+  if (namedCharset == nullptr || *namedCharset == '\0') {
+    const Result<ScriptOptions> early = ParseScriptOptions(argc, argv, TerminalCharset());
+    if (early && !early->fill) {
+      if (const std::optional<int> said = HelpOrVersion(*early)) return *said;
+    }
+  }
   std::setlocale(LC_CTYPE, "");
   const CharsetChoice choice =
-      ChooseCharset(std::getenv("ORIVANE_CHARSET"), ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
+      ChooseCharset(namedCharset, ::nl_langinfo(CODESET), {}, AsciiLocale::kUtf8);
   if (!choice.charset) return StatusOf(Failure{choice.problem});
   const TerminalCharset& charset = *choice.charset;
 
   const Result<ScriptOptions> options = ParseScriptOptions(argc, argv, charset);
   if (!options) return UsageError(options.Why());
-  if (options->help) return StatusOf(Show(HelpText()));
-  if (options->version) return StatusOf(Show(VersionText()));
+  if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
   return StatusOf(MakeBanner(*options, charset, lineDrawing));
 }
 

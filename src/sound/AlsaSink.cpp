@@ -1,7 +1,5 @@
 #include "sound/AlsaSink.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdarg>
@@ -25,24 +23,32 @@ std::chrono::steady_clock::duration FramesTime(std::size_t frames) {
 
 }  // namespace
 
-AlsaSink::AlsaSink(std::unique_ptr<ToneSink> fallback) : fallback_(std::move(fallback)) {}
+AlsaSink::AlsaSink(std::unique_ptr<ToneSink> fallback, std::string* libraryProblem,
+                   const char* library)
+    : fallback_(std::move(fallback)), libraryProblem_(libraryProblem), library_(library) {}
 
 AlsaSink::~AlsaSink() { Close(); }
 
 bool AlsaSink::Open() {
   if (tried_) return pcm_ != nullptr;
   tried_ = true;
-  snd_lib_error_set_handler(QuietAlsaError);
-  if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+  AlsaLoad load = LoadAlsaLibrary(library_);
+  if (!load.Loaded()) {
+    if (libraryProblem_ != nullptr) *libraryProblem_ = std::move(load.problem);
+    return false;
+  }
+  alsa_ = load.functions;
+  alsa_.libErrorSetHandler(QuietAlsaError);
+  if (alsa_.pcmOpen(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
     pcm_ = nullptr;
-    snd_config_update_free_global();
+    alsa_.configUpdateFreeGlobal();
     return false;
   }
   snd_pcm_uframes_t bufferFrames = 0;
   snd_pcm_uframes_t periodFrames = 0;
-  if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+  if (alsa_.pcmSetParams(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
                          kLatencyMicroseconds) < 0 ||
-      snd_pcm_get_params(pcm_, &bufferFrames, &periodFrames) < 0) {
+      alsa_.pcmGetParams(pcm_, &bufferFrames, &periodFrames) < 0) {
     Close();
     return false;
   }
@@ -54,17 +60,17 @@ bool AlsaSink::Open() {
 
 void AlsaSink::Close() {
   if (pcm_ != nullptr) {
-    snd_pcm_close(pcm_);
+    alsa_.pcmClose(pcm_);
     pcm_ = nullptr;
-    snd_config_update_free_global();
+    alsa_.configUpdateFreeGlobal();
   }
 }
 
 std::size_t AlsaSink::Write(const std::int16_t* samples, std::size_t count) {
   std::size_t offset = 0;
   while (offset < count) {
-    snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples + offset, count - offset);
-    if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
+    snd_pcm_sframes_t written = alsa_.pcmWritei(pcm_, samples + offset, count - offset);
+    if (written < 0) written = alsa_.pcmRecover(pcm_, static_cast<int>(written), 1);
     if (written < 0) {
       Close();
       break;
@@ -75,8 +81,8 @@ std::size_t AlsaSink::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 void AlsaSink::Drop() {
-  snd_pcm_drop(pcm_);
-  snd_pcm_prepare(pcm_);
+  alsa_.pcmDrop(pcm_);
+  alsa_.pcmPrepare(pcm_);
   sounding_ = false;
 }
 
@@ -126,10 +132,10 @@ void AlsaSink::Quiet() {
     return;
   }
   if (!sounding_) return;
-  snd_pcm_drain(pcm_);
+  alsa_.pcmDrain(pcm_);
   // At most the buffer's time, for a device that did not keep it.
   std::this_thread::sleep_until(burstEnd_);
-  snd_pcm_prepare(pcm_);
+  alsa_.pcmPrepare(pcm_);
   sounding_ = false;
 }
 

@@ -4,16 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "console/ToneSink.h"
-
-typedef struct _snd_pcm snd_pcm_t;
+#include "sound/AlsaLibrary.h"
 
 namespace orivane {
 
-// Tones on the sound card's "default" device. The device is opened on the speaker's thread when
-// the first tone plays, so it never holds up the first screen; when it cannot be opened (or fails
-// later), the fallback sink takes over. ALSA's own messages are kept off the screen.
+// Tones on the sound card's "default" device. ALSA's library is loaded and the device opened on the
+// speaker's thread when the first tone plays, so neither holds up the first screen; when the
+// library is not there, cannot be loaded or lacks a function, or the device cannot be opened (or
+// fails later), the fallback sink takes over. ALSA's own messages are kept off the screen.
 //
 // The device is asked for a short buffer, so that the end of the run waits only a few hundredths
 // of a second for the sound still queued, also behind a sound server (the pulse plugin passes the
@@ -26,7 +27,10 @@ class AlsaSink : public ToneSink {
   static constexpr int kSampleRate = 48000;
   static constexpr unsigned kLatencyMicroseconds = 40000;
 
-  explicit AlsaSink(std::unique_ptr<ToneSink> fallback);
+  // `library` is the library loaded, by soname or path. Where it cannot serve and `libraryProblem`
+  // is given, that is set to why, to be said once the speaker has stopped.
+  explicit AlsaSink(std::unique_ptr<ToneSink> fallback, std::string* libraryProblem = nullptr,
+                    const char* library = kAlsaLibrary);
   ~AlsaSink() override;
 
   void Play(const Tone& tone, ToneInterrupt& interrupt) override;
@@ -45,6 +49,9 @@ class AlsaSink : public ToneSink {
   void Drop();
 
   std::unique_ptr<ToneSink> fallback_;
+  std::string* libraryProblem_;
+  const char* library_;
+  AlsaFunctions alsa_;
   snd_pcm_t* pcm_ = nullptr;
   bool tried_ = false;
   std::size_t leadFrames_ = 0;    // one period of the device

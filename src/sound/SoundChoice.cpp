@@ -15,10 +15,11 @@ SoundChoice SoundChoiceFrom(const char* value) {
   return SoundChoice::kAuto;
 }
 
-std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole) {
+std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole,
+                                       std::string* libraryProblem) {
   switch (choice) {
     case SoundChoice::kAlsa:
-      return std::make_unique<AlsaSink>(std::make_unique<SilentSink>());
+      return std::make_unique<AlsaSink>(std::make_unique<SilentSink>(), libraryProblem);
     case SoundChoice::kBell:
       return std::make_unique<BellSink>(ttyFd, linuxConsole);
     case SoundChoice::kOff:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "console/ToneSink.h"
 
@@ -12,7 +13,9 @@ enum class SoundChoice { kAuto, kAlsa, kBell, kOff };
 SoundChoice SoundChoiceFrom(const char* value);
 
 // auto: the sound card, the bell when there is none; alsa: the sound card or silence; bell; off:
-// nothing, and no wait for the tones' time.
-std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole);
+// nothing, and no wait for the tones' time. With alsa, `libraryProblem` (when given) is set, on the
+// speaker's thread, to why ALSA's library could not serve: to be said once the speaker has stopped.
+std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole,
+                                       std::string* libraryProblem = nullptr);
 
 }  // namespace orivane

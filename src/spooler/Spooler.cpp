@@ -95,8 +95,11 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   }
   LeftMarginCut cut(margin);
   GlyphTextConverter converter;
+  std::string converted;
   std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
-    return WriteAll(text, converter.Convert(cut.Cut(piece)));
+    converted.clear();
+    converter.Convert(cut.Cut(piece), converted);
+    return WriteAll(text, converted);
   });
   if (!problem.empty()) return {{}, std::move(problem)};
   if (!WriteAll(text, converter.Finish()) || ::lseek(text, 0, SEEK_SET) != 0) {

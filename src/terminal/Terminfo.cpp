@@ -1,26 +1,27 @@
 #include "terminal/Terminfo.h"
 
-#include <curses.h>
-#include <term.h>
-
 #include <optional>
 #include <string_view>
 
 #include "terminal/PcKeys.h"
+#include "terminal/TinfoLibrary.h"
 
 namespace orivane {
 
 namespace {
+
+// The terminfo library's functions, once it is loaded (the entry's readers run only then).
+const TinfoFunctions& Library() { return Tinfo().functions; }
 
 // A terminal type's entry, loaded for the capability readers below while it is in scope: the one
 // place that sets an entry up. `error` is setupterm's: -1 when no terminfo database is found.
 class LoadedEntry {
  public:
   LoadedEntry(const char* term, int fd)
-      : loaded_(term != nullptr && *term != '\0' &&
-                setupterm(const_cast<char*>(term), fd, &error_) == OK) {}
+      : loaded_(term != nullptr && *term != '\0' && Tinfo().Loaded() &&
+                Library().setupTerm(term, fd, &error_) == OK) {}
   ~LoadedEntry() {
-    if (loaded_) del_curterm(cur_term);
+    if (loaded_) Library().delCurTerm(Library().setCurTerm(nullptr));
   }
   LoadedEntry(const LoadedEntry&) = delete;
   LoadedEntry& operator=(const LoadedEntry&) = delete;
@@ -35,7 +36,7 @@ class LoadedEntry {
 
 // The one reader of the loaded entry's string capabilities: null when it has none of that name.
 const char* StringCapability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
+  const char* value = Library().tigetStr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
   return value;
 }
@@ -53,9 +54,9 @@ std::string CapabilityToSend(const char* name) {
   return bytes;
 }
 
-bool FlagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+bool FlagCapability(const char* name) { return Library().tigetFlag(name) > 0; }
 
-int NumberCapability(const char* name) { return tigetnum(const_cast<char*>(name)); }
+int NumberCapability(const char* name) { return Library().tigetNum(name); }
 
 // An extended capability some entries give as a flag, others as a number or a string.
 bool AnyCapability(const char* name) {
@@ -189,6 +190,10 @@ TerminfoEntry ReadTerminfo(const char* term, const char* colorTerm, int fd) {
   const std::string_view name = term != nullptr ? term : "";
   if (name.empty()) {
     entry.problem = "TERM is not set, so the terminal type is unknown";
+    return entry;
+  }
+  if (!Tinfo().Loaded()) {
+    entry.problem = "the terminfo library cannot be loaded: " + Tinfo().problem;
     return entry;
   }
   const LoadedEntry loaded(term, fd);

@@ -59,6 +59,19 @@ TEST(GlyphTextConversion, ACrLfSplitBetweenPiecesStillEndsTheLine) {
   }
 }
 
+// The caller's buffer keeps what it held and gains the text, by the padded table and by the
+// string path (a line end longer than a padded glyph) alike, piece after piece.
+TEST(GlyphTextConversion, ConvertingIntoABufferAppendsToWhatItHolds) {
+  for (const std::string_view lineEnd : {std::string_view("\n"), std::string_view("<br>\n")}) {
+    GlyphTextConverter converter(TerminalCharset(), lineEnd);
+    std::string buffer = "held:";
+    converter.Convert("\xDB" + std::string(20, 'A') + "\r", buffer);
+    converter.Convert("\n\x01", buffer);
+    EXPECT_EQ(buffer, "held:\u2588" + std::string(20, 'A') + std::string(lineEnd) + "\u263A")
+        << lineEnd;
+  }
+}
+
 std::string ConvertPieces(const std::vector<std::string>& pieces, GlyphTextConverter converter) {
   std::string out;
   for (const std::string& piece : pieces) out += converter.Convert(piece);

@@ -49,6 +49,60 @@ TEST(Sound, AlsaWithoutASoundDeviceKeepsSilent) {
   EXPECT_EQ(BellsForAnAbort({"ORIVANE_SOUND=alsa", "ALSA_CONFIG_PATH=" + path}), 0);
 }
 
+// ALSA's library found first on LD_LIBRARY_PATH is one that cannot serve (tests/sound/stubs). The
+// program starts all the same, and sounds as it does without a sound card: the bell for auto,
+// silence for alsa, which then says, once the terminal is given back, what was wrong with the
+// library. A device that does not open is not the library's fault and is not said.
+struct StubCase {
+  const char* name;
+  const char* stub;
+  const char* sound;
+  int bells;
+  const char* said;  // on the terminal after the give-back, or nothing at all
+};
+
+void PrintTo(const StubCase& stub, std::ostream* out) { *out << stub.name; }
+
+class SoundLibrary : public testing::TestWithParam<StubCase> {};
+
+TEST_P(SoundLibrary, ThatCannotServeLeavesTheToneToTheBellOrSilence) {
+  const StubCase& given = GetParam();
+  const std::string stubs = std::string(ORIVANE_ALSA_STUBS) + "/" + given.stub;
+  TemporaryDirectory dir;
+  PtySession session(
+      {.env = {"ORIVANE_SOUND=" + std::string(given.sound), "LD_LIBRARY_PATH=" + stubs},
+       .workDir = dir.Path()});
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Screen().CursorRow() == 4; }))
+      << session.Output();
+  session.Send("\x1b");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  const std::string& output = session.Output();
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\a'), given.bells);
+  const std::size_t said = output.find("orivane: ");
+  if (*given.said == '\0') {
+    EXPECT_EQ(said, std::string::npos) << output.substr(said);
+  } else {
+    ASSERT_NE(said, std::string::npos);
+    EXPECT_NE(output.find(given.said, said), std::string::npos) << output.substr(said);
+    EXPECT_EQ(output.find('\x1b', said), std::string::npos)
+        << "said after the terminal is given back, nothing drawn after it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stubs, SoundLibrary,
+    testing::Values(StubCase{"AutoUnloadable", "unloadable", "auto", 2, ""},
+                    StubCase{"AutoLacking", "lacking", "auto", 2, ""},
+                    StubCase{"AutoDeviceRefused", "refusing", "auto", 2, ""},
+                    StubCase{"AlsaUnloadable", "unloadable", "alsa", 0,
+                             "ORIVANE_SOUND=alsa, but there is no sound: libalsa_stub_missing.so"},
+                    StubCase{"AlsaLacking", "lacking", "alsa", 0,
+                             "ORIVANE_SOUND=alsa, but there is no sound: libasound.so.2 has no "
+                             "snd_pcm_drain"},
+                    StubCase{"AlsaDeviceRefused", "refusing", "alsa", 0, ""}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 // The endings' tones, as the monitor of a PulseAudio null sink hears them through ALSA's pulse
 // plugin: each one whole, at its pitch, in order. The first tone of a burst is the one a sound
 // server may clip when it starts the stream.

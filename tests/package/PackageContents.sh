@@ -46,16 +46,23 @@ field() {
 [ -n "$(field Section)" ] || fail "no Section"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
+# names FIELD PACKAGE: whether the field's list names the package.
+names() {
+  field "$1" | tr ',' '\n' | grep -q "^ *$2\( \|$\)"
+}
 # The drawing module's libraries too: dpkg-shlibdeps reads everything the package ships.
-for library in libasound2 libtinfo6 libc6 libstdc++6 libcairo2 libpng16-16 libpaper1; do
-  printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
-    fail "Depends lacks $library: $depends"
+for library in libtinfo6 libc6 libstdc++6 libcairo2 libpng16-16 libpaper1; do
+  names Depends "$library" || fail "Depends lacks $library: $depends"
+done
+# The sound library is loaded only when a tone plays, and the bell serves without it.
+names Depends libasound2 && fail "Depends names libasound2: $depends"
+for recommended in cups-client libasound2; do
+  names Recommends "$recommended" || fail "Recommends lacks $recommended: $(field Recommends)"
 done
 # The test build's libraries stay out: the package is built without the tests.
 case "$depends" in
   *gtest* | *gmock* | *vterm* | *benchmark*) fail "Depends names a test library: $depends" ;;
 esac
-[ "$(field Recommends)" = cups-client ] || fail "Recommends: $(field Recommends)"
 [ "$(field Suggests)" = bash-completion ] || fail "Suggests: $(field Suggests)"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 

@@ -1,0 +1,35 @@
+#include "engine/BannerBlocks.h"
+
+#include <utility>
+
+#include "engine/GlyphBits.h"
+#include "engine/GlyphLoad.h"
+
+namespace orivane {
+
+namespace {
+
+// Banner lines gathered in memory.
+struct BytesSink {
+  Bytes& bytes;
+  void WriteBanner(std::string_view piece) { bytes.append(piece); }
+  void EndBannerLine() { bytes.append("\r\n"); }
+};
+
+}  // namespace
+
+BannerBlocks::BannerBlocks(const FontWindow& window, int scale,
+                           std::optional<std::string_view> fill, Prepare prepare)
+    : window_(&window), lines_(scale, fill), prepare_(std::move(prepare)) {}
+
+void BannerBlocks::Build(std::uint8_t character) {
+  GlyphBits glyph;
+  LoadGlyphBits(window_, character, glyph);
+  Bytes block;
+  BytesSink sink{prepare_ ? block : blocks_[character]};
+  lines_.WriteCharacter(sink, glyph, static_cast<char>(character));
+  if (prepare_) prepare_(block, blocks_[character]);
+  built_.set(character);
+}
+
+}  // namespace orivane

@@ -163,7 +163,7 @@ CursorControls LoadedCursorControls(std::string_view term) {
   controls.shapeReset = CapabilityToSend("Se");
   const std::string color(kRunCursorColor);
   if (const char* set = StringCapability("Cs")) {
-    if (const char* withColor = tiparm(set, color.c_str())) controls.colorSet = withColor;
+    if (const char* withColor = Library().tiParm(set, color.c_str())) controls.colorSet = withColor;
     controls.colorReset = CapabilityToSend("Cr");
     return controls;
   }

@@ -15,7 +15,8 @@ TinfoLoad LoadTinfo() {
       .Find("del_curterm", f.delCurTerm)
       .Find("tigetstr", f.tigetStr)
       .Find("tigetflag", f.tigetFlag)
-      .Find("tigetnum", f.tigetNum);
+      .Find("tigetnum", f.tigetNum)
+      .Find("tiparm", f.tiParm);
   load.problem = library.Problem();
   if (!load.Loaded()) load.functions = {};
   return load;

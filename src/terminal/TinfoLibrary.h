@@ -18,6 +18,7 @@ struct TinfoFunctions {
   decltype(&::tigetstr) tigetStr = nullptr;
   decltype(&::tigetflag) tigetFlag = nullptr;
   decltype(&::tigetnum) tigetNum = nullptr;
+  decltype(&::tiparm) tiParm = nullptr;
 };
 
 struct TinfoLoad {

@@ -78,7 +78,7 @@ TEST_P(SoundLibrary, ThatCannotServeLeavesTheToneToTheBellOrSilence) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);
   const std::string& output = session.Output();
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\a'), given.bells);
+  EXPECT_EQ(session.Screen().Bells(), given.bells);
   const std::size_t said = output.find("orivane: ");
   if (*given.said == '\0') {
     EXPECT_EQ(said, std::string::npos) << output.substr(said);

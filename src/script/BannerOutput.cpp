@@ -70,6 +70,12 @@ void BannerOutput::SendQueued() {
       outcome_ = Failure{SystemFailure(shown_, errno)};
       return;
     }
+    // Nothing taken of pieces that are never empty: a device that keeps doing so would have the
+    // loop spin, so it is a failure of the device's.
+    if (wrote == 0) {
+      outcome_ = Failure{SystemFailure(shown_, EIO)};
+      return;
+    }
     // A short write is retried from where it stopped: the rest then either goes or says why it
     // cannot.
     written_ += static_cast<std::size_t>(wrote);

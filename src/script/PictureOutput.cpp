@@ -13,6 +13,7 @@
 #include "cp437/ShellQuote.h"
 #include "errors/ProblemReport.h"
 #include "script/RenderText.h"
+#include "spooler/BannerFileLines.h"
 
 namespace orivane {
 
@@ -60,7 +61,8 @@ Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Failure{SystemFailure(shown, errno)};
-  std::string bytes;
+  // Split as the spooler splits the file it prints: only CR LF ends a line.
+  BannerFileLines lines;
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -71,22 +73,10 @@ Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
       return Failure{SystemFailure(shown, error)};
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    lines.Feed({buffer, static_cast<std::size_t>(got)});
   }
   ::close(fd);
-  // Lines end with CR LF in a banner file; a bare LF ends one too.
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    const bool ended = end != std::string::npos;
-    if (!ended) end = bytes.size();
-    std::size_t stop = end;
-    if (ended && stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes, start, stop - start);
-    start = end + 1;
-  }
-  return lines;
+  return lines.Finish();
 }
 
 PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines) {

@@ -160,6 +160,23 @@ TEST(ScriptPicture, TheInteractiveRunsFileDrawsAsTheScriptingModesPicture) {
   }
 }
 
+// Only CR LF ends a banner file's line: a Ctrl+J fill is a byte of its lines, so its file drawn
+// with --from is the picture of the same banner, not one cut at every fill byte.
+TEST(ScriptPicture, AFileWhoseFillIsALineFeedDrawsAsItsBanner) {
+  if (!HasTool(support::kPdfToPpm)) GTEST_SKIP() << "needs pdftoppm (poppler-utils)";
+  TemporaryDirectory dir;
+  ASSERT_EQ(Orivane({"-f", "\n", "-o", dir / "J.BAN", "Hi"}).status, 0);
+  const support::ScriptEnd fromFile = Orivane({"-o", dir / "fromfile.pdf", "--from", dir / "J.BAN"});
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_EQ(Orivane({"-f", "\n", "-o", dir / "script.pdf", "Hi"}).status, 0);
+  const auto drawn = support::RenderPages(dir / "fromfile.pdf", 50);
+  const auto made = support::RenderPages(dir / "script.pdf", 50);
+  ASSERT_EQ(drawn.size(), made.size());
+  for (std::size_t p = 0; p < drawn.size(); ++p) {
+    EXPECT_TRUE(drawn[p].pixels == made[p].pixels) << "page " << p + 1;
+  }
+}
+
 TEST(ScriptPicture, SvgIsWellFormedAndSolidAreasAreEvenOddOutlines) {
   if (!HasTool(support::kXmlLint)) GTEST_SKIP() << "needs xmllint (libxml2-utils)";
   TemporaryDirectory dir;

@@ -1,12 +1,12 @@
 #include "picture/DrawPicture.h"
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "loading/RuntimeLibrary.h"
 #include "picture/PictureModule.h"
 
 #ifndef ORIVANE_MODULE_DIR
@@ -50,19 +50,17 @@ Loaded LoadModule() {
   std::string problem;
   for (const std::string& place : places) {
     if (::access(place.c_str(), F_OK) != 0) continue;
-    void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* why = ::dlerror();
-      if (problem.empty()) {
-        problem = "the drawing module " + place + " does not load: " + (why ? why : "unknown");
-      }
+    RuntimeLibrary library(place.c_str());
+    PictureModuleEntry entry = nullptr;
+    library.Find(kPictureModuleEntry, entry);
+    if (!library.Problem().empty()) {
+      if (problem.empty())
+        problem = "the drawing module " + place + " does not load: " + library.Problem();
       continue;
     }
-    auto entry = reinterpret_cast<PictureModuleEntry>(::dlsym(handle, kPictureModuleEntry));
-    const PictureModule* module = entry != nullptr ? entry() : nullptr;
+    const PictureModule* module = entry();
     if (module == nullptr || module->version != kPictureModuleVersion) {
       if (problem.empty()) problem = "the drawing module " + place + " is of another version";
-      ::dlclose(handle);
       continue;
     }
     return {module, {}};

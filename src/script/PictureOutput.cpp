@@ -12,6 +12,7 @@
 
 #include "cp437/ShellQuote.h"
 #include "errors/ProblemReport.h"
+#include "script/OutputFile.h"
 #include "script/RenderText.h"
 #include "spooler/BannerFileLines.h"
 
@@ -106,9 +107,7 @@ Result<> WritePicture(const ScriptOptions& options, const PictureRequest& reques
   const std::string shown = toFile ? ShellQuoted(options.output) : "standard output";
   int fd = STDOUT_FILENO;
   if (toFile) {
-    do {
-      fd = ::open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    fd = OpenOutputFile(options.output);
     if (fd < 0) return Failure{SystemFailure(shown, errno)};
   }
   PictureOutcome drawn = DrawPicture(request, fd);

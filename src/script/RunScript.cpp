@@ -21,6 +21,7 @@
 #include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
 #include "script/Cp437Text.h"
+#include "script/OutputFile.h"
 #include "script/PictureOutput.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
@@ -102,15 +103,6 @@ Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& o
   return output.Flush(true);
 }
 
-// A file opened as the shell's > opens one: created (0666 less the umask) or emptied.
-int OpenOutput(const std::string& name) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 std::string Holds(std::size_t bytes) {
   return bytes == 1 ? "1 byte" : std::to_string(bytes) + " bytes";
 }
@@ -119,7 +111,7 @@ std::string Holds(std::size_t bytes) {
 Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptions& options,
                    std::unique_ptr<GlyphTextConverter> encoder) {
   const std::string shown = ShellQuoted(name);
-  const int fd = OpenOutput(name);
+  const int fd = OpenOutputFile(name);
   if (fd < 0) return Failure{SystemFailure(shown, errno)};
   BannerOutput output(fd, shown, std::move(encoder));
   const Result<> rendered = Render(text, options, output);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "text/LetterCase.h"
+
 namespace orivane {
 
 namespace {
@@ -24,12 +26,10 @@ constexpr std::array<NamedPaper, 12> kPapers{{
     {"11x17", 792, 1224},
 }};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameInAnyCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }
@@ -46,8 +46,7 @@ std::optional<NamedPaper> PaperNamed(std::string_view name) {
 }
 
 std::optional<double> LengthInPoints(std::string_view text) {
-  for (const auto& [unit, points] : std::array<std::pair<std::string_view, double>, 4>{
-           {{"mm", 72 / 25.4}, {"cm", 72 / 2.54}, {"in", 72}, {"pt", 1}}}) {
+  for (const auto& [unit, points] : kLengthUnits) {
     if (text.size() <= unit.size() || !SameInAnyCase(text.substr(text.size() - unit.size()), unit)) {
       continue;
     }

@@ -1,6 +1,5 @@
 #include "script/RunScript.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 

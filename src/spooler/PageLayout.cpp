@@ -44,8 +44,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 // "210x297mm", "8.5x11in", "612x792" (points when `unitRequired` is false).
 std::optional<PageSize> ParseDimensions(std::string_view text, bool unitRequired) {
   double scale = unitRequired ? 0 : 1;
-  for (const auto& [unit, points] : std::array<std::pair<std::string_view, double>, 4>{
-           {{"mm", 72 / 25.4}, {"cm", 72 / 2.54}, {"in", 72}, {"pt", 1}}}) {
+  for (const auto& [unit, points] : kLengthUnits) {
     if (text.size() > unit.size() && text.substr(text.size() - unit.size()) == unit) {
       scale = points;
       text.remove_suffix(unit.size());

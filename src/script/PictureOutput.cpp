@@ -11,22 +11,16 @@
 #include <string_view>
 
 #include "cp437/ShellQuote.h"
+#include "engine/BannerBlocks.h"
+#include "engine/Font.h"
+#include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
 #include "script/OutputFile.h"
-#include "script/RenderText.h"
 #include "spooler/BannerFileLines.h"
 
 namespace orivane {
 
 namespace {
-
-// Takes the renderer's pieces as lines.
-struct LineSink {
-  std::vector<std::string> lines{std::string()};
-
-  void WriteBanner(std::string_view bytes) { lines.back().append(bytes); }
-  void EndBannerLine() { lines.emplace_back(); }
-};
 
 PictureFormat PictureFormatOf(Format format) {
   switch (format) {
@@ -49,10 +43,16 @@ bool RemoveBegun(const std::string& name) {
 }  // namespace
 
 std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
-  LineSink sink;
-  RenderText(text, options, sink, [] { return false; });
-  sink.lines.pop_back();  // what follows the last line end
-  return std::move(sink.lines);
+  // The banner file's bytes, from the blocks the other formats write, split as a banner file
+  // read back is: the two are the same lines by construction.
+  const FontWindow window = MachineFontWindow(FontTable());
+  const char fill = static_cast<char>(options.fill.value_or(0));
+  BannerBlocks blocks(
+      window, options.scale,
+      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt);
+  BannerFileLines lines;
+  for (const char character : text) lines.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
+  return lines.Finish();
 }
 
 Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {

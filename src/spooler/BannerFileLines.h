@@ -17,6 +17,8 @@ class BannerFileLines {
   std::vector<std::string> Finish();
 
  private:
+  void EndLine();
+
   std::vector<std::string> lines_;
   std::string line_;
   bool pendingCr_ = false;

@@ -17,6 +17,7 @@
 #include "errors/ProblemReport.h"
 #include "script/OutputFile.h"
 #include "spooler/BannerFileLines.h"
+#include "spooler/RegularFile.h"
 
 namespace orivane {
 
@@ -57,11 +58,12 @@ std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& o
 
 Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
   const std::string shown = ShellQuoted(name);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Failure{SystemFailure(shown, errno)};
+  const RegularFile opened = OpenRegularFile(name);
+  if (opened.kind != nullptr) {
+    return Failure{shown + ": it is " + opened.kind + ", not a regular file"};
+  }
+  if (opened.fd < 0) return Failure{SystemFailure(shown, opened.error)};
+  const int fd = opened.fd;
   // Split as the spooler splits the file it prints: only CR LF ends a line.
   BannerFileLines lines;
   char buffer[65536];

@@ -18,6 +18,7 @@
 #include "spooler/LeftMargin.h"
 #include "spooler/PassingFile.h"
 #include "spooler/Programs.h"
+#include "spooler/RegularFile.h"
 #include "spooler/SchedulerState.h"
 
 namespace orivane {
@@ -106,15 +107,6 @@ Converted ConvertFile(const std::string& name, int file, int text) {
     return {{}, SystemFailure("no room for the text to print", errno)};
   }
   return {converter.Shape(), {}};
-}
-
-// Why a file of this type is not printed: only a regular file has an end to read to, and reading
-// it takes nothing from anyone (a FIFO's writer, a terminal's user).
-std::string NotPrinted(mode_t type) {
-  if (S_ISDIR(type)) return "a directory";
-  if (S_ISFIFO(type)) return "a FIFO";
-  if (S_ISSOCK(type)) return "a socket";
-  return "a device";
 }
 
 // Why lp refused a job, in the scheduler's words where it has them: lp's own words are misleading
@@ -299,14 +291,12 @@ SpoolOutcome SendBanner(int banner, const std::string& title,
 // terminal ours, and is printed only when it is a regular file.
 SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination,
                      const SpoolerWarning& warn, const PrintChoice& choice) {
-  const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) return Refused(SystemFailure(ShellQuoted(name), errno));
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) return Refused(SystemFailure(ShellQuoted(name), errno));
-  if (!S_ISREG(status.st_mode)) {
-    return Refused(name + ": not printed: it is " + NotPrinted(status.st_mode) +
-                   ", not a regular file");
+  const RegularFile opened = OpenRegularFile(name);
+  if (opened.kind != nullptr) {
+    return Refused(name + ": not printed: it is " + opened.kind + ", not a regular file");
   }
+  if (opened.fd < 0) return Refused(SystemFailure(ShellQuoted(name), opened.error));
+  const Descriptor file(opened.fd);
   return SendBanner(file.Get(), name, destination, warn, choice);
 }
 

@@ -373,6 +373,22 @@ TEST(ScriptPicture, ABannerFileThatCannotBeReadIsAFailureNamingIt) {
   EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
 }
 
+// Only a regular file is drawn with --from, as only one is printed: a FIFO without a writer would
+// hold the open, a device such as /dev/zero would be read without end.
+TEST(ScriptPicture, ABannerFileThatIsNoRegularFileIsRefusedAtOnce) {
+  TemporaryDirectory dir;
+  ASSERT_EQ(::mkfifo((dir / "FIFO.BAN").c_str(), 0600), 0);
+  for (const auto& [name, kind] : {std::pair<std::string, std::string>{dir / "FIFO.BAN", "a FIFO"},
+                                   {"/dev/zero", "a device"},
+                                   {dir.Path(), "a directory"}}) {
+    const support::ScriptEnd refused = Orivane({"-o", dir / "b.pdf", "--from", name});
+    EXPECT_EQ(refused.status, 1) << name;
+    EXPECT_NE(refused.err.find(": it is " + kind + ", not a regular file"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
+  }
+}
+
 // What the dynamic loader says it loads (LD_DEBUG=libs): text and the banner file load no
 // graphics library; a picture does.
 TEST(ScriptPicture, OnlyAPictureLoadsTheGraphicsLibraries) {

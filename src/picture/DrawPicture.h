@@ -25,6 +25,9 @@ struct PictureRequest {
   // The sheet is the system's default paper (libpaper: PAPERSIZE, /etc/papersize) rather than
   // pageWidth by pageLength; a strip then is as wide as that paper.
   bool defaultPaper = false;
+  // What a reader shows as the document's name (a PDF's /Title): the output file's name, or the
+  // start of the banner's text.
+  std::string title;
 };
 
 // Whether the picture was drawn, and why not in words for a message when it was not.

@@ -141,6 +141,19 @@ int CreateBeside(const std::string& folder, std::string& made) {
   return -1;
 }
 
+// The new file, made with the handlers that remove it set up as one step, the ending signals
+// held back meanwhile: no signal finds it made and not yet theirs to undo.
+int CreatePart(const std::string& folder, std::string& made) {
+  int fd = -1;
+  WithoutSignals([&] {
+    fd = CreateBeside(folder, made);
+    if (fd < 0) return;
+    std::strcpy(partPath, made.c_str());
+    Arm();
+  });
+  return fd;
+}
+
 // A rename can replace the file only where the one who runs this may remove it: in a folder with
 // the sticky bit (/tmp) only the file's owner or the folder's may.
 bool MayReplace(const struct stat& file, const std::string& folder) {
@@ -204,9 +217,8 @@ Result<OutputFile> OutputFile::Open(const std::string& name) {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
     const std::string folder = real ? FolderOf(real.get()) : std::string();
     std::string part;
-    const int partFd = real && status.st_nlink == 1 && MayReplace(status, folder)
-                           ? CreateBeside(folder, part)
-                           : -1;
+    const int partFd =
+        real && status.st_nlink == 1 && MayReplace(status, folder) ? CreatePart(folder, part) : -1;
     if (partFd < 0) {
       // In place: emptied now, as > empties it, and again if the banner is not finished.
       if (::ftruncate(fd, 0) != 0) return Failure{SystemFailure(output.shown_, errno)};
@@ -225,10 +237,6 @@ Result<OutputFile> OutputFile::Open(const std::string& name) {
     output.way_ = Way::kReplace;
     output.name_ = real.get();
     output.part_ = std::move(part);
-    WithoutSignals([&] {
-      std::strcpy(partPath, output.part_.c_str());
-      Arm();
-    });
     return output;
   }
 
@@ -236,16 +244,12 @@ Result<OutputFile> OutputFile::Open(const std::string& name) {
     struct stat link {};
     const bool dangling = ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     std::string part;
-    const int partFd = dangling ? -1 : CreateBeside(FolderOf(name), part);
+    const int partFd = dangling ? -1 : CreatePart(FolderOf(name), part);
     if (partFd >= 0) {
       output.fd_ = partFd;
       output.ownFd_ = true;
       output.way_ = Way::kReplace;
       output.part_ = std::move(part);
-      WithoutSignals([&] {
-        std::strcpy(partPath, output.part_.c_str());
-        Arm();
-      });
       return output;
     }
     // Created where it is named, if that can be done at all; the failure is the one > would

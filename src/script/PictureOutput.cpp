@@ -11,12 +11,12 @@
 #include <optional>
 #include <string_view>
 
+#include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
-#include "charset/GlyphText.h"
 #include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"
 #include "spooler/BannerFileLines.h"

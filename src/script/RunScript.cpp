@@ -196,7 +196,8 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
       if (!drawn) return drawn;
     } else {
       // A terminal's line drawing serves only what is shown on it.
-      Result<Encoder> encoder = EncoderFor(format, options.output == "-" ? lineDrawing : LineDrawing());
+      Result<Encoder> encoder =
+          EncoderFor(format, options.output == "-" ? lineDrawing : LineDrawing());
       if (!encoder) return encoder.Failed();
       if (Result<> written = WriteBanner(options.output, *text, options, std::move(*encoder));
           !written) {

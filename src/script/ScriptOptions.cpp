@@ -145,8 +145,8 @@ std::string_view FormatName(Format format) {
 }
 
 // Suffixes of formats other programs write, which a name given to -o must not seem to promise.
-constexpr std::string_view kForeignSuffixes[] = {"jpg", "jpeg", "gif", "ps",   "eps", "tif",
-                                                 "tiff", "bmp", "webp", "html", "htm"};
+constexpr std::string_view kForeignSuffixes[] = {"jpg",  "jpeg", "gif",  "ps",   "eps", "tif",
+                                                 "tiff", "bmp",  "webp", "html", "htm"};
 
 Result<> CheckSuffix(const ScriptOptions& options) {
   if (options.format || !options.outputGiven) return {};

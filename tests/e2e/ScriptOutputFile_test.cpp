@@ -42,9 +42,7 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-fs::perms Mode(const std::string& path) {
-  return fs::status(path).permissions() & fs::perms::all;
-}
+fs::perms Mode(const std::string& path) { return fs::status(path).permissions() & fs::perms::all; }
 
 // A run of a real shell: `ulimit -f BLOCKS` (of 1024 bytes, bash's unit) with SIGXFSZ as the
 // shell leaves it, its default, then orivane with `args`.
@@ -55,8 +53,8 @@ support::ScriptEnd UnderFileSizeLimit(int blocks, const std::vector<std::string>
   argv.insert(argv.end(), args.begin(), args.end());
   int err[2];
   EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
-  const support::Child child = support::StartChild(
-      {.argv = argv, .env = {"PAPERSIZE=a4"}, .err = err[1]});
+  const support::Child child =
+      support::StartChild({.argv = argv, .env = {"PAPERSIZE=a4"}, .err = err[1]});
   ::close(err[1]);
   support::ScriptEnd end;
   char buffer[4096];
@@ -120,16 +118,16 @@ TEST_P(EndedInMidWrite, LeavesTheOldFileAndNoPartOfTheNew) {
   EXPECT_TRUE(caught) << "every run ended before the signal";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EndedInMidWrite,
-    testing::Values(SignalCase{"txt", SIGINT}, SignalCase{"txt", SIGTERM},
-                    SignalCase{"ban", SIGHUP}, SignalCase{"ban", SIGPIPE},
-                    SignalCase{"pdf", SIGINT}, SignalCase{"pdf", SIGTERM},
-                    SignalCase{"pdf", SIGHUP}, SignalCase{"pdf", SIGPIPE},
-                    SignalCase{"svg", SIGTERM}, SignalCase{"svg", SIGHUP}),
-    [](const auto& instance) {
-      return std::string(instance.param.suffix) + std::to_string(instance.param.signal);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, EndedInMidWrite,
+                         testing::Values(SignalCase{"txt", SIGINT}, SignalCase{"txt", SIGTERM},
+                                         SignalCase{"ban", SIGHUP}, SignalCase{"ban", SIGPIPE},
+                                         SignalCase{"pdf", SIGINT}, SignalCase{"pdf", SIGTERM},
+                                         SignalCase{"pdf", SIGHUP}, SignalCase{"pdf", SIGPIPE},
+                                         SignalCase{"svg", SIGTERM}, SignalCase{"svg", SIGHUP}),
+                         [](const auto& instance) {
+                           return std::string(instance.param.suffix) +
+                                  std::to_string(instance.param.signal);
+                         });
 
 // The file size limit is a failed write, said, not the end of the run by SIGXFSZ; the old file
 // stays as it was, a new one is not created, and nothing is left beside either.
@@ -143,16 +141,14 @@ TEST(ScriptOutputFile, TheFileSizeLimitIsAFailedWriteThatLeavesTheOldFile) {
     const support::ScriptEnd replaced = UnderFileSizeLimit(4, {"-s", "3", "-o", old, text});
     EXPECT_EQ(replaced.signal, 0) << suffix;
     EXPECT_EQ(replaced.status, 1) << suffix;
-    EXPECT_EQ(replaced.err, "orivane: " + old + ": File too large (" + old +
-                                " is left as it was)\n");
+    EXPECT_EQ(replaced.err,
+              "orivane: " + old + ": File too large (" + old + " is left as it was)\n");
     EXPECT_EQ(support::ReadFile(old), kOld) << suffix;
-    EXPECT_EQ(Mode(old), fs::perms::owner_read | fs::perms::owner_write |
-                             fs::perms::others_read);
+    EXPECT_EQ(Mode(old), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
     const support::ScriptEnd created = UnderFileSizeLimit(4, {"-s", "3", "-o", made, text});
     EXPECT_EQ(created.status, 1) << suffix;
-    EXPECT_EQ(created.err, "orivane: " + made + ": File too large (" + made +
-                               " is not created)\n");
+    EXPECT_EQ(created.err, "orivane: " + made + ": File too large (" + made + " is not created)\n");
     EXPECT_FALSE(fs::exists(made)) << suffix;
   }
   EXPECT_EQ(Names(dir.Path()).size(), 5u) << "only the old files";
@@ -165,14 +161,14 @@ TEST(ScriptOutputFile, AFileWithOtherLinksIsWrittenInPlaceAndEmptiedOnAFailure) 
   const std::string name = dir / "b.pdf";
   support::WriteFile(name, kOld, 0600);
   fs::create_hard_link(name, dir / "other");
-  const support::ScriptEnd written = support::RunScriptProcess(
-      {.args = {"-o", name, "Hi"}, .env = {"PAPERSIZE=a4"}});
+  const support::ScriptEnd written =
+      support::RunScriptProcess({.args = {"-o", name, "Hi"}, .env = {"PAPERSIZE=a4"}});
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(support::ReadFile(dir / "other").substr(0, 5), "%PDF-");
   EXPECT_EQ(fs::hard_link_count(name), 2u);
 
-  const support::ScriptEnd failed = UnderFileSizeLimit(20, {"-s", "3", "-o", name,
-                                                            std::string(2000, 'W')});
+  const support::ScriptEnd failed =
+      UnderFileSizeLimit(20, {"-s", "3", "-o", name, std::string(2000, 'W')});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err,
             "orivane: " + name + ": File too large (the unfinished " + name + " is emptied)\n");
@@ -212,9 +208,8 @@ TEST(ScriptOutputFile, InAFolderOneMayNotWriteTheFileIsWrittenInPlace) {
   const bool root = ::geteuid() == 0;
   if (root && !support::HasTool("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv as root";
   TemporaryDirectory dir;
-  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
   const std::string locked = dir / "locked";
   fs::create_directory(locked);
   const std::string name = locked + "/b.txt";
@@ -273,17 +268,16 @@ TEST(ScriptOutputFile, FromRefusesMoreThanTheLargestBannerFile) {
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kLargestBannerFile) + 1), 0);
     ::close(fd);
   }
-  const std::string tooLarge = " is larger than the largest banner file, 114881102 bytes (32767 "
-                               "characters at scale 3 with a fill of two bytes)\n";
+  const std::string tooLarge =
+      " is larger than the largest banner file, 114881102 bytes (32767 "
+      "characters at scale 3 with a fill of two bytes)\n";
   const support::ScriptEnd file = support::RunScriptProcess(
       {.args = {"--from=" + huge, "-o", dir / "b.pdf"}, .env = {"PAPERSIZE=a4"}});
   EXPECT_EQ(file.status, 1);
   EXPECT_EQ(file.err, "orivane: " + huge + tooLarge);
 
-  const support::ScriptEnd endless =
-      support::RunScriptProcess({.args = {"--from=-", "-o", dir / "b.pdf"},
-                                 .endlessInput = true,
-                                 .env = {"PAPERSIZE=a4"}});
+  const support::ScriptEnd endless = support::RunScriptProcess(
+      {.args = {"--from=-", "-o", dir / "b.pdf"}, .endlessInput = true, .env = {"PAPERSIZE=a4"}});
   EXPECT_EQ(endless.status, 1);
   EXPECT_EQ(endless.err, "orivane: standard input" + tooLarge);
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"huge.ban"});
@@ -327,8 +321,8 @@ TEST(ScriptOutputFile, BinaryPicturesAreRefusedToATerminal) {
 TEST(ScriptOutputFile, AFailedPngIsSaidOnlyInTheProgramsWords) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += static_cast<char>('!' + (i * 37) % 90);
-  const support::ScriptEnd full = support::RunScriptProcess(
-      {.args = {"-o", "/dev/full", "--format=png", "--dpi=50", text}});
+  const support::ScriptEnd full =
+      support::RunScriptProcess({.args = {"-o", "/dev/full", "--format=png", "--dpi=50", text}});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "orivane: /dev/full: No space left on device\n");
 }
@@ -339,9 +333,9 @@ TEST(ScriptOutputFile, AnEmptyPapersizeFallsToThePaperFile) {
   if (!support::HasTool(support::kPdfInfo)) GTEST_SKIP() << "needs pdfinfo (poppler-utils)";
   TemporaryDirectory dir;
   support::WriteFile(dir / "papersize", "a5\n");
-  const support::ScriptEnd made = support::RunScriptProcess(
-      {.args = {"-o", dir / "b.pdf", "Hi"},
-       .env = {"PAPERSIZE=", "PAPERCONF=" + (dir / "papersize")}});
+  const support::ScriptEnd made =
+      support::RunScriptProcess({.args = {"-o", dir / "b.pdf", "Hi"},
+                                 .env = {"PAPERSIZE=", "PAPERCONF=" + (dir / "papersize")}});
   ASSERT_EQ(made.status, 0) << made.err;
   const support::ProgramResult info = support::RunProgram({support::kPdfInfo, dir / "b.pdf"});
   EXPECT_NE(info.output.find("419.528 x 595.276 pts"), std::string::npos) << info.output;

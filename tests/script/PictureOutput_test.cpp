@@ -45,7 +45,9 @@ TEST(PictureTitle, IsTheFilesNameOrTheStartOfTheText) {
 // character reaches a reader's title bar.
 TEST(PictureTitle, OfATextIsItsFirstFortyCharactersAsGlyphs) {
   EXPECT_EQ(TitleOfText(std::string(50, 'x')), std::string(40, 'x'));
-  EXPECT_EQ(TitleOfText("a\x01\x1b" "b"), "a\u263A\u2190b");
+  EXPECT_EQ(TitleOfText("a\x01\x1b"
+                        "b"),
+            "a\u263A\u2190b");
   EXPECT_EQ(TitleOfText("a\r\nb"), "a\u266A\u25D9b");
   EXPECT_EQ(TitleOfText(""), "");
 }

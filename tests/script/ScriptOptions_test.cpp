@@ -328,8 +328,10 @@ TEST(ScriptOptions, AnOptionOnlySomeFormatsTakeIsRefusedForTheOthers) {
           continue;
         }
         ASSERT_FALSE(parsed) << shown << " is taken";
-        EXPECT_EQ(parsed.Why().rfind(o.name + " does not apply to the " + format + " format: it "
-                                     "is for ", 0),
+        EXPECT_EQ(parsed.Why().rfind(o.name + " does not apply to the " + format +
+                                         " format: it "
+                                         "is for ",
+                                     0),
                   0u)
             << shown << ": " << parsed.Why();
       }

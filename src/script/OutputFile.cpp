@@ -154,11 +154,18 @@ int CreatePart(const std::string& folder, std::string& made) {
   return fd;
 }
 
-// A rename can replace the file only where the one who runs this may remove it: in a folder with
-// the sticky bit (/tmp) only the file's owner or the folder's may.
-bool MayReplace(const struct stat& file, const std::string& folder) {
+// A rename can replace the file only where the one who runs this may remove it (in a folder with
+// the sticky bit, /tmp, only the file's owner or the folder's may), and only within one file
+// system: a file mounted over a name (a container's /etc/hosts) stays where it is.
+bool MayReplace(const std::string& path, const struct stat& file, const std::string& folder) {
+  struct statx mount {};
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &mount) == 0 &&
+      (mount.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+      (mount.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return false;
+  }
   struct stat where {};
-  if (::stat(folder.c_str(), &where) != 0) return false;
+  if (::stat(folder.c_str(), &where) != 0 || where.st_dev != file.st_dev) return false;
   if ((where.st_mode & S_ISVTX) == 0) return true;
   const uid_t self = ::geteuid();
   return self == 0 || self == file.st_uid || self == where.st_uid;
@@ -217,8 +224,9 @@ Result<OutputFile> OutputFile::Open(const std::string& name) {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
     const std::string folder = real ? FolderOf(real.get()) : std::string();
     std::string part;
-    const int partFd =
-        real && status.st_nlink == 1 && MayReplace(status, folder) ? CreatePart(folder, part) : -1;
+    const int partFd = real && status.st_nlink == 1 && MayReplace(real.get(), status, folder)
+                           ? CreatePart(folder, part)
+                           : -1;
     if (partFd < 0) {
       // In place: emptied now, as > empties it, and again if the banner is not finished.
       if (::ftruncate(fd, 0) != 0) return Failure{SystemFailure(output.shown_, errno)};

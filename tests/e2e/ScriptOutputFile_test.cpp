@@ -154,6 +154,29 @@ TEST(ScriptOutputFile, TheFileSizeLimitIsAFailedWriteThatLeavesTheOldFile) {
   EXPECT_EQ(Names(dir.Path()).size(), 5u) << "only the old files";
 }
 
+// The new file takes the old one's place with its mode and, where the one who runs this may give
+// it (root may), its owner and group.
+TEST(ScriptOutputFile, TheReplacedFileKeepsTheOldModeAndOwner) {
+  TemporaryDirectory dir;
+  const std::string name = dir / "b.txt";
+  support::WriteFile(name, kOld, 0751);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(name.c_str(), &before), 0);
+  const support::ScriptEnd written = support::RunScriptProcess({.args = {"-o", name, "Hi"}});
+  ASSERT_EQ(written.status, 0) << written.err;
+  struct stat after {};
+  ASSERT_EQ(::stat(name.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+  EXPECT_EQ(after.st_mode & 07777, 0751u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(support::ReadFile(name), support::RunScriptProcess({.args = {"Hi"}}).out);
+}
+
 // A file with other links is written in place, so that every name still shows the one file: a
 // rename would part this name from the rest. A failure then empties it, and says so.
 TEST(ScriptOutputFile, AFileWithOtherLinksIsWrittenInPlaceAndEmptiedOnAFailure) {
@@ -200,6 +223,24 @@ TEST(ScriptOutputFile, ALinksFileIsReplacedBesideItself) {
   EXPECT_EQ(support::ReadFile(target), kOld);
   EXPECT_EQ(Names(dir / "real"), std::set<std::string>{"b.txt"});
   EXPECT_EQ(Names(dir / "links"), std::set<std::string>{"b.txt"});
+}
+
+// A file mounted over its name (as a container's /etc/hosts is) cannot be renamed over: it is
+// written in place. Run in a mount namespace of its own, where one can be made.
+TEST(ScriptOutputFile, AFileMountedOverItsNameIsWrittenInPlace) {
+  TemporaryDirectory dir;
+  support::WriteFile(dir / "source", kOld);
+  support::WriteFile(dir / "b.txt", kOld);
+  const std::string line = "mount --bind \"$1\" \"$2\" && exec \"$0\" -o \"$2\" Hi";
+  const support::ProgramResult probe =
+      support::RunProgram({"/usr/bin/unshare", "-m", "--propagation", "private", "true"});
+  if (probe.exitStatus != 0) GTEST_SKIP() << "no mount namespace here: " << probe.output;
+  const support::ProgramResult written =
+      support::RunProgram({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c",
+                           line, ORIVANE_BINARY, dir / "source", dir / "b.txt"});
+  EXPECT_EQ(written.exitStatus, 0) << written.output;
+  EXPECT_EQ(support::ReadFile(dir / "source"), support::RunScriptProcess({.args = {"Hi"}}).out);
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"b.txt", "source"}));
 }
 
 // In a folder one may not write, a file one may write is written in place, as > writes it; a

@@ -18,6 +18,8 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 
+# A tmux of its own, whatever terminal or tmux the test itself runs in.
+unset TMUX
 work=$(mktemp -d)
 socket=$work/tmux
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT

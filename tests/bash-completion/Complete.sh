@@ -197,6 +197,10 @@ Check -o "'odd/sp" 'odd/sp ace'
 Check -o 'odd/{' 'odd/{d}/'
 # shellcheck disable=SC2088 # the ~ as the user types it
 HOME=$work/home Check -o '~/h' "$work/home/home.ban"
+roothome=$(getent passwd root | cut -d: -f6)
+Check -o '~roo' "$roothome/"
+Check -o '\~roo'
+
 # A quote opened on a name beginning with $ (as readline leaves it after a first tab on these).
 cd odd || exit 1
 Check -o "'$run" "${run}a" "${run}b"

@@ -25,7 +25,7 @@ socket=$work/tmux
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/home/sub dir" "$work/files"
 run='$(touch${IFS}PWNED)'
-printf '%s\n' "$run" '`touch${IFS}PWNED`' '$((1+2))' '~root' '{a,b}' '*' 'my printer' "it's" \
+printf '%s\n' "$run" '`touch${IFS}PWNED`' '$((1+2))' '${HOME}' '~root' '{a,b}' '*' 'my printer' "it's" \
   'Q"!' 'Office:2' 'Laser' >"$work/printers"
 printf '#!/bin/sh\n[ "$1" = -e ] && exec cat "%s"\n' "$work/printers" >"$work/bin/lpstat"
 chmod +x "$work/bin/lpstat"
@@ -97,6 +97,8 @@ Try "-d${nl}it's" "orivane -d 'it" Tab Enter
 Try "-d${nl}Q\"!" 'orivane -d "Q' Tab Enter
 Try "-d${nl}Office:2" 'orivane -d Office:' Tab Enter
 Try "--destination=Laser" 'orivane --destination=L' Tab Enter
+Try "--destination=my printer" "orivane --destination='my" Tab Enter
+Try "--destination=\${HOME}" 'orivane --destination="${' Tab Enter
 # Two files whose names begin with a command: the first tab leaves it in an open quote, the
 # second lists both, a third completes the one chosen.
 Try "-o$nl${run}a" "orivane -o '" Tab Tab a Tab Enter

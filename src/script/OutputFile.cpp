@@ -24,24 +24,34 @@ namespace {
 char partPath[PATH_MAX + 32];
 volatile sig_atomic_t emptyFd = -1;
 
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+// Those that end the run by default: sent (HUP, INT, QUIT, PIPE, TERM), of limits (ALRM, XCPU),
+// and of a fault (ABRT of a failed assertion, SEGV, BUS, FPE, ILL), so that not even a crash
+// leaves a part-file.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGXCPU, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 struct sigaction previousActions[std::size(kEndingSignals)];
 bool armed = false;
 
-extern "C" void UndoAndEnd(int signal) {
+bool IsFault(int signal) {
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+}
+
+extern "C" void UndoAndEnd(int signal, siginfo_t* info, void*) {
   if (partPath[0] != '\0') {
     ::unlink(partPath);
   } else if (emptyFd >= 0) {
     [[maybe_unused]] const int emptied = ::ftruncate(emptyFd, 0);
   }
-  // The default action again, and the signal raised: held back until this returns, it then ends
-  // the run with the status a caller expects of it. (SA_RESETHAND would restore the default
-  // before the handler's mask holds the signal back, and a second one sent at once, as timeout
-  // sends it to the child and then to the group, would end the run before anything is undone.)
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  ::sigaction(signal, &fallback, nullptr);
-  ::raise(signal);
+  // What the signal did before (its default action, or a sanitizer's report) is its again, and
+  // it is raised again for that: held back until this returns, it then ends the run as it would
+  // have. A fault of the program's own comes again by itself, where it was, when this returns.
+  // (SA_RESETHAND would restore the action before the handler's mask holds the signal back, and a
+  // second one sent at once, as timeout sends it to the child and then to the group, would end
+  // the run before anything is undone.)
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
+  }
+  if (!IsFault(signal) || info == nullptr || info->si_code <= 0) ::raise(signal);
 }
 
 sigset_t EndingSignals() {
@@ -54,8 +64,10 @@ sigset_t EndingSignals() {
 // A signal that was ignored when the run began (nohup's HUP) stays ignored.
 void Arm() {
   struct sigaction undo {};
-  undo.sa_handler = UndoAndEnd;
-  undo.sa_flags = 0;
+  undo.sa_sigaction = UndoAndEnd;
+  // On the sanitizers' own signal stack where they have set one up, so that the handler can run
+  // when the stack itself has overflowed.
+  undo.sa_flags = SA_SIGINFO | SA_ONSTACK;
   undo.sa_mask = EndingSignals();
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -80,7 +81,8 @@ struct SignalCase {
 
 class EndedInMidWrite : public testing::TestWithParam<SignalCase> {};
 
-// A signal that ends the run while the banner is being written leaves the old file as it was,
+// A signal that ends the run while the banner is being written (sent, or of a limit or a fault
+// as the kernel or abort(3) would raise it) leaves the old file as it was,
 // with its mode, and nothing else beside it. The signal is sent once writing has been seen to
 // begin: a new name in the folder, or the old file changed.
 TEST_P(EndedInMidWrite, LeavesTheOldFileAndNoPartOfTheNew) {
@@ -94,8 +96,12 @@ TEST_P(EndedInMidWrite, LeavesTheOldFileAndNoPartOfTheNew) {
     support::WriteFile(name, kOld, 0640);
     const int in = ::open((dir / "text").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(in, 0);
+    // Through a shell that sets no core to be dumped, for the signals that would dump one.
     const support::Child child = support::StartChild(
-        {.argv = {ORIVANE_BINARY, "-s", "3", "-o", name}, .env = {"PAPERSIZE=a4"}, .in = in});
+        {.argv = {"/bin/bash", "-c", "ulimit -c 0 && exec \"$0\" -s 3 -o \"$1\"", ORIVANE_BINARY,
+                  name},
+         .env = {"PAPERSIZE=a4"},
+         .in = in});
     ::close(in);
     ASSERT_GT(child.pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -109,8 +115,12 @@ TEST_P(EndedInMidWrite, LeavesTheOldFileAndNoPartOfTheNew) {
     ASSERT_TRUE(writing) << "nothing was written in 20 s";
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
     caught = true;
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    // A fault goes on to what it did before, which under a sanitizer is its report and its own
+    // way of ending; any other signal ends the run itself.
+    if (c.signal != SIGSEGV) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
     EXPECT_EQ(support::ReadFile(name), kOld);
     EXPECT_EQ(Mode(name), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"text", fs::path(name).filename()}));
@@ -123,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EndedInMidWrite,
                                          SignalCase{"ban", SIGHUP}, SignalCase{"ban", SIGPIPE},
                                          SignalCase{"pdf", SIGINT}, SignalCase{"pdf", SIGTERM},
                                          SignalCase{"pdf", SIGHUP}, SignalCase{"pdf", SIGPIPE},
-                                         SignalCase{"svg", SIGTERM}, SignalCase{"svg", SIGHUP}),
+                                         SignalCase{"svg", SIGTERM}, SignalCase{"svg", SIGHUP},
+                                         SignalCase{"pdf", SIGQUIT}, SignalCase{"pdf", SIGALRM},
+                                         SignalCase{"pdf", SIGABRT}, SignalCase{"svg", SIGSEGV},
+                                         SignalCase{"txt", SIGXCPU}),
                          [](const auto& instance) {
                            return std::string(instance.param.suffix) +
                                   std::to_string(instance.param.signal);
@@ -258,6 +271,9 @@ TEST(ScriptOutputFile, InAFolderOneMayNotWriteTheFileIsWrittenInPlace) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
+  // Writable again however the test ends, so that the directory can be removed.
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> unlock(
+      &locked, [](const std::string* folder) { fs::permissions(*folder, fs::perms::owner_all); });
   const auto run = [&](const std::vector<std::string>& args) {
     std::vector<std::string> argv;
     if (root) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -273,7 +289,6 @@ TEST(ScriptOutputFile, InAFolderOneMayNotWriteTheFileIsWrittenInPlace) {
   const support::ProgramResult refused = run({"-o", locked + "/new.txt", "Hi"});
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.output, "orivane: " + locked + "/new.txt: Permission denied\n");
-  fs::permissions(locked, fs::perms::owner_all);
 }
 
 // Drawn over itself, a banner file would be replaced by its own picture: -o naming the file

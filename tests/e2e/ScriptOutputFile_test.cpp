@@ -190,6 +190,26 @@ TEST(ScriptOutputFile, TheReplacedFileKeepsTheOldModeAndOwner) {
   EXPECT_EQ(support::ReadFile(name), support::RunScriptProcess({.args = {"Hi"}}).out);
 }
 
+// Standard output by a name of its own (/dev/stdout, /dev/fd/1) is written where the caller
+// opened it, never replaced by another file of that name.
+TEST(ScriptOutputFile, StandardOutputByNameIsWrittenWhereItStands) {
+  TemporaryDirectory dir;
+  const std::string name = dir / "out.txt";
+  for (const char* output : {"/dev/stdout", "/dev/fd/1"}) {
+    support::WriteFile(name, kOld);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    const support::ScriptEnd written =
+        support::RunScriptProcess({.args = {"-o", output, "Hi"}, .outputPath = name});
+    ASSERT_EQ(written.status, 0) << written.err;
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << output;
+    EXPECT_EQ(support::ReadFile(name), support::RunScriptProcess({.args = {"Hi"}}).out) << output;
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"out.txt"});
+  }
+}
+
 // A file with other links is written in place, so that every name still shows the one file: a
 // rename would part this name from the rest. A failure then empties it, and says so.
 TEST(ScriptOutputFile, AFileWithOtherLinksIsWrittenInPlaceAndEmptiedOnAFailure) {

@@ -163,12 +163,12 @@ class SpeakerSignalMask {
 // tone sounds (or rings the bell) after it.
 void StartConsole(TerminalSession& session, std::optional<Console>& console,
                   TerminalBackend& backend, const CursorState& found, bool linuxConsole,
-                  std::string& soundProblem) {
+                  const std::shared_ptr<SoundNotes>& soundNotes) {
   {
     const SpeakerSignalMask mask(session);
     console.emplace(backend,
                     MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
-                                 linuxConsole, &soundProblem),
+                                 linuxConsole, soundNotes),
                     found);
   }
   session.Changed([&console] { console->GetSpeaker().Stop(); });
@@ -251,9 +251,9 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   // Ended explicitly below, while everything its undos refer to is still there.
   TerminalSession session;
   TerminalBackend backend(terminal, painter, decoder, session);
-  // Set by the speaker's thread, read once the session's end has stopped it; it outlives the
-  // console and so the thread.
-  std::string soundProblem;
+  // Noted by the sound's threads, said once the terminal is given back; those threads are never
+  // waited for beyond the speaker's stop.
+  const auto soundNotes = std::make_shared<SoundNotes>();
   std::optional<Console> console;
 
   GuardSignals(session, terminal, painter, linuxConsole);
@@ -263,7 +263,7 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   }
   IgnoreFileSizeSignal(session);
   ShowStartSequence(session, terminal, painter, console, linuxConsole);
-  StartConsole(session, console, backend, found, linuxConsole, soundProblem);
+  StartConsole(session, console, backend, found, linuxConsole, soundNotes);
   // Only now: a resize before the handlers were in would have gone unseen.
   const WindowSize size = terminal.Size();
   painter.SetWindowSize(size.rows, size.columns);
@@ -279,8 +279,7 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
       *console);
   session.End();
   SayProblems(session, terminal);
-  if (!soundProblem.empty())
-    ReportProblem("ORIVANE_SOUND=alsa, but there is no sound: " + soundProblem);
+  for (const std::string& line : soundNotes->Lines()) ReportProblem(line);
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (outcome.signal != 0) terminal_signals::RaiseAgain(outcome.signal);
   return outcome.status;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/EscDelay.h"
 #include "charset/CharsetChoice.h"
 #include "console/EndOfRun.h"
+#include "console/LeftBehind.h"
 #include "errors/ProblemReport.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
@@ -235,7 +237,9 @@ void SayProblems(const TerminalSession& session, const Terminal& terminal) {
 
 }  // namespace
 
-int HostOnTerminal(const std::function<int(Console&)>& run) {
+namespace {
+
+int HostOnTerminalWithThreads(const std::function<int(Console&)>& run) {
   const std::optional<TerminfoEntry> entry = UsableTerminal();
   if (!entry) return 1;
   const std::optional<TerminalCharset> charset = UsableCharset(entry->lineDrawing);
@@ -283,6 +287,19 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (outcome.signal != 0) terminal_signals::RaiseAgain(outcome.signal);
   return outcome.status;
+}
+
+}  // namespace
+
+int HostOnTerminal(const std::function<int(Console&)>& run) {
+  const int status = HostOnTerminalWithThreads(run);
+  // A thread stuck in a library may hold what that library's exit handlers wait for: with one
+  // left behind the process ends here, its output written, without them.
+  if (ThreadLeftBehind()) {
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  return status;
 }
 
 }  // namespace orivane

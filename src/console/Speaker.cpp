@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/LeftBehind.h"
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 
@@ -38,6 +39,7 @@ bool Speaker::Stop() {
     worker_.join();
   } else {
     worker_.detach();
+    NoteThreadLeftBehind();
   }
   return finished;
 }

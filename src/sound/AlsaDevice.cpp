@@ -123,8 +123,10 @@ AlsaDevice::Outcome AlsaDevice::Play(const Tone& tone, ToneInterrupt& interrupt)
   announce_(Step::kWriting, deadline);
   // What is left of the tone when the device goes or stalls.
   const auto lost = [&](Written written, double secondsLeft) {
-    return Outcome{written == Written::kGone ? Outcome::kFailed : Outcome::kStalled, secondsLeft,
-                   Step::kWriting, {}};
+    return Outcome{written == Written::kGone ? Outcome::kFailed : Outcome::kStalled,
+                   secondsLeft,
+                   Step::kWriting,
+                   {}};
   };
   std::array<std::int16_t, kChunk> samples{};
   std::size_t done = 0;

@@ -35,7 +35,8 @@ class AlsaDevice {
   // leave it at the end.
   static constexpr std::chrono::milliseconds kToneGrace{200};
 
-  enum class Step { kOpening, kWriting, kDraining };
+  // kStopping is the sink's own: a tone cut short that the device did not let go of.
+  enum class Step { kOpening, kWriting, kDraining, kStopping };
   // Told the deadline of each step as it begins.
   using Announce = std::function<void(Step step, Clock::time_point deadline)>;
 

@@ -1,7 +1,11 @@
 #include "sound/AlsaSink.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+
+#include "console/LeftBehind.h"
 
 namespace orivane {
 
@@ -18,6 +22,8 @@ std::string WhyGivenUp(Step step) {
       return "the sound device did not take a tone within its length and 0.2 s";
     case Step::kDraining:
       return "the sound device did not play out its last tone within 0.2 s of its end";
+    case Step::kStopping:
+      return "the sound device did not let go of a tone cut short within 0.1 s";
   }
   return {};
 }
@@ -34,8 +40,9 @@ struct AlsaSink::Line {
   Outcome outcome;
   Step step = Step::kOpening;  // as the device announced it, with its deadline
   Clock::time_point deadline;
-  bool ending = false;  // the sink is done with the device
-  bool ended = false;   // the device is closed and its thread is leaving
+  bool cut = false;         // the speaker has cut the tone short
+  bool ending = false;      // the sink is done with the device
+  bool ended = false;       // the device is closed and its thread is leaving
   ToneInterrupt interrupt;  // cut with the speaker's
 };
 
@@ -59,6 +66,7 @@ AlsaSink::~AlsaSink() {
     device_.join();
   } else {
     device_.detach();
+    NoteThreadLeftBehind();
   }
 }
 
@@ -103,20 +111,31 @@ AlsaSink::Outcome AlsaSink::Ask(Order order, const Tone& tone, ToneInterrupt& in
   line.order = order;
   line.tone = tone;
   line.answered = false;
+  line.cut = false;
   // Until the device announces its first step.
   line.step = Step::kOpening;
   line.deadline = Clock::now() + AlsaDevice::kOpenTime;
   line.changed.notify_all();
   lock.unlock();
-  interrupt.Relay([shared = line_] { shared->interrupt.Cancel(); });
+  interrupt.Relay([shared = line_] {
+    shared->interrupt.Cancel();
+    const std::lock_guard cutLock(shared->mutex);
+    shared->cut = true;
+    shared->changed.notify_all();
+  });
   lock.lock();
+  // A tone cut short leaves the device within a few milliseconds, however long it was to be.
+  std::optional<Clock::time_point> cutBy;
   while (!line.answered) {
-    const Clock::time_point until = line.deadline + kGrace;
+    if (line.cut && !cutBy) cutBy = Clock::now() + kGrace;
+    const Clock::time_point until =
+        cutBy ? std::min(*cutBy, line.deadline + kGrace) : line.deadline + kGrace;
     if (Clock::now() >= until) break;
     line.changed.wait_until(lock, until);
   }
+  const Step step = cutBy && Clock::now() >= *cutBy ? Step::kStopping : line.step;
   Outcome outcome =
-      line.answered ? line.outcome : Outcome{Outcome::kStalled, tone.seconds, line.step, {}};
+      line.answered ? line.outcome : Outcome{Outcome::kStalled, tone.seconds, step, {}};
   lock.unlock();
   interrupt.Relay({});
   return outcome;
@@ -133,13 +152,24 @@ void AlsaSink::GiveUp(const Outcome& outcome) {
       options_.notes->Note(WhyGivenUp(outcome.step) + ", so " + options_.instead);
     }
   }
-  // The thread closes the device and ends on its own, or never comes back: it is not waited for.
+  // The thread closes the device and ends; one that answered is given a little time for that,
+  // one that never comes back is not waited for.
+  Line& line = *line_;
+  bool ended = false;
   {
-    const std::lock_guard lock(line_->mutex);
-    line_->ending = true;
-    line_->changed.notify_all();
+    std::unique_lock lock(line.mutex);
+    line.ending = true;
+    line.changed.notify_all();
+    if (line.answered) {
+      ended = line.changed.wait_for(lock, kGrace, [&line] { return line.ended; });
+    }
   }
-  device_.detach();
+  if (ended) {
+    device_.join();
+  } else {
+    device_.detach();
+    NoteThreadLeftBehind();
+  }
 }
 
 void AlsaSink::Play(const Tone& tone, ToneInterrupt& interrupt) {
@@ -154,9 +184,9 @@ void AlsaSink::Play(const Tone& tone, ToneInterrupt& interrupt) {
   if (interrupt.Cancelled()) return;
   // Where the device went in the middle of a tone, the rest keeps its time; a tone it never took
   // sounds whole.
-  fallback_->Play(outcome.kind == Outcome::kFailed ? Tone{tone.frequency, outcome.secondsLeft}
-                                                   : tone,
-                  interrupt);
+  fallback_->Play(
+      outcome.kind == Outcome::kFailed ? Tone{tone.frequency, outcome.secondsLeft} : tone,
+      interrupt);
 }
 
 void AlsaSink::Quiet() {

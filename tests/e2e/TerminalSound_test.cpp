@@ -221,14 +221,25 @@ INSTANTIATE_TEST_SUITE_P(Stubs, StalledSoundDevice,
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // SIGTERM while the ending's first tone is stuck in the device ends the run at once, as at any
-// other wait: the speaker's thread is not waited for, and the terminal is given back.
-class StuckSoundDevice : public testing::TestWithParam<const char*> {};
+// other wait: the speaker's thread is not waited for, and the terminal is given back. The sink
+// gives a stuck device up (and notes why) 0.1 s after the cut at the soonest, and a stuck open only
+// a second after it began: an ending that waited for the speaker's thread would say so after the
+// give-back, one that does not wait has nothing to say.
+struct StuckCase {
+  const char* name;
+  const char* stub;
+  bool saysNothing;
+};
+
+void PrintTo(const StuckCase& stuck, std::ostream* out) { *out << stuck.name; }
+
+class StuckSoundDevice : public testing::TestWithParam<StuckCase> {};
 
 TEST_P(StuckSoundDevice, GivesWayToSigterm) {
   TemporaryDirectory dir;
   PtySession session(
       {.env = {"ORIVANE_SOUND=auto",
-               "LD_LIBRARY_PATH=" + std::string(ORIVANE_ALSA_STUBS) + "/" + GetParam()},
+               "LD_LIBRARY_PATH=" + std::string(ORIVANE_ALSA_STUBS) + "/" + GetParam().stub},
        .workDir = dir.Path()});
   ASSERT_TRUE(AtFirstKeyWait(session)) << session.Output();
   session.Send("\x1b");
@@ -237,15 +248,17 @@ TEST_P(StuckSoundDevice, GivesWayToSigterm) {
   session.Signal(SIGTERM);
   ASSERT_TRUE(session.WaitForExit()) << "SIGTERM did not end the run";
   EXPECT_EQ(session.TermSignal(), SIGTERM);
+  if (GetParam().saysNothing) {
+    const std::size_t said = session.Output().find("orivane: ");
+    EXPECT_EQ(said, std::string::npos) << "the ending waited: " << session.Output().substr(said);
+  }
   ExpectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stubs, StuckSoundDevice, testing::Values("open-blocks", "write-blocks"),
-                         [](const auto& instance) {
-                           std::string name = instance.param;
-                           std::erase(name, '-');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Stubs, StuckSoundDevice,
+                         testing::Values(StuckCase{"OpenBlocks", "open-blocks", true},
+                                         StuckCase{"WriteBlocks", "write-blocks", false}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // The tests' own PulseAudio server, behind ALSA's default device, stopped (SIGSTOP) before the
 // run's first tone or after one has sounded: the first finds the open stalled, the second the

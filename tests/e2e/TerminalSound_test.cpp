@@ -176,10 +176,10 @@ const std::string kOpenStalled = "the sound device did not open within 1 s";
 const std::string kToneStalled = "the sound device did not take a tone within its length and 0.2 s";
 const std::string kBellInstead = ", so the bell took its place";
 
-// ALSA's library found first is one whose device stops taking sound (tests/sound/stubs): its open
-// or its writes block for good, or its writes take nothing. The ending's tones give the device up
-// within their deadline; the run ends by itself as it would without a sound card, and says why
-// once the terminal is given back.
+// ALSA's library found first is one whose device stops taking sound (tests/sound/stubs): its open,
+// its writes or its drain block for good, or its writes take nothing. The ending's tones give the
+// device up within their deadline; the run ends by itself as it would without a sound card, and
+// says why once the terminal is given back.
 struct StalledCase {
   const char* name;
   const char* stub;
@@ -208,17 +208,21 @@ TEST_P(StalledSoundDevice, IsGivenUpAndTheRunEndsByItself) {
   ExpectTerminalGivenBack(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stubs, StalledSoundDevice,
-                         testing::Values(StalledCase{"AutoOpenBlocks", "open-blocks", "auto", 2,
-                                                     kOpenStalled + kBellInstead},
-                                         StalledCase{"AutoWriteBlocks", "write-blocks", "auto", 2,
-                                                     kToneStalled + kBellInstead},
-                                         StalledCase{"AutoWriteTakesNothing", "write-takes-nothing",
-                                                     "auto", 2, kToneStalled + kBellInstead},
-                                         StalledCase{
-                                             "AlsaWriteBlocks", "write-blocks", "alsa", 0,
-                                             kToneStalled + ", so the rest of the run was silent"}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+const std::string kDrainStalled =
+    "the sound device did not play out its last tone within 0.2 s of its end";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stubs, StalledSoundDevice,
+    testing::Values(
+        StalledCase{"AutoOpenBlocks", "open-blocks", "auto", 2, kOpenStalled + kBellInstead},
+        StalledCase{"AutoWriteBlocks", "write-blocks", "auto", 2, kToneStalled + kBellInstead},
+        StalledCase{"AutoWriteTakesNothing", "write-takes-nothing", "auto", 2,
+                    kToneStalled + kBellInstead},
+        StalledCase{"AlsaWriteBlocks", "write-blocks", "alsa", 0,
+                    kToneStalled + ", so the rest of the run was silent"},
+        // The device took both tones; only the wait for their sound's end is given up.
+        StalledCase{"AutoDrainBlocks", "drain-blocks", "auto", 0, kDrainStalled + kBellInstead}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // SIGTERM while the ending's first tone is stuck in the device ends the run at once, as at any
 // other wait: the speaker's thread is not waited for, and the terminal is given back. The sink

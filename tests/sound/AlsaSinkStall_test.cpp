@@ -1,6 +1,6 @@
-// A sound card that stops taking sound (tests/sound/stubs: an open or writes that block, writes
-// that take nothing): the device is given up within its deadline, every tone goes to the fallback
-// whole, and why is noted.
+// A sound card that stops taking sound (tests/sound/stubs: an open, writes or the drain that block,
+// writes that take nothing): the device is given up within its deadline, every tone it did not take
+// goes to the fallback whole, and why is noted.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ const Tone kClick{4000, Speaker::kTickSeconds};
 struct StallCase {
   const char* name;
   const char* stub;
-  const char* why;  // a part of what is noted
+  const char* why;              // what is noted
+  std::vector<Tone> fallsBack;  // the tones the fallback sounds
 };
 
 void PrintTo(const StallCase& stall, std::ostream* out) { *out << stall.name; }
@@ -90,7 +91,7 @@ TEST_P(AlsaSinkOnAStalledDevice, GivesItUpAndLeavesEveryToneToTheFallback) {
   if (!ended) TearDown();
   ASSERT_TRUE(ended) << "the sink waits on the device";
   played.get();
-  EXPECT_EQ(heard->Tones(), (std::vector<Tone>{Speaker::kBeep, kClick}));
+  EXPECT_EQ(heard->Tones(), GetParam().fallsBack);
   const std::vector<std::string> said = notes->Lines();
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], std::string(GetParam().why) + ", so the bell took its place");
@@ -123,12 +124,24 @@ TEST(AlsaSinkOnAStuckDevice, LeavesItWhenTheToneIsCutShort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stubs, AlsaSinkOnAStalledDevice,
-    testing::Values(StallCase{"OpenBlocks", "open-blocks",
-                              "the sound device did not open within 1 s"},
-                    StallCase{"WriteBlocks", "write-blocks",
-                              "the sound device did not take a tone within its length and 0.2 s"},
-                    StallCase{"WriteTakesNothing", "write-takes-nothing",
-                              "the sound device did not take a tone within its length and 0.2 s"}),
+    testing::Values(StallCase{"OpenBlocks",
+                              "open-blocks",
+                              "the sound device did not open within 1 s",
+                              {Speaker::kBeep, kClick}},
+                    StallCase{"WriteBlocks",
+                              "write-blocks",
+                              "the sound device did not take a tone within its length and 0.2 s",
+                              {Speaker::kBeep, kClick}},
+                    StallCase{"WriteTakesNothing",
+                              "write-takes-nothing",
+                              "the sound device did not take a tone within its length and 0.2 s",
+                              {Speaker::kBeep, kClick}},
+                    // Both tones went in; what is left is their sound's end.
+                    StallCase{
+                        "DrainBlocks",
+                        "drain-blocks",
+                        "the sound device did not play out its last tone within 0.2 s of its end",
+                        {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -259,6 +259,25 @@ TEST_P(PainterTest, CursorPositionVisibilityAndShape) {
   EXPECT_FALSE(terminal_.CursorVisible());
 }
 
+// A terminal whose shape can be neither reported nor reset keeps the user's own cursor: no shape
+// is sent, in frames or in giving the terminal back.
+TEST_P(PainterTest, ShapesLeftAloneAreNeverSent) {
+  terminal_.Feed("\x1b[6 q");  // the user's steady bar
+  painter_.SetShapeGiveBack(std::nullopt);
+  screen_.SetCursorVisible(1);
+  std::string sent;
+  for (const CursorShape shape : {CursorShape{4, 5}, CursorShape{6, 6}, kFoundShape}) {
+    screen_.SetCursorShape(shape.start, shape.stop);
+    screen_.MoveCursor(4, shape.stop + 30);
+    sent += painter_.Frame(screen_);
+  }
+  sent += painter_.Restore(screen_) + painter_.GiveBack(screen_);
+  terminal_.Feed(sent);
+  EXPECT_EQ(sent.find(" q"), std::string::npos) << "a DECSCUSR was sent";
+  EXPECT_EQ(terminal_.CursorShape(), PtyCursorShape::kBar);
+  EXPECT_FALSE(terminal_.CursorBlinks());
+}
+
 TEST_P(PainterTest, RestoreGivesTheShellItsTerminalBack) {
   PtyScreen fresh(25, 80);
   const PtyCellColors defaultPen = fresh.ProbePen();

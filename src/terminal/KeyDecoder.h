@@ -38,7 +38,7 @@ struct TerminalReply {
 // system commands and device attributes are taken whole and kept for TakeReplies. Since they can
 // only come from the terminal, a reply begun (more than ESC P or ESC ]) is waited for longer than
 // a key, kReplyDelay from its last byte, so that a reply split by a slow line is still put
-// together. A control byte other than the terminators breaks a string off (it is the user's key);
+// together. A control byte other than the terminators breaks a string off (the user's key);
 // a string longer than kLongestReply is not kept, and is swallowed up to its end.
 //
 // While the answers to the start's questions are awaited (AwaitReplies), a reply is the
@@ -85,7 +85,7 @@ class KeyDecoder {
   std::optional<Clock::time_point> Deadline() const;
   // The replies read since the last call, oldest first.
   std::vector<TerminalReply> TakeReplies();
-  // From true to false: the answers to the start's questions are awaited.
+  // Set while the answers to the start's questions are awaited.
   void AwaitReplies(bool awaiting) { awaiting_ = awaiting; }
   // A reply begun while the answers were awaited has not ended: more of it is on its way.
   bool InAwaitedReply() const;

@@ -182,26 +182,31 @@ void StartConsole(TerminalSession& session, std::optional<Console>& console,
 // The terminal's cursor as the user had it: what the terminal says of it is given back, whenever
 // its answer comes.
 void FollowTheCursor(TerminalBackend& backend, CursorGiveBack& cursor, Painter& painter) {
-  painter.SetShapeGiveBack(cursor.Shape());
   backend.SetReplyHandler([&cursor, &painter](const TerminalReply& reply) {
     cursor.Take(reply);
-    painter.SetShapeGiveBack(cursor.Shape());
+    painter.SetShapeGiveBack(cursor.ShapeBack());
   });
 }
 
 // Asks the terminal about its cursor before the first frame; then gives the cursor a colour that
-// shows on the screen where the terminal's own can be given back, on every way out, a crash's
-// too.
+// shows on the screen where the terminal's own would not and can be given back, on every way
+// out, a crash's too.
 void AskAboutTheCursor(TerminalSession& session, Terminal& terminal, TerminalBackend& backend,
-                       const CursorGiveBack& cursor, const Painter& painter, Keyboard& keyboard,
+                       CursorGiveBack& cursor, const Painter& painter, Keyboard& keyboard,
                        bool linuxConsole) {
   backend.Ask(keyboard, cursor.Question(), TerminalBackend::kAnswerWait);
+  const std::string runColor = cursor.ChangeColor();
   terminal_signals::SetCrashRestore(CrashRestore(painter, cursor.ColorBack(), linuxConsole));
-  const std::string runColor = cursor.RunColor();
   if (runColor.empty()) return;
   terminal.Write(runColor);
   session.Changed([&terminal, &cursor] { terminal.Write(cursor.ColorBack()); },
                   [&terminal, runColor] { terminal.Write(runColor); });
+}
+
+// The terminal as its own variables name it, for what its cursor's reset does.
+KnownTerminal TerminalFromVariables() {
+  return TerminalFromEnvironment(std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
+                                 std::getenv("TMUX"), std::getenv("STY"));
 }
 
 // How the run ended; whatever it was, the terminal is given back before anything comes of it.
@@ -249,6 +254,10 @@ int HostOnTerminalWithThreads(const std::function<int(Console&)>& run) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   const CursorState found = FoundCursor();
   Painter painter(entry->traits, found.shape, *charset);
+  // Until the terminal says more, its shape is one the run can give back only where its reset
+  // is known to do that.
+  CursorGiveBack cursor(entry->traits.cursorStyle, entry->cursor, TerminalFromVariables());
+  painter.SetShapeGiveBack(cursor.ShapeBack());
   KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")), *charset);
   for (const auto& [sequence, key] : entry->keys) decoder.AddSequence(sequence, key);
 
@@ -272,7 +281,6 @@ int HostOnTerminalWithThreads(const std::function<int(Console&)>& run) {
   const WindowSize size = terminal.Size();
   painter.SetWindowSize(size.rows, size.columns);
 
-  CursorGiveBack cursor(entry->traits.cursorStyle, entry->cursor);
   FollowTheCursor(backend, cursor, painter);
   const Outcome outcome = RunGuarded(
       [&](Console& running) {

@@ -22,7 +22,7 @@ cp "$completion" "$work/share/fish/vendor_completions.d/orivane.fish"
 
 # The orivane on PATH lists what $work/printers and $work/fonts hold, or does what $work/lister
 # says (fail, hang), and is the real program for everything else. Its help names --font as the
-# program's does, where the program's does not yet.
+# program's does, where the program's does not yet, in words that would run if read as code.
 cat >"$work/bin/orivane" <<EOF
 #!/bin/sh
 if [ -f '$work/lister' ]; then
@@ -34,7 +34,7 @@ case \$1 in
   --help)
     help=\$('$orivane' --help) || exit
     printf '%s\\n' "\$help"
-    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT' ;; esac
+    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT [\$(touch\${IFS}PWNED)]: \`touch\${IFS}PWNED\`' ;; esac
     exit 0
     ;;
 esac

@@ -25,7 +25,7 @@ mkdir -p $work/bin $work/home $work/zdot $work/files/sub $work/files/odd $work/p
 
 # The orivane on PATH lists what $work/printers and $work/fonts hold, or does what $work/lister
 # says (fail, hang), and is the real program for everything else. Its help names --font as the
-# program's does, where the program's does not yet.
+# program's does, where the program's does not yet, in words that would run if read as code.
 cat >$work/bin/orivane <<EOF
 #!/bin/sh
 if [ -f $work/lister ]; then
@@ -37,7 +37,7 @@ case \$1 in
   --help)
     help=\$(${(q)orivane} --help) || exit
     printf '%s\\n' "\$help"
-    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT' ;; esac
+    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT [\$(touch\${IFS}PWNED)]: \`touch\${IFS}PWNED\`' ;; esac
     exit 0
     ;;
 esac
@@ -203,6 +203,7 @@ Gives "orivane --destination='my" '--destination=my printer'
 Gives "orivane --font '\$(t" --font $run
 Gives "orivane --font=\\*" '--font=*'
 Gives 'orivane --font Lat' --font Lat15-Fixed16
+Gives 'orivane --font ../plain/n' --font ../plain/notes.txt
 Gives "orivane -o 'odd/\$" -o "odd/${run}a"
 Gives 'orivane -o sub/i' -o sub/inner.ban
 Gives 'orivane --from=H' --from=HELLO.BAN

@@ -43,16 +43,20 @@ bool RemoveBegun(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
+std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptions& options) {
   // The banner file's bytes, from the blocks the other formats write, split as a banner file
   // read back is: the two are the same lines by construction.
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
-      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt);
+      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt, {},
+      text.Rows());
   BannerFileLines lines;
-  for (const char character : text) lines.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
+  PutBlocks(text, blocks, [&lines](std::string_view block) {
+    lines.Feed(block);
+    return true;
+  });
   return lines.Finish();
 }
 
@@ -117,8 +121,8 @@ Result<> WritePicture(const ScriptOptions& options, const PictureRequest& reques
     drawn = {false, {}, false, errno};
   }
   if (drawn.drawn) return {};
-  std::string why = drawn.writeError != 0 ? SystemFailure(shown, drawn.writeError)
-                                          : shown + ": " + drawn.problem;
+  std::string why =
+      drawn.writeError != 0 ? SystemFailure(shown, drawn.writeError) : shown + ": " + drawn.problem;
   struct stat status {};
   if (toFile && ::stat(options.output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
     why += RemoveBegun(options.output) ? " (the unfinished " + shown + " is removed)"

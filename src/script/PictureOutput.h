@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture/DrawPicture.h"
+#include "script/BannerText.h"
 #include "script/Result.h"
 #include "script/ScriptOptions.h"
 #include "text/Bytes.h"
@@ -12,7 +13,7 @@ namespace orivane {
 
 // The banner's lines of bytes, as the banner file holds them, each without its line end: of a
 // text, rendered as the options say, or read back from a banner file.
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options);
+std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptions& options);
 Result<std::vector<std::string>> ReadBannerLines(const std::string& name);
 
 // What the options ask to be drawn of `lines`.

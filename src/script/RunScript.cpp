@@ -18,16 +18,21 @@
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "fonts/FontPlaces.h"
 #include "script/BannerOutput.h"
+#include "script/BannerText.h"
 #include "script/Cp437Text.h"
+#include "script/LetterFonts.h"
 #include "script/OutputFile.h"
 #include "script/PictureOutput.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
+#include "script/UnicodeText.h"
 #include "spooler/PassingFile.h"
 #include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 
@@ -76,29 +81,92 @@ Result<> ReadInput(Cp437Text& text) {
   }
 }
 
-// The text: the TEXT arguments joined by one blank, or standard input to its end.
-Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalCharset& charset) {
-  Cp437Text text(charset, texts.empty());
-  Result<> read = texts.empty() ? ReadInput(text) : ReadArguments(texts, text);
+// The text: the TEXT arguments joined by one blank, or standard input to its end; every letter
+// found in the font that draws it.
+Result<BannerText> ReadText(const ScriptOptions& options, const TerminalCharset& charset) {
+  Cp437Text text(charset, options.texts.empty(), true);
+  Result<> read = options.texts.empty() ? ReadInput(text) : ReadArguments(options.texts, text);
   if (read) read = text.Finish();
   if (!read) return read.Failed();
-  return text.Text();
+  BannerText banner;
+  const std::u32string& letters = text.Letters();
+  if (!options.font) {
+    // Our own font's letters only: its bytes, drawn as the interactive run draws them.
+    bool own = true;
+    banner.bytes.reserve(letters.size());
+    for (const char32_t letter : letters) {
+      const std::optional<std::uint8_t> byte = CharacterToCp437(letter);
+      if (!byte) {
+        own = false;
+        break;
+      }
+      banner.bytes.push_back(static_cast<char>(*byte));
+    }
+    if (own) return banner;
+    banner.bytes.clear();
+    banner.fonts = std::make_shared<LetterFonts>();
+  } else {
+    Result<std::unique_ptr<LetterFonts>> named = LetterFonts::Named(*options.font);
+    if (!named) return named.Failed();
+    banner.fonts = std::move(*named);
+  }
+  if (Result<> found = banner.fonts->Check(letters); !found) return found.Failed();
+  banner.letters = letters;
+  return banner;
+}
+
+// What the banner file cannot hold: letters of another height than 8 rows, and, as entered, a
+// letter whose code page 437 byte would build it that there is none of.
+Result<> CheckForBannerFile(const BannerText& text, const ScriptOptions& options) {
+  if (!text.fonts) return {};
+  if (text.Rows() != 8) {
+    return Failure{"the font " + ShellQuoted(options.font.value_or(""), Quoting::kAlways) + " is " +
+                       std::to_string(text.Rows()) +
+                       " rows high, and a banner file (ban) holds letters 8 rows high only: give "
+                       "--format=text, pdf, svg or png",
+                   true};
+  }
+  if (options.fill) return {};
+  for (std::size_t i = 0; i < text.letters.size(); ++i) {
+    const char32_t letter = text.letters[i];
+    if (CharacterToCp437(letter)) continue;
+    return Failure{NamedLetter(i + 1, letter) +
+                       ", has no byte in code page 437 for a banner file (ban) to build its "
+                       "letter from: give a fill character with -f",
+                   true};
+  }
+  return {};
 }
 
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
 // from the same font window: each character's block is rendered and prepared for the output once,
-// then handed on as it stands wherever the character comes again.
-Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
+// then handed on as it stands wherever the character comes again. A letter from another font, as
+// entered, is built from itself in UTF-8 text where it takes one column, and from the full block
+// everywhere else.
+Result<> Render(const BannerText& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
       options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt,
-      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
-  for (const char character : text) {
-    output.Put(blocks.Block(static_cast<std::uint8_t>(character)));
-    if (!output.Outcome()) return output.Outcome();
+      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); }, text.Rows());
+  if (!options.fill && output.WritesUtf8()) {
+    blocks.PrepareLettersWith([&output](std::string_view block, Bytes& kept, char32_t letter) {
+      output.Prepare(block, kept);
+      if (AsEnteredCell(letter) != kLetterCellStandIn || IsWideCharacter(letter)) return;
+      const std::string standIn = "\u2588";
+      const std::string own = EncodeUtf8(letter);
+      for (std::size_t at = kept.find(standIn); at != std::string::npos;
+           at = kept.find(standIn, at + own.size())) {
+        kept.replace(at, standIn.size(), own);
+      }
+    });
   }
+  PutBlocks(text, blocks, [&output](std::string_view block) {
+    output.Put(block);
+    return static_cast<bool>(output.Outcome());
+  });
+  if (!output.Outcome()) return output.Outcome();
   return output.Flush(true);
 }
 
@@ -107,7 +175,7 @@ std::string Holds(std::size_t bytes) {
 }
 
 // Writes the banner to a named file; the failure says what it holds when a write fails.
-Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptions& options,
+Result<> WriteFile(const std::string& name, const BannerText& text, const ScriptOptions& options,
                    std::unique_ptr<GlyphTextConverter> encoder) {
   const std::string shown = ShellQuoted(name);
   const int fd = OpenOutputFile(name);
@@ -127,12 +195,13 @@ Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptio
 // or, for a banner that went to no file, the program's name and the start of the text. The text's
 // bytes become their glyphs, so what a job list shows holds no control character (a CR LF, which
 // the text's reading has already made a blank, would show as its two glyphs, not end the line).
-std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
+std::string JobTitle(const BannerText& text, const ScriptOptions& options) {
   if (options.output != "-") return options.output;
   constexpr std::size_t kShownCharacters = 40;
+  if (text.fonts) return "orivane: " + TextStart(text, kShownCharacters);
   GlyphTextConverter glyphs(TerminalCharset(), "\u266A\u25D9");
   std::string title = "orivane: ";
-  title += glyphs.Convert(std::string_view(text).substr(0, kShownCharacters));
+  title += glyphs.Convert(std::string_view(text.bytes).substr(0, kShownCharacters));
   return title + glyphs.Finish();
 }
 
@@ -140,7 +209,7 @@ std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
 // the banner file's format, never from what was written to the output: that may be anything that
 // takes a write and gives back something else, or never ends, when it is read (a terminal, a
 // FIFO, /dev/zero).
-Result<> Print(const Bytes& text, const ScriptOptions& options) {
+Result<> Print(const BannerText& text, const ScriptOptions& options) {
   constexpr const char* kShown = "a file for printing";
   const int file = PassingFile();
   if (file < 0) return Failure{PassingFileFailure(errno)};
@@ -155,8 +224,8 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
   // --format=text asks for the text on paper too; else ORIVANE_PRINT_AS says, as for the companion.
   const PrintAs as =
       options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
-  const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
-                                                   options.destination, warn, {.as = as});
+  const SpoolOutcome outcome =
+      SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn, {.as = as});
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -195,12 +264,16 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   }
 
   // The whole text is read and checked before anything is created or written.
-  const Result<Bytes> text = ReadText(options.texts, charset);
+  const Result<BannerText> text = ReadText(options, charset);
   if (!text) return text.Failed();
+  if (format == Format::kBan) {
+    if (Result<> fits = CheckForBannerFile(*text, options); !fits) return fits;
+  }
 
   const bool toStandardOutput = options.output == "-";
   if (IsPicture(format) && (!options.print || options.outputGiven)) {
-    if (Result<> drawn = WritePicture(options, PictureRequestFor(options, BannerLinesOf(*text, options)));
+    if (Result<> drawn =
+            WritePicture(options, PictureRequestFor(options, BannerLinesOf(*text, options)));
         !drawn) {
       return drawn;
     }
@@ -225,10 +298,30 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   return Print(*text, options);
 }
 
+// The fonts installed, a line each: name, height, characters drawn, file.
+std::string FontList() {
+  std::string list;
+  for (const ListedFont& font : InstalledFonts()) {
+    if (!font.problem.empty()) {
+      ReportProblem(font.problem);
+      continue;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "%-28s %2d rows %6zu characters  ", font.name.c_str(),
+                  font.height, font.characters);
+    list += line + font.path + "\n";
+  }
+  if (list.empty()) {
+    ReportProblem("no font is installed: the packages console-setup-linux and unifont have them");
+  }
+  return list;
+}
+
 // The status of --help or --version, once said; nothing when neither is asked for.
 std::optional<int> HelpOrVersion(const ScriptOptions& options) {
   if (options.help) return StatusOf(Show(HelpText()));
   if (options.version) return StatusOf(Show(VersionText()));
+  if (options.listFonts) return StatusOf(Show(FontList()));
   return std::nullopt;
 }
 

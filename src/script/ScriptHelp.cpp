@@ -19,6 +19,7 @@ std::string HelpText() {
          "      --fit              a picture's letters as wide as the paper takes\n"
          "      --dpi=N            a PNG's dots an inch, 10 to 1200 (default 96)\n"
          "      --from=FILE        draw the banner file FILE as a picture\n"
+         "      --font=FONT        every letter from FONT (--list-fonts: those installed)\n"
          "  -p, --print            print the banner (a PDF where the printer takes one)\n"
          "  -d, --destination=PRINTER  the printer for --print\n"
          "  -h, --help             show this help and exit\n"

@@ -33,13 +33,15 @@ struct ScriptOptions {
   bool outputGiven = false;  // -o said where, "-" included
   bool print = false;
   std::optional<std::string> destination;
-  std::optional<Format> format;    // none: chosen by where the banner goes
-  std::vector<std::string> texts;  // none given: the text is read from standard input
+  std::optional<Format> format;      // none: chosen by where the banner goes
+  std::vector<std::string> texts;    // none given: the text is read from standard input
   std::optional<PaperChoice> paper;  // none: the system's default paper
   int dpi = 96;
-  std::optional<bool> solid;        // none: solid where the fill is a block or a shade
+  std::optional<bool> solid;  // none: solid where the fill is a block or a shade
   bool fit = false;
   std::optional<std::string> from;  // a banner file to draw instead of a text
+  std::optional<std::string> font;  // none: our own font, with the console fonts behind it
+  bool listFonts = false;
   bool help = false;
   bool version = false;
 };

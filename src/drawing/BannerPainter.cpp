@@ -81,11 +81,15 @@ void BannerPainter::AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, dou
 }
 
 InkGrid BannerPainter::SolidDots(const BannerBlock& block) const {
-  InkGrid dots{8, static_cast<int>(block.count), std::vector<std::uint8_t>(8 * block.count, 0)};
+  const auto across = static_cast<std::size_t>(grid_.rows);
+  InkGrid dots{grid_.rows, static_cast<int>(block.count),
+               std::vector<std::uint8_t>(across * block.count, 0)};
   for (std::size_t row = 0; row < block.count; ++row) {
-    const std::uint8_t bits =
-        LineDots(PictureBytes(lines_[block.first + row], grid_), grid_, block.wide);
-    for (std::size_t dot = 0; dot < 8; ++dot) dots.ink[row * 8 + dot] = (bits >> dot) & 1u;
+    const std::uint64_t bits =
+        LetterLineDots(PictureBytes(lines_[block.first + row], grid_), grid_, block.wide);
+    for (std::size_t dot = 0; dot < across; ++dot) {
+      dots.ink[row * across + dot] = (bits >> dot) & 1u;
+    }
   }
   return dots;
 }

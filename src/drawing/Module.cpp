@@ -17,7 +17,7 @@ struct Planned {
 };
 
 Planned Plan(const PictureRequest& request) {
-  Planned planned{ReadBannerGrid(request.lines), {}};
+  Planned planned{ReadBannerGrid(request.lines, request.rows, request.scale), {}};
   Sheet sheet{request.pageWidth, request.pageLength};
   if (request.defaultPaper) sheet = DefaultPaper();
   const bool oneStrip = request.format != PictureFormat::kPdf;

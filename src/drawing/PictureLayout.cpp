@@ -40,7 +40,8 @@ PictureLayout LayOut(const BannerGrid& grid, const PictureRequest& request, doub
   PictureLayout layout;
   layout.solid = request.solid.value_or(grid.blockFill);
   const double printable = std::max(sheetWidth - 2 * kSideMargin, 1.0);
-  const std::size_t columns = layout.solid ? 8 * grid.DotWidth() : grid.columns;
+  const std::size_t columns =
+      layout.solid ? static_cast<std::size_t>(grid.rows) * grid.DotWidth() : grid.columns;
   const double natural = static_cast<double>(columns) * kColumnWidth;
   // Letters wider than the sheet (a two-byte fill at scale 3) are made to fit it.
   layout.zoom = request.fit ? printable / natural : std::min(1.0, printable / natural);

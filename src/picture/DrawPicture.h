@@ -14,6 +14,12 @@ enum class PictureFormat { kPdf, kSvg, kPng };
 struct PictureRequest {
   PictureFormat format = PictureFormat::kPdf;
   std::vector<std::string> lines;  // code page 437 bytes, each line without its line end
+  // The dots across each line of a letter: the height of the font its glyphs came from. Our
+  // own font's, and a banner file's, are 8.
+  int rows = 8;
+  // A dot's size (3 x scale bytes across, scale lines down); 0: read from the lines, as a banner
+  // file's is, where a letter of 8 x scale lines tells it.
+  int scale = 0;
   // The sheet in points (1/72 inch), across and down. A paged PDF is laid out on it; a strip
   // is as wide as `pageWidth` and as long as the banner.
   double pageWidth = 595.0;

@@ -13,7 +13,7 @@ struct PictureModule {
   PictureOutcome (*check)(const PictureRequest& request);
 };
 
-inline constexpr int kPictureModuleVersion = 1;
+inline constexpr int kPictureModuleVersion = 2;
 
 // The module's one exported symbol: a function of no arguments giving its PictureModule.
 inline constexpr const char* kPictureModuleEntry = "OrivanePictureModule";

@@ -272,11 +272,12 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 
   const bool toStandardOutput = options.output == "-";
   if (IsPicture(format) && (!options.print || options.outputGiven)) {
-    if (Result<> drawn =
-            WritePicture(options, PictureRequestFor(options, BannerLinesOf(*text, options)));
-        !drawn) {
-      return drawn;
+    PictureRequest request = PictureRequestFor(options, BannerLinesOf(*text, options));
+    if (text->fonts) {
+      request.rows = text->Rows();
+      request.scale = options.scale;
     }
+    if (Result<> drawn = WritePicture(options, request); !drawn) return drawn;
     if (!options.print) return {};
     return Print(*text, options);
   }

@@ -225,7 +225,8 @@ Result<> Print(const BannerText& text, const ScriptOptions& options) {
   const PrintAs as =
       options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
   const SpoolOutcome outcome =
-      SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn, {.as = as});
+      SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn,
+                          {.as = as, .rows = text.Rows(), .scale = text.fonts ? options.scale : 0});
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};

@@ -224,7 +224,8 @@ std::string WrittenInto(int file) {
 // of one; else, and when the picture cannot be drawn or the destination refuses it, as text.
 SpoolOutcome SendPicture(int banner, const std::string& title,
                          const std::optional<std::string>& destination, const SpoolerWarning& warn,
-                         const PictureDrawer& draw) {
+                         const PrintChoice& choice) {
+  const PictureDrawer& draw = choice.draw;
   // The text, the way back, reads the banner again.
   const off_t start = ::lseek(banner, 0, SEEK_CUR);
   if (start < 0) return SendText(banner, title, destination, warn, nullptr);
@@ -243,6 +244,8 @@ SpoolOutcome SendPicture(int banner, const std::string& title,
 
   PictureRequest request;
   request.format = PictureFormat::kPdf;
+  request.rows = choice.rows;
+  request.scale = choice.scale;
   if (std::string problem = ReadBannerLines(title, banner, request.lines); !problem.empty()) {
     return Refused(std::move(problem));
   }
@@ -284,7 +287,7 @@ SpoolOutcome SendBanner(int banner, const std::string& title,
                         const std::optional<std::string>& destination, const SpoolerWarning& warn,
                         const PrintChoice& choice) {
   if (choice.as == PrintAs::kText) return SendText(banner, title, destination, warn, nullptr);
-  return SendPicture(banner, title, destination, warn, choice.draw);
+  return SendPicture(banner, title, destination, warn, choice);
 }
 
 // A named file is opened so that opening it cannot wait (a FIFO without a writer) nor make a

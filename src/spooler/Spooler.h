@@ -24,6 +24,10 @@ using PictureDrawer = std::function<PictureOutcome(const PictureRequest&, int)>;
 struct PrintChoice {
   PrintAs as = PrintAs::kPicture;
   PictureDrawer draw = DrawPicture;
+  // The letters' size, as a picture request has it (PictureRequest::rows, scale): a banner of a
+  // taller font's letters cannot be told from its lines.
+  int rows = 8;
+  int scale = 0;
 };
 
 // Hands each file to the CUPS spooler through lp, one job a file titled with its name, whose own

@@ -12,17 +12,32 @@ namespace orivane::drawing {
 namespace {
 
 // Each glyph as its outlines in dots, from our own font: byte j of a code is dot row j from the
-// top, the bit of value 128 the leftmost dot.
-std::array<std::vector<Outline>, 256> FontOutlines() {
+// top, the bit of value 128 the leftmost dot. A byte the request gives a glyph of its own has that
+// glyph's, of its size.
+std::array<std::vector<Outline>, 256> FontOutlines(const std::vector<PictureGlyph>* own,
+                                                   std::array<std::pair<int, int>, 256>& sizes) {
   std::array<std::vector<Outline>, 256> outlines;
   const auto& font = FontTable();
+  std::array<InkGrid, 256> grids;
   for (std::size_t code = 0; code < 256; ++code) {
-    InkGrid grid{8, 8, std::vector<std::uint8_t>(64, 0)};
+    InkGrid& grid = grids[code];
+    grid = InkGrid{8, 8, std::vector<std::uint8_t>(64, 0)};
     for (std::size_t row = 0; row < 8; ++row) {
       const unsigned byte = font[code * 8 + row];
       for (std::size_t dot = 0; dot < 8; ++dot) grid.ink[row * 8 + dot] = (byte >> (7 - dot)) & 1u;
     }
-    for (auto& area : InkAreas(grid)) {
+  }
+  if (own != nullptr) {
+    for (const PictureGlyph& glyph : *own) {
+      const auto dots = static_cast<std::size_t>(glyph.width * glyph.height);
+      if (glyph.width > 0 && glyph.height > 0 && glyph.dots.size() == dots) {
+        grids[glyph.byte] = InkGrid{glyph.width, glyph.height, glyph.dots};
+      }
+    }
+  }
+  for (std::size_t code = 0; code < 256; ++code) {
+    sizes[code] = {grids[code].width, grids[code].height};
+    for (auto& area : InkAreas(grids[code])) {
       for (auto& outline : area) outlines[code].push_back(std::move(outline));
     }
   }
@@ -66,7 +81,12 @@ constexpr double kNumberHeight = kLineHeight * 2 / 3;
 
 BannerPainter::BannerPainter(const std::vector<std::string>& lines, const BannerGrid& grid,
                              const PictureLayout& layout, Drawing drawing)
-    : lines_(lines), grid_(grid), layout_(layout), drawing_(drawing), glyphOutlines_(FontOutlines()) {}
+    : lines_(lines),
+      grid_(grid),
+      layout_(layout),
+      drawing_(drawing),
+      glyphSizes_(),
+      glyphOutlines_(FontOutlines(layout.glyphs, glyphSizes_)) {}
 
 BannerPainter::~BannerPainter() {
   if (letterFont_ != nullptr) cairo_font_face_destroy(letterFont_);
@@ -76,7 +96,8 @@ BannerPainter::~BannerPainter() {
 void BannerPainter::AppendGlyphInk(cairo_t* cr, std::uint8_t code, double x, double y,
                                    double width, double height) {
   for (const Outline& outline : glyphOutlines_[code]) {
-    AppendOutline(cr, outline, x, y, width / 8, height / 8);
+    AppendOutline(cr, outline, x, y, width / glyphSizes_[code].first,
+                  height / glyphSizes_[code].second);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "drawing/BannerGrid.h"
@@ -61,6 +62,8 @@ class BannerPainter {
   const BannerGrid& grid_;
   const PictureLayout& layout_;
   Drawing drawing_;
+  // Each byte's glyph: its size in dots (8 x 8 but for those of the request's own), its outlines.
+  std::array<std::pair<int, int>, 256> glyphSizes_;
   std::array<std::vector<Outline>, 256> glyphOutlines_;
   cairo_font_face_t* glyphFont_ = nullptr;
   cairo_font_face_t* letterFont_ = nullptr;

@@ -39,6 +39,7 @@ PictureLayout LayOut(const BannerGrid& grid, const PictureRequest& request, doub
                      double sheetLength, bool oneStrip) {
   PictureLayout layout;
   layout.solid = request.solid.value_or(grid.blockFill);
+  layout.glyphs = &request.glyphs;
   const double printable = std::max(sheetWidth - 2 * kSideMargin, 1.0);
   const std::size_t columns =
       layout.solid ? static_cast<std::size_t>(grid.rows) * grid.DotWidth() : grid.columns;

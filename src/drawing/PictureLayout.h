@@ -34,6 +34,8 @@ struct PictureLayout {
   bool solid = false;
   bool numbered = false;  // more than one page: page numbers and marks where sheets meet
   std::vector<PlacedPage> pages;
+  // The request's glyphs of their own for some bytes; none: our font's for all.
+  const std::vector<PictureGlyph>* glyphs = nullptr;
 
   double LineHeight() const { return kLineHeight * zoom; }
 };

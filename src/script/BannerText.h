@@ -27,9 +27,11 @@ struct BannerText {
 inline constexpr char kLetterCellStandIn = '\xDB';
 char AsEnteredCell(char32_t letter);
 
-// Hands each letter's block, in the text's order, to `put`, which gives false to stop there.
-template <class Put>
-void PutBlocks(const BannerText& text, BannerBlocks& blocks, Put put) {
+// Hands each letter's block, in the text's order, to `put`, which gives false to stop there. A
+// letter of another font is built, as entered, from the byte `cellOf` gives for it.
+template <class Put, class CellOf = char (*)(char32_t)>
+void PutBlocks(const BannerText& text, BannerBlocks& blocks, Put put,
+               CellOf cellOf = AsEnteredCell) {
   if (!text.fonts) {
     for (const char character : text.bytes) {
       if (!put(blocks.Block(static_cast<std::uint8_t>(character)))) return;
@@ -40,7 +42,7 @@ void PutBlocks(const BannerText& text, BannerBlocks& blocks, Put put) {
   for (const char32_t letter : text.letters) {
     const std::optional<std::uint8_t> own = fonts.OwnByte(letter);
     const std::string_view block = own ? blocks.Block(*own)
-                                       : blocks.LetterBlock(letter, AsEnteredCell(letter),
+                                       : blocks.LetterBlock(letter, cellOf(letter),
                                                             [&] { return fonts.Glyph(letter); });
     if (!put(block)) return;
   }

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <bitset>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <string_view>
 
 #include "cp437/ShellQuote.h"
@@ -15,6 +18,7 @@
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "script/Cp437Text.h"
 #include "script/OutputFile.h"
 #include "spooler/BannerFileLines.h"
 #include "spooler/RegularFile.h"
@@ -43,7 +47,40 @@ bool RemoveBegun(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptions& options) {
+namespace {
+
+// The cells of the letters of other fonts that code page 437 lacks, as entered: each a byte of
+// its own that no other cell of the banner holds, with its glyph.
+std::unordered_map<char32_t, char> OwnCells(const BannerText& text,
+                                            std::vector<PictureGlyph>& glyphs) {
+  std::unordered_map<char32_t, char> cells;
+  std::bitset<256> used;
+  // Blanks, and the bytes a line end is made of, are never a letter's.
+  for (const std::size_t kept : {0x00, 0x0A, 0x0D, 0x20, 0xDB}) used.set(kept);
+  for (const char32_t letter : text.letters) {
+    used.set(static_cast<unsigned char>(AsEnteredCell(letter)));
+  }
+  std::size_t next = 1;
+  for (const char32_t letter : text.letters) {
+    if (CharacterToCp437(letter) || cells.contains(letter)) continue;
+    while (next < 256 && used.test(next)) ++next;
+    if (next == 256) break;
+    used.set(next);
+    cells.emplace(letter, static_cast<char>(next));
+    const GlyphImage image = text.fonts->Glyph(letter);
+    PictureGlyph glyph{static_cast<std::uint8_t>(next), image.Width(), image.Height(), {}};
+    for (int j = 1; j <= image.Height(); ++j) {
+      for (int k = 1; k <= image.Width(); ++k) glyph.dots.push_back(image(k, j));
+    }
+    glyphs.push_back(std::move(glyph));
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptions& options,
+                                       std::vector<PictureGlyph>* glyphs) {
   // The banner file's bytes, from the blocks the other formats write, split as a banner file
   // read back is: the two are the same lines by construction.
   const FontWindow window = MachineFontWindow(FontTable());
@@ -53,10 +90,19 @@ std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptio
       options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt, {},
       text.Rows());
   BannerFileLines lines;
-  PutBlocks(text, blocks, [&lines](std::string_view block) {
+  const auto feed = [&lines](std::string_view block) {
     lines.Feed(block);
     return true;
-  });
+  };
+  if (glyphs == nullptr || options.fill || !text.fonts) {
+    PutBlocks(text, blocks, feed);
+  } else {
+    const std::unordered_map<char32_t, char> cells = OwnCells(text, *glyphs);
+    PutBlocks(text, blocks, feed, [&cells](char32_t letter) {
+      const auto found = cells.find(letter);
+      return found != cells.end() ? found->second : AsEnteredCell(letter);
+    });
+  }
   return lines.Finish();
 }
 

@@ -12,8 +12,12 @@
 namespace orivane {
 
 // The banner's lines of bytes, as the banner file holds them, each without its line end: of a
-// text, rendered as the options say, or read back from a banner file.
-std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptions& options);
+// text, rendered as the options say, or read back from a banner file. With `glyphs`, a letter of
+// another font built from itself is built from a byte the text's other letters do not use, and
+// its glyph goes into `glyphs` for that byte; without, or when no byte is left, from the full
+// block, as the banner file has it.
+std::vector<std::string> BannerLinesOf(const BannerText& text, const ScriptOptions& options,
+                                       std::vector<PictureGlyph>* glyphs = nullptr);
 Result<std::vector<std::string>> ReadBannerLines(const std::string& name);
 
 // What the options ask to be drawn of `lines`.

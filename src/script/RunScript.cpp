@@ -273,7 +273,9 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 
   const bool toStandardOutput = options.output == "-";
   if (IsPicture(format) && (!options.print || options.outputGiven)) {
-    PictureRequest request = PictureRequestFor(options, BannerLinesOf(*text, options));
+    std::vector<PictureGlyph> glyphs;
+    PictureRequest request = PictureRequestFor(options, BannerLinesOf(*text, options, &glyphs));
+    request.glyphs = std::move(glyphs);
     if (text->fonts) {
       request.rows = text->Rows();
       request.scale = options.scale;

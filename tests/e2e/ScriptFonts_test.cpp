@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/PictureFiles.h"
 #include "e2e/ScriptProcess.h"
 #include "support/Files.h"
 #include "support/TemporaryDirectory.h"
@@ -354,6 +355,40 @@ TEST(ScriptFonts, EveryFormat) {
       EXPECT_TRUE(ReadFile(dir / ("x." + format)).starts_with(starts)) << format;
     }
   }
+}
+
+// A picture of letters built from themselves draws each cell with the letter's own glyph, from the
+// font that drew the letter, as our own letters are drawn: far less ink than cells of the full
+// block, whose picture it would otherwise be.
+TEST(ScriptFonts, APictureBuildsEachLetterFromItsOwnGlyph) {
+  if (!Exists(kConsoleFonts + "/Uni2-VGA8.psf.gz")) GTEST_SKIP() << "no console fonts";
+  if (!support::HasTool(support::kPngToPnm)) GTEST_SKIP() << "no pngtopnm";
+  TemporaryDirectory dir;
+  const auto ink = [&dir](const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--dpi=300", "--no-solid", "-o", dir / "x.png"};
+    all.insert(all.end(), args.begin(), args.end());
+    const ScriptEnd end = Orivane(all);
+    EXPECT_EQ(end.status, 0) << end.err;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+        ::popen((std::string(support::kPngToPnm) + " '" + dir / "x.png" + "'").c_str(), "r"),
+        &::pclose);
+    std::string pgm;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
+      pgm.append(buffer, got);
+    }
+    const support::GreyPicture picture = support::ReadPgm(pgm);
+    std::size_t dots = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) dots += picture.Ink(x, y);
+    }
+    return dots;
+  };
+  const std::size_t blocks = ink({"-f", "\xE2\x96\x88", "\xD0\x96"});
+  const std::size_t own = ink({"\xD0\x96"});
+  ASSERT_GT(blocks, 0u);
+  EXPECT_GT(own, blocks / 5);
+  EXPECT_LT(own, blocks * 3 / 4) << "cells of the full block, not of the letter";
 }
 
 TEST(ScriptFonts, ListFontsSaysHeightCharactersAndPlace) {

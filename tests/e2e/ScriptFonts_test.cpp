@@ -210,7 +210,8 @@ class ScriptFontFiles : public testing::Test {
     for (const unsigned value : {0u, 32u, 1u, 1u, 32u, 16u, 12u}) {
       for (int i = 0; i < 4; ++i) psf2 += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
-    for (int row = 0; row < 16; ++row) psf2 += row % 2 == 0 ? std::string("\xF0\x10") : std::string("\x0F\x00", 2);
+    for (int row = 0; row < 16; ++row)
+      psf2 += row % 2 == 0 ? std::string("\xF0\x10") : std::string("\x0F\x00", 2);
     psf2 += "\xD7\x90\xFF";
     WriteFile(dir_ / "two.psf", psf2);
     ASSERT_EQ(std::system(("gzip -9 '" + dir_ / "two.psf" + "'").c_str()), 0);
@@ -389,6 +390,25 @@ TEST(ScriptFonts, APictureBuildsEachLetterFromItsOwnGlyph) {
   ASSERT_GT(blocks, 0u);
   EXPECT_GT(own, blocks / 5);
   EXPECT_LT(own, blocks * 3 / 4) << "cells of the full block, not of the letter";
+}
+
+// zlib and libunistring are loaded only for what needs them: an ASCII text loads neither, one
+// beyond ASCII that our font draws only libunistring (its composed form), a letter from a
+// packed console font zlib too. The dynamic loader says what it loads (LD_DEBUG=files).
+TEST(ScriptFonts, LibrariesAreLoadedOnlyForTheTextsThatNeedThem) {
+  if (!Exists(kConsoleFonts + "/Uni2-VGA8.psf.gz")) GTEST_SKIP() << "no console fonts";
+  const struct {
+    const char* text;
+    bool unistring;
+    bool zlib;
+  } cases[] = {{"Hi", false, false}, {"caf\xC3\xA9", true, false}, {"\xD0\x96", true, true}};
+  for (const auto& c : cases) {
+    const ScriptEnd end = Orivane({"-f", "#", c.text}, {"LD_DEBUG=files"});
+    EXPECT_EQ(end.status, 0) << end.err;
+    ASSERT_NE(end.err.find("libc.so.6"), std::string::npos) << end.err;
+    EXPECT_EQ(end.err.find("libunistring") != std::string::npos, c.unistring) << c.text;
+    EXPECT_EQ(end.err.find("libz.so") != std::string::npos, c.zlib) << c.text;
+  }
 }
 
 TEST(ScriptFonts, ListFontsSaysHeightCharactersAndPlace) {

@@ -22,9 +22,11 @@ WriteProblem PaintPages(cairo_surface_t* surface, const std::vector<std::string>
       cairo_show_page(cr);
     }
     cairo_destroy(cr);
-    // The painter's forms go before the surface is finished, so that it is written whole.
+    // A PDF's glyphs are drawn when the surface is finished (cairo asks the painter's fonts for
+    // any glyph of a size it has not drawn yet, as a zoomed page's are): the painter stays
+    // until then.
+    cairo_surface_finish(surface);
   }
-  cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status == CAIRO_STATUS_SUCCESS) return {};

@@ -347,7 +347,8 @@ TEST(ScriptFonts, EveryFormat) {
   for (const auto& [format, starts] : magic) {
     for (const std::vector<std::string>& extra :
          {std::vector<std::string>{text},
-          std::vector<std::string>{"--font=unifont", "--fit", "\xE4\xB8\xAD"}}) {
+          std::vector<std::string>{"--font=unifont", "--fit", "-f", "\xE2\x96\x88",
+                                   "\xE4\xB8\xAD"}}) {
       if (extra.size() > 1 && !Exists(kUnifont)) continue;
       std::vector<std::string> args = {"-o", dir / ("x." + format)};
       args.insert(args.end(), extra.begin(), extra.end());

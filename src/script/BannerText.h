@@ -7,6 +7,8 @@
 
 #include "engine/BannerBlocks.h"
 #include "script/LetterFonts.h"
+#include "script/Result.h"
+#include "script/ScriptOptions.h"
 #include "text/Bytes.h"
 
 namespace orivane {
@@ -21,6 +23,16 @@ struct BannerText {
   int Rows() const { return fonts ? fonts->Rows() : 8; }
   std::size_t Size() const { return fonts ? letters.size() : bytes.size(); }
 };
+
+// The banner's text of `letters` (composed): our own font's bytes where it draws them all and no
+// `font` is given, else the letters with the fonts that draw them, every letter found one. A font
+// that cannot be read, or a letter no font draws, is the failure.
+Result<BannerText> BannerTextOf(const std::u32string& letters,
+                                const std::optional<std::string>& font);
+
+// What the banner file cannot hold: letters of another height than 8 rows, and, as entered, a
+// letter that has no code page 437 byte to be built from. A usage failure.
+Result<> CheckForBannerFile(const BannerText& text, const ScriptOptions& options);
 
 // The byte each dot of a letter from another font is built from as entered: the letter's own
 // byte where code page 437 has it, else the full block.
@@ -41,9 +53,9 @@ void PutBlocks(const BannerText& text, BannerBlocks& blocks, Put put,
   const LetterFonts& fonts = *text.fonts;
   for (const char32_t letter : text.letters) {
     const std::optional<std::uint8_t> own = fonts.OwnByte(letter);
-    const std::string_view block = own ? blocks.Block(*own)
-                                       : blocks.LetterBlock(letter, cellOf(letter),
-                                                            [&] { return fonts.Glyph(letter); });
+    const std::string_view block =
+        own ? blocks.Block(*own)
+            : blocks.LetterBlock(letter, cellOf(letter), [&] { return fonts.Glyph(letter); });
     if (!put(block)) return;
   }
 }

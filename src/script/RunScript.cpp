@@ -18,11 +18,10 @@
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
-#include "fonts/FontPlaces.h"
 #include "script/BannerOutput.h"
 #include "script/BannerText.h"
 #include "script/Cp437Text.h"
-#include "script/LetterFonts.h"
+#include "script/FontList.h"
 #include "script/OutputFile.h"
 #include "script/PictureOutput.h"
 #include "script/Result.h"
@@ -88,54 +87,7 @@ Result<BannerText> ReadText(const ScriptOptions& options, const TerminalCharset&
   Result<> read = options.texts.empty() ? ReadInput(text) : ReadArguments(options.texts, text);
   if (read) read = text.Finish();
   if (!read) return read.Failed();
-  BannerText banner;
-  const std::u32string& letters = text.Letters();
-  if (!options.font) {
-    // Our own font's letters only: its bytes, drawn as the interactive run draws them.
-    bool own = true;
-    banner.bytes.reserve(letters.size());
-    for (const char32_t letter : letters) {
-      const std::optional<std::uint8_t> byte = CharacterToCp437(letter);
-      if (!byte) {
-        own = false;
-        break;
-      }
-      banner.bytes.push_back(static_cast<char>(*byte));
-    }
-    if (own) return banner;
-    banner.bytes.clear();
-    banner.fonts = std::make_shared<LetterFonts>();
-  } else {
-    Result<std::unique_ptr<LetterFonts>> named = LetterFonts::Named(*options.font);
-    if (!named) return named.Failed();
-    banner.fonts = std::move(*named);
-  }
-  if (Result<> found = banner.fonts->Check(letters); !found) return found.Failed();
-  banner.letters = letters;
-  return banner;
-}
-
-// What the banner file cannot hold: letters of another height than 8 rows, and, as entered, a
-// letter whose code page 437 byte would build it that there is none of.
-Result<> CheckForBannerFile(const BannerText& text, const ScriptOptions& options) {
-  if (!text.fonts) return {};
-  if (text.Rows() != 8) {
-    return Failure{"the font " + ShellQuoted(options.font.value_or(""), Quoting::kAlways) + " is " +
-                       std::to_string(text.Rows()) +
-                       " rows high, and a banner file (ban) holds letters 8 rows high only: give "
-                       "--format=text, pdf, svg or png",
-                   true};
-  }
-  if (options.fill) return {};
-  for (std::size_t i = 0; i < text.letters.size(); ++i) {
-    const char32_t letter = text.letters[i];
-    if (CharacterToCp437(letter)) continue;
-    return Failure{NamedLetter(i + 1, letter) +
-                       ", has no byte in code page 437 for a banner file (ban) to build its "
-                       "letter from: give a fill character with -f",
-                   true};
-  }
-  return {};
+  return BannerTextOf(text.Letters(), options.font);
 }
 
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
@@ -285,25 +237,6 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   }
   if (!options.print) return {};
   return Print(*text, options);
-}
-
-// The fonts installed, a line each: name, height, characters drawn, file.
-std::string FontList() {
-  std::string list;
-  for (const ListedFont& font : InstalledFonts()) {
-    if (!font.problem.empty()) {
-      ReportProblem(font.problem);
-      continue;
-    }
-    char line[96];
-    std::snprintf(line, sizeof line, "%-28s %2d rows %6zu characters  ", font.name.c_str(),
-                  font.height, font.characters);
-    list += line + font.path + "\n";
-  }
-  if (list.empty()) {
-    ReportProblem("no font is installed: the packages console-setup-linux and unifont have them");
-  }
-  return list;
 }
 
 // The status of --help or --version, once said; nothing when neither is asked for.

@@ -93,8 +93,8 @@ Result<BannerText> ReadText(const ScriptOptions& options, const TerminalCharset&
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
 // from the same font window: each character's block is rendered and prepared for the output once,
 // then handed on as it stands wherever the character comes again. A letter from another font, as
-// entered, is built from itself in UTF-8 text where it takes one column, and from the full block
-// everywhere else.
+// entered, is built from itself in UTF-8 text where it takes one column of a terminal, so that
+// the columns stay straight, and from the full block everywhere else.
 Result<> Render(const BannerText& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
@@ -105,7 +105,7 @@ Result<> Render(const BannerText& text, const ScriptOptions& options, BannerOutp
   if (!options.fill && output.WritesUtf8()) {
     blocks.PrepareLettersWith([&output](std::string_view block, Bytes& kept, char32_t letter) {
       output.Prepare(block, kept);
-      if (AsEnteredCell(letter) != kLetterCellStandIn || IsWideCharacter(letter)) return;
+      if (AsEnteredCell(letter) != kLetterCellStandIn || !TakesOneColumn(letter)) return;
       const std::string standIn = "\u2588";
       const std::string own = EncodeUtf8(letter);
       for (std::size_t at = kept.find(standIn); at != std::string::npos;

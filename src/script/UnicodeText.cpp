@@ -56,10 +56,10 @@ std::u32string ComposedText(const std::u32string& text) {
   return result;
 }
 
-bool IsWideCharacter(char32_t character) {
-  if (character < 0x1100) return false;
+bool TakesOneColumn(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return true;
   const Unistring& library = Library();
-  return library.loaded && library.width(character, "UTF-8") >= 2;
+  return library.loaded && library.width(character, "UTF-8") == 1;
 }
 
 }  // namespace orivane

@@ -9,8 +9,10 @@ namespace orivane {
 // first time a text needs it; where it cannot be loaded the text stays as typed.
 std::u32string ComposedText(const std::u32string& text);
 
-// Whether a character takes two columns of a terminal (the ideographs and others of East Asia);
-// not known, and so not, where libunistring cannot be loaded.
-bool IsWideCharacter(char32_t character);
+// Whether a character takes exactly one column of a terminal: not a wide one (the ideographs and
+// others of East Asia take two), nor one of none (a combining accent, which joins the character
+// before it). Where libunistring cannot be loaded, every character but ASCII's is taken to be of
+// another width: nothing is known of it.
+bool TakesOneColumn(char32_t character);
 
 }  // namespace orivane

@@ -181,6 +181,11 @@ TEST(ScriptFonts, UnifontDrawsChineseAndJapaneseFortyEightWide) {
   EXPECT_NE(asEntered.out.find("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"), std::string::npos);
   EXPECT_NE(asEntered.out.find("\xD0\x96\xD0\x96\xD0\x96"), std::string::npos);
   EXPECT_EQ(asEntered.out.find("\xE4\xB8\xAD"), std::string::npos);
+  // A combining accent no letter composes with is a letter of its own, of no width: the block.
+  const ScriptEnd accent = Orivane({"--font=unifont", "\xCC\x83"});
+  ASSERT_EQ(accent.status, 0) << accent.err;
+  EXPECT_EQ(accent.out.find("\xCC\x83"), std::string::npos);
+  EXPECT_NE(accent.out.find("\xE2\x96\x88"), std::string::npos);
 }
 
 // Fonts made here: a PSF1 font with a Unicode table, the same without one (code page 437's

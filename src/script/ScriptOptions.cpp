@@ -24,6 +24,9 @@ enum LongOnly {
   kNoSolidOption,
   kFitOption,
   kFromOption,
+  kCopiesOption,
+  kPrintOptionOption,
+  kListPrintersOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -39,6 +42,9 @@ constexpr option kLongOptions[] = {
     {"no-solid", no_argument, nullptr, kNoSolidOption},
     {"fit", no_argument, nullptr, kFitOption},
     {"from", required_argument, nullptr, kFromOption},
+    {"copies", required_argument, nullptr, kCopiesOption},
+    {"print-option", required_argument, nullptr, kPrintOptionOption},
+    {"list-printers", no_argument, nullptr, kListPrintersOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -116,16 +122,38 @@ Result<PaperChoice> ReadPaper(std::string_view argument) {
   constexpr std::string_view kStrip = "strip";
   if (std::string_view(lower).substr(0, kStrip.size()) == kStrip) {
     const std::string_view rest = std::string_view(lower).substr(kStrip.size());
-    if (rest.empty()) return PaperChoice{true, 0, 0};
+    if (rest.empty()) return PaperChoice{true, 0, 0, lower};
     if (rest[0] != ':') return Failure{why};
     const std::optional<double> width = LengthInPoints(rest.substr(1));
     // As wide as 1 to 1000 inches, the sheets a layout works with.
     if (!width || *width < 72 || *width > 72000) return Failure{why};
-    return PaperChoice{true, *width, 0};
+    return PaperChoice{true, *width, 0, lower};
   }
   const std::optional<NamedPaper> named = PaperNamed(lower);
   if (!named) return Failure{why};
-  return PaperChoice{false, named->width, named->length};
+  return PaperChoice{false, named->width, named->length, lower};
+}
+
+// As many copies as a scheduler takes by default: 1 to 9999.
+Result<std::string> ReadCopies(std::string_view argument) {
+  int copies = 0;
+  const auto [end, error] =
+      std::from_chars(argument.data(), argument.data() + argument.size(), copies);
+  if (error != std::errc() || end != argument.data() + argument.size() || copies < 1 ||
+      copies > 9999) {
+    return Failure{"invalid copies " + Quoted(argument) + ": it is a whole number from 1 to 9999"};
+  }
+  return std::to_string(copies);
+}
+
+// NAME=VALUE, as lp -o takes one option.
+Result<std::pair<std::string, std::string>> ReadPrintOption(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (equals == 0 || equals == std::string_view::npos) {
+    return Failure{"invalid print option " + Quoted(argument) + ": it is NAME=VALUE"};
+  }
+  return std::pair<std::string, std::string>(argument.substr(0, equals),
+                                             argument.substr(equals + 1));
 }
 
 Result<int> ReadDpi(std::string_view argument) {
@@ -141,6 +169,8 @@ Result<int> ReadDpi(std::string_view argument) {
 Result<> CheckForPicture(const ScriptOptions& options) {
   if (IsPicture(OutputFormat(options))) return {};
   const std::string needs = " draws a picture: give --format=pdf, svg or png, or -o NAME.pdf";
+  // The printed picture takes them too.
+  if (options.print) return {};
   if (options.solid) return Failure{std::string(*options.solid ? "--solid" : "--no-solid") + needs};
   if (options.from) return Failure{"--from" + needs};
   return {};
@@ -213,6 +243,21 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
       case kFromOption:
         options.from = optarg;
         break;
+      case kCopiesOption: {
+        const Result<std::string> copies = ReadCopies(optarg);
+        if (!copies) return copies.Failed();
+        options.jobOptions.emplace_back("copies", *copies);
+        break;
+      }
+      case kPrintOptionOption: {
+        const Result<std::pair<std::string, std::string>> given = ReadPrintOption(optarg);
+        if (!given) return given.Failed();
+        options.jobOptions.push_back(*given);
+        break;
+      }
+      case kListPrintersOption:
+        options.listPrinters = true;
+        break;
       case 'h':
         options.help = true;
         break;
@@ -242,8 +287,11 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
     }
   }
   for (int i = optind; i < argc; ++i) options.texts.emplace_back(argv[i]);
-  if (options.destination && !options.print) {
-    return Failure{"--destination names a printer for --print, which is not given"};
+  // A printer named with nowhere else to go prints there; with -o it is what the file is laid
+  // out for, and -p prints it as well.
+  if (options.destination && !options.outputGiven) options.print = true;
+  if (!options.jobOptions.empty() && !options.print) {
+    return Failure{"--copies and --print-option are for a print job: give --print"};
   }
   if (options.from && !options.texts.empty()) {
     return Failure{"--from draws the banner file it names: give no TEXT with it"};

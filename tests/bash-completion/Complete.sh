@@ -53,9 +53,14 @@ Expect() {
 }
 
 cd "$work/files"
-# A scheduler that knows two destinations.
-printf '#!/bin/sh\n[ "$1" = -e ] && printf "PDF\\nLaser\\n"\n' >"$work/bin/lpstat"
-chmod +x "$work/bin/lpstat"
+# A scheduler that knows two destinations, as orivane --list-printers says them.
+Scheduler() {
+  rm -f "$work/bin/orivane"
+  printf '#!/bin/sh\n[ "$1" = --list-printers ] || exec "%s" "$@"\n%s\n' "$orivane" "$1" \
+    >"$work/bin/orivane"
+  chmod +x "$work/bin/orivane"
+}
+Scheduler 'printf "PDF\\nLaser\\n"'
 
 Expect 'orivane --sc' '--scale='
 Expect 'orivane --scale ' '1 2 3'
@@ -95,17 +100,16 @@ done
 # A scheduler that never answers: the destinations are given up within the time-out, and none is
 # offered. The time is measured in whole seconds, far above the one-second bound, so a loaded
 # machine does not fail it.
-printf '#!/bin/sh\nexec sleep 60\n' >"$work/bin/lpstat"
+Scheduler 'exec sleep 60'
 start=$(date +%s)
 got=$(Offered 'orivane -d ')
 elapsed=$(($(date +%s) - start))
 [ -z "$got" ] || { echo "with no scheduler answering, -d offered '$got'"; status=1; }
 [ "$elapsed" -le 5 ] || { echo "with no scheduler answering, completing -d took ${elapsed} s"; status=1; }
-# The real lpstat with no scheduler at the address it is given: nothing offered, no message.
-rm "$work/bin/lpstat"
-if command -v lpstat >/dev/null; then
-  got=$(CUPS_SERVER="$work/no-scheduler.sock" Offered 'orivane -d ' 2>&1)
-  [ -z "$got" ] || { echo "with no scheduler, -d offered '$got'"; status=1; }
-fi
+# The real orivane with no scheduler at the address it is given: nothing offered, no message.
+rm "$work/bin/orivane"
+ln -s "$orivane" "$work/bin/orivane"
+got=$(CUPS_SERVER="$work/no-scheduler.sock" Offered 'orivane -d ' 2>&1)
+[ -z "$got" ] || { echo "with no scheduler, -d offered '$got'"; status=1; }
 
 exit $status

@@ -1,10 +1,12 @@
 // The scripting mode's printing, against a scheduler of the test's own with the queues people
 // have: what reached each queue (its format; a PDF's pages and where its ink lies, rendered by
 // poppler; a text filter's pages; a raw queue's bytes), what was said, and the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,11 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/PictureFiles.h"
 #include "e2e/ScriptProcess.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/PrivateScheduler.h"
 #include "support/TemporaryDirectory.h"
@@ -560,6 +564,64 @@ TEST_F(Printing, ASchedulerThatDoesNotAnswerIsGivenUp) {
   EXPECT_NE(end.err.find("orivane: the print scheduler did not answer"), std::string::npos)
       << end.err;
   EXPECT_LT(took, std::chrono::seconds(15));
+}
+
+// The files the scheduler keeps of jobs, their documents as they come in included.
+std::set<std::string> SpoolFiles(const std::filesystem::path& spool) {
+  std::set<std::string> names;
+  for (const std::filesystem::path& dir : {spool, spool / "tmp"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      names.insert(entry.path().string());
+    }
+  }
+  return names;
+}
+
+// A signal while the document is on its way cancels the job, then ends the run by that signal.
+// The scheduler is held still as the document begins to arrive, so the signal comes while the
+// job is half sent, whatever the machine's speed; the queue is stopped, so nothing of it prints.
+TEST_F(Printing, ASignalWhileSendingCancelsTheHalfSentJob) {
+  const std::vector<std::string> stop{"cupsdisable", "pdfLetter"};
+  ASSERT_TRUE(scheduler_->Run(stop, "pdfLetter"));
+  const std::string text(32767, 'W');
+  const std::set<std::string> before = SpoolFiles(*dir_ / "spool");
+  const std::filesystem::path errors = scratch_.Path() / "errors";
+  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(err, 0);
+  const support::Child child =
+      support::StartChild({.argv = {ORIVANE_BINARY, "-d", "pdfLetter", "-s3", "-f", "#", text},
+                           .env = scheduler_->Client("pdfLetter"),
+                           .err = err});
+  ::close(err);
+  ASSERT_GT(child.pid, 0);
+  // Until the scheduler has begun to take the document in, or the run has ended.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+      ended = true;
+      break;
+    }
+    if (SpoolFiles(*dir_ / "spool") != before) break;
+  }
+  if (!ended) {
+    scheduler_->Pause();
+    ::kill(child.pid, SIGTERM);
+    scheduler_->Resume();
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "status " << status << ": " << ReadFile(errors);
+  // The job is there, and finished without printing: cancelled.
+  const support::ProgramResult all = support::RunProgram({"lpstat", "-W", "all", "-o", "pdfLetter"},
+                                                         scheduler_->Client("pdfLetter"));
+  const support::ProgramResult waiting = support::RunProgram(
+      {"lpstat", "-W", "not-completed", "-o", "pdfLetter"}, scheduler_->Client("pdfLetter"));
+  EXPECT_NE(all.output.find("pdfLetter-"), std::string::npos) << all.output;
+  EXPECT_EQ(waiting.output, "") << "the half-sent job waits to be printed";
+  const std::vector<std::string> start{"cupsenable", "pdfLetter"};
+  scheduler_->Run(start, "pdfLetter");
 }
 
 // Without the library, or with one that lacks what is used: said, and nothing else is done.

@@ -253,6 +253,14 @@ std::string PrivateScheduler::WhyNotStarted() {
   return {};
 }
 
+void PrivateScheduler::Pause() const {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void PrivateScheduler::Resume() const {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 bool PrivateScheduler::WaitUntilIdle(const std::string& queue) const {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < deadline) {

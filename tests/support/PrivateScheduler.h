@@ -64,6 +64,10 @@ class PrivateScheduler {
   // Starts it, or says why it cannot run here (no cupsd, or what it wrote as it gave up), for a
   // test to skip with; empty when it runs.
   std::string WhyNotStarted();
+  // Stops it where it is (SIGSTOP), and lets it go on (SIGCONT): a scheduler that takes a job's
+  // bytes no faster than the test says.
+  void Pause() const;
+  void Resume() const;
   // Waits for the queue to have finished every job; false when it has not in time.
   bool WaitUntilIdle(const std::string& queue) const;
   void Stop();

@@ -17,9 +17,10 @@ namespace orivane {
 
 namespace {
 
-// How long the scheduler may take to take the connection, and then to make progress on a call.
+// How long the scheduler may take to take the connection, and then to answer a call: 5 s. The
+// library waits a second for an answer before its own time-out starts counting.
 constexpr int kConnectMilliseconds = 5000;
-constexpr double kCallSeconds = 5.0;
+constexpr double kCallSeconds = 4.0;
 
 // The signals that ask us to end while a job is on its way, noted by the handler.
 constexpr std::array<int, 3> kEnding{SIGINT, SIGTERM, SIGHUP};

@@ -563,7 +563,8 @@ TEST_F(Printing, ASchedulerThatDoesNotAnswerIsGivenUp) {
   EXPECT_EQ(end.status, 1) << end.err;
   EXPECT_NE(end.err.find("orivane: the print scheduler did not answer"), std::string::npos)
       << end.err;
-  EXPECT_LT(took, std::chrono::seconds(15));
+  // Five seconds, and a little for a loaded machine.
+  EXPECT_LT(took, std::chrono::seconds(8));
 }
 
 // The files the scheduler keeps of jobs, their documents as they come in included.

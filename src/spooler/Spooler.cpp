@@ -211,11 +211,19 @@ SpoolOutcome SendText(CupsSession& session, int banner, const std::string& title
   if (!converted.problem.empty()) return Refused(converted.problem);
   Options options = JobOptions(facts, choice);
   if (facts.media) {
+    const PageSize page{facts.media->width, facts.media->length};
     const TextLayout layout =
         facts.takesPdf
-            ? ChooseTextLayout(PageSize{facts.media->width, facts.media->length}, converted.shape,
-                               options)
+            ? ChooseTextLayout(page, converted.shape, options)
             : ChooseGridLayout(session.GridFor(options, *facts.media), converted.shape, options);
+    if (!facts.takesPdf) {
+      // A text-only filter counts no pitch, but one out of its range is still left out.
+      std::vector<std::string> pitches;
+      for (const std::string& note : ChooseTextLayout(page, {1, 0}, options).setAside) {
+        if (note.starts_with("cpi=") || note.starts_with("lpi=")) pitches.push_back(note);
+      }
+      LeaveOut(options, pitches, warn);
+    }
     LeaveOut(options, layout.setAside, warn);
     for (const auto& [name, value] : layout.options) options[name] = value;
   }

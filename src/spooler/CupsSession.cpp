@@ -298,8 +298,11 @@ TextGrid CupsSession::GridFor(const std::map<std::string, std::string>& options,
                 static_cast<long>(std::floor(media.length / 72 * 6 + 1e-6))};
   std::array<char, 1024> file{};
   time_t modified = 0;
-  if (cups_.getPpd(http_, memberName_.c_str(), &modified, file.data(), file.size()) !=
-      HTTP_STATUS_OK) {
+  // The library copies the driver into a temporary file of its own and names it in `file`.
+  const http_status_t got =
+      cups_.getPpd(http_, memberName_.c_str(), &modified, file.data(), file.size());
+  if (got != HTTP_STATUS_OK) {
+    if (file[0] != '\0') ::unlink(file.data());
     return grid;
   }
   ppd_file_t* const ppd = cups_.ppdOpen(file.data());

@@ -297,16 +297,18 @@ TEST_P(Queues, ReachTheQueueAsItPrintsThem) {
   }
 }
 
-const std::vector<std::string> kStopped{"cupsdisable", "-r", "paper jam in tray 2", "pdfA4"};
-const std::vector<std::string> kStart{"cupsenable", "pdfA4"};
-const std::vector<std::string> kReject{"cupsreject", "-r", "the tray is out", "pdfLetter"};
-const std::vector<std::string> kAccept{"cupsaccept", "pdfLetter"};
+const std::vector<std::string> kStopped{"/usr/sbin/cupsdisable", "-r", "paper jam in tray 2",
+                                        "pdfA4"};
+const std::vector<std::string> kStart{"/usr/sbin/cupsenable", "pdfA4"};
+const std::vector<std::string> kReject{"/usr/sbin/cupsreject", "-r", "the tray is out",
+                                       "pdfLetter"};
+const std::vector<std::string> kAccept{"/usr/sbin/cupsaccept", "pdfLetter"};
 
 // Letters whose every dot is ink, so that each is eight lines of ink then its empty line.
 const std::string kBlocks = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
 
 std::vector<std::string> UserOption(const std::string& queue, const std::string& option) {
-  return {"lpoptions", "-p", queue, "-o", option};
+  return {"/usr/bin/lpoptions", "-p", queue, "-o", option};
 }
 
 // Ten letters at scale 1: five a page of A4 or Letter at 1/6 inch (64 or 60 lines between half-inch
@@ -590,7 +592,7 @@ std::set<std::string> SpoolFiles(const std::filesystem::path& spool) {
 // The scheduler is held still as the document begins to arrive, so the signal comes while the
 // job is half sent, whatever the machine's speed; the queue is stopped, so nothing of it prints.
 TEST_F(Printing, ASignalWhileSendingCancelsTheHalfSentJob) {
-  const std::vector<std::string> stop{"cupsdisable", "pdfLetter"};
+  const std::vector<std::string> stop{"/usr/sbin/cupsdisable", "pdfLetter"};
   ASSERT_TRUE(scheduler_->Run(stop, "pdfLetter"));
   const std::string text(32767, 'W');
   const std::set<std::string> before = SpoolFiles(*dir_ / "spool");
@@ -623,13 +625,14 @@ TEST_F(Printing, ASignalWhileSendingCancelsTheHalfSentJob) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
       << "status " << status << ": " << ReadFile(errors);
   // The job is there, and finished without printing: cancelled.
-  const support::ProgramResult all = support::RunProgram({"lpstat", "-W", "all", "-o", "pdfLetter"},
-                                                         scheduler_->Client("pdfLetter"));
-  const support::ProgramResult waiting = support::RunProgram(
-      {"lpstat", "-W", "not-completed", "-o", "pdfLetter"}, scheduler_->Client("pdfLetter"));
+  const support::ProgramResult all = support::RunProgram(
+      {"/usr/bin/lpstat", "-W", "all", "-o", "pdfLetter"}, scheduler_->Client("pdfLetter"));
+  const support::ProgramResult waiting =
+      support::RunProgram({"/usr/bin/lpstat", "-W", "not-completed", "-o", "pdfLetter"},
+                          scheduler_->Client("pdfLetter"));
   EXPECT_NE(all.output.find("pdfLetter-"), std::string::npos) << all.output;
   EXPECT_EQ(waiting.output, "") << "the half-sent job waits to be printed";
-  const std::vector<std::string> start{"cupsenable", "pdfLetter"};
+  const std::vector<std::string> start{"/usr/sbin/cupsenable", "pdfLetter"};
   scheduler_->Run(start, "pdfLetter");
 }
 

@@ -22,9 +22,8 @@ WriteProblem PaintPages(cairo_surface_t* surface, const std::vector<std::string>
       cairo_show_page(cr);
     }
     cairo_destroy(cr);
-    // A PDF's glyphs are drawn when the surface is finished (cairo asks the painter's fonts for
-    // any glyph of a size it has not drawn yet, as a zoomed page's are): the painter stays
-    // until then.
+    // A PDF's fonts are written as the surface is finished, and cairo may draw their glyphs again
+    // then: the painter that draws them lives until it is done.
     cairo_surface_finish(surface);
   }
   const cairo_status_t status = cairo_surface_status(surface);

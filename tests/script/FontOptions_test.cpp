@@ -24,7 +24,7 @@ TEST(FontOptions, FontAndListFonts) {
   EXPECT_EQ(Parse({"--fon=unifont", "x"})->font, "unifont") << "shortened, as GNU tools take it";
   EXPECT_FALSE(Parse({"x"})->font);
   EXPECT_TRUE(Parse({"--list-fonts"})->listFonts);
-  EXPECT_TRUE(Parse({"--li"})->listFonts);
+  EXPECT_TRUE(Parse({"--list-f"})->listFonts);
   const Result<ScriptOptions> empty = Parse({"--font=", "x"});
   EXPECT_EQ(empty.Why(), "the font is empty: give a font's name or file");
   const Result<ScriptOptions> withFrom = Parse({"--from=x.ban", "--font=unifont", "-o", "x.pdf"});

@@ -201,6 +201,7 @@ Result<> Print(const BannerText& text, const ScriptOptions& options) {
   PrintChoice choice = PrintChoiceFor(options, warn);
   choice.rows = text.Rows();
   choice.scale = text.fonts ? options.scale : 0;
+  if (Result<> fits = CheckForBannerFile(text, options); !fits) choice.notForRaw = fits.Why();
   const SpoolOutcome outcome =
       SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn, choice);
   ::close(file);

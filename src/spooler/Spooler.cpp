@@ -233,6 +233,11 @@ SpoolOutcome SendText(CupsSession& session, int banner, const std::string& title
 // The banner file's bytes as they are, for the printer behind a raw queue.
 SpoolOutcome SendRaw(CupsSession& session, int banner, const std::string& title,
                      const SpoolerWarning& warn, const PrintChoice& choice) {
+  if (!choice.notForRaw.empty()) {
+    return Refused(ShellQuoted(session.Facts().name) +
+                   " is a raw queue, which prints the banner file's bytes as they are: " +
+                   choice.notForRaw);
+  }
   return Concluded(
       session,
       session.Send(title, "application/vnd.cups-raw", JobOptions(session.Facts(), choice), banner),

@@ -42,5 +42,30 @@ TEST(PrintedLetterSize, GoesWithThePictureRequest) {
   }
 }
 
+// A raw queue prints the banner file's bytes as they are: a banner they cannot hold is refused
+// there, with the reason the run gives, and no job is made.
+TEST(PrintedLetterSize, ARawQueueRefusesWhatABannerFileCannotHold) {
+  support::TemporaryDirectory dir;
+  support::PrivateScheduler scheduler{dir};
+  if (const std::string why = scheduler.WhyNotStarted(); !why.empty()) GTEST_SKIP() << why;
+  std::vector<std::unique_ptr<support::ScopedEnv>> env;
+  for (const std::string& setting : scheduler.Client("raw")) {
+    const std::size_t equals = setting.find('=');
+    env.push_back(std::make_unique<support::ScopedEnv>(setting.substr(0, equals),
+                                                       setting.substr(equals + 1)));
+  }
+  const std::string file = dir / "X.BAN";
+  support::WriteFile(file, "  \xDB\xDB\r\n\r\n");
+  const SpoolOutcome outcome =
+      SendToSpooler({file}, std::nullopt, [](const std::string&) {},
+                    {.rows = 16, .scale = 1, .notForRaw = "the font 'unifont' is 16 rows high"});
+  EXPECT_FALSE(outcome.accepted);
+  EXPECT_EQ(outcome.problem,
+            "raw is a raw queue, which prints the banner file's bytes as they are: the font "
+            "'unifont' is 16 rows high");
+  const SpoolOutcome plain = SendToSpooler({file}, std::nullopt, [](const std::string&) {}, {});
+  EXPECT_TRUE(plain.accepted) << plain.problem;
+}
+
 }  // namespace
 }  // namespace orivane

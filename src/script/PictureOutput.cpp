@@ -16,7 +16,6 @@
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
 #include "script/OutputFile.h"
-#include "spooler/BannerFileLines.h"
 #include "spooler/RegularFile.h"
 
 namespace orivane {
@@ -43,20 +42,23 @@ bool RemoveBegun(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
+BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options) {
   // The banner file's bytes, from the blocks the other formats write, split as a banner file
-  // read back is: the two are the same lines by construction.
+  // read back is: the two are the same letters by construction.
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
       options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt);
-  BannerFileLines lines;
-  for (const char character : text) lines.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
-  return lines.Finish();
+  BannerLetters letters;
+  for (const char character : text) {
+    letters.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
+  }
+  letters.Finish();
+  return letters;
 }
 
-Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
+Result<BannerLetters> ReadBannerLetters(const std::string& name) {
   const std::string shown = ShellQuoted(name);
   const RegularFile opened = OpenRegularFile(name);
   if (opened.kind != nullptr) {
@@ -65,7 +67,7 @@ Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
   if (opened.fd < 0) return Failure{SystemFailure(shown, opened.error)};
   const int fd = opened.fd;
   // Split as the spooler splits the file it prints: only CR LF ends a line.
-  BannerFileLines lines;
+  BannerLetters lines;
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -79,13 +81,14 @@ Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
     lines.Feed({buffer, static_cast<std::size_t>(got)});
   }
   ::close(fd);
-  return lines.Finish();
+  lines.Finish();
+  return lines;
 }
 
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines) {
+PictureRequest PictureRequestFor(const ScriptOptions& options, BannerLetters banner) {
   PictureRequest request;
   request.format = PictureFormatOf(OutputFormat(options));
-  request.lines = std::move(lines);
+  request.banner = std::move(banner);
   request.solid = options.solid;
   request.fit = options.fit;
   request.dpi = options.dpi;
@@ -117,8 +120,8 @@ Result<> WritePicture(const ScriptOptions& options, const PictureRequest& reques
     drawn = {false, {}, false, errno};
   }
   if (drawn.drawn) return {};
-  std::string why = drawn.writeError != 0 ? SystemFailure(shown, drawn.writeError)
-                                          : shown + ": " + drawn.problem;
+  std::string why =
+      drawn.writeError != 0 ? SystemFailure(shown, drawn.writeError) : shown + ": " + drawn.problem;
   struct stat status {};
   if (toFile && ::stat(options.output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
     why += RemoveBegun(options.output) ? " (the unfinished " + shown + " is removed)"

@@ -10,13 +10,13 @@
 
 namespace orivane {
 
-// The banner's lines of bytes, as the banner file holds them, each without its line end: of a
-// text, rendered as the options say, or read back from a banner file.
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options);
-Result<std::vector<std::string>> ReadBannerLines(const std::string& name);
+// The banner's letters, as the banner file holds them: of a text, rendered as the options say,
+// or read back from a banner file.
+BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options);
+Result<BannerLetters> ReadBannerLetters(const std::string& name);
 
-// What the options ask to be drawn of `lines`.
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines);
+// What the options ask to be drawn of `banner`.
+PictureRequest PictureRequestFor(const ScriptOptions& options, BannerLetters banner);
 
 // Draws the picture into the options' output (a file opened as the shell's > opens one, or
 // standard output). What cannot be drawn is a usage failure, told before anything is created; a

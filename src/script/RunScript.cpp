@@ -155,8 +155,8 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
   // --format=text asks for the text on paper too; else ORIVANE_PRINT_AS says, as for the companion.
   const PrintAs as =
       options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
-  const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
-                                                   options.destination, warn, {.as = as});
+  const SpoolOutcome outcome =
+      SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn, {.as = as});
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -189,9 +189,9 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
                     const LineDrawing& lineDrawing) {
   const Format format = OutputFormat(options);
   if (options.from) {
-    Result<std::vector<std::string>> lines = ReadBannerLines(*options.from);
-    if (!lines) return lines.Failed();
-    return WritePicture(options, PictureRequestFor(options, std::move(*lines)));
+    Result<BannerLetters> letters = ReadBannerLetters(*options.from);
+    if (!letters) return letters.Failed();
+    return WritePicture(options, PictureRequestFor(options, std::move(*letters)));
   }
 
   // The whole text is read and checked before anything is created or written.
@@ -200,7 +200,8 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 
   const bool toStandardOutput = options.output == "-";
   if (IsPicture(format) && (!options.print || options.outputGiven)) {
-    if (Result<> drawn = WritePicture(options, PictureRequestFor(options, BannerLinesOf(*text, options)));
+    if (Result<> drawn =
+            WritePicture(options, PictureRequestFor(options, BannerLettersOf(*text, options)));
         !drawn) {
       return drawn;
     }

@@ -12,7 +12,6 @@
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "errors/ProblemReport.h"
-#include "spooler/BannerFileLines.h"
 #include "spooler/DestinationLayout.h"
 #include "spooler/DestinationOptions.h"
 #include "spooler/LeftMargin.h"
@@ -199,13 +198,12 @@ SpoolOutcome SendText(int banner, const std::string& title,
 }
 
 // The rest of `banner` as its lines, or the failure's words.
-std::string ReadBannerLines(const std::string& name, int banner, std::vector<std::string>& lines) {
-  BannerFileLines split;
+std::string ReadBannerLetters(const std::string& name, int banner, BannerLetters& letters) {
   std::string problem = ReadPieces(name, banner, [&](std::string_view piece) {
-    split.Feed(piece);
+    letters.Feed(piece);
     return true;
   });
-  lines = split.Finish();
+  letters.Finish();
   return problem;
 }
 
@@ -228,8 +226,7 @@ SpoolOutcome SendPicture(int banner, const std::string& title,
   // The text, the way back, reads the banner again.
   const off_t start = ::lseek(banner, 0, SEEK_CUR);
   if (start < 0) return SendText(banner, title, destination, warn, nullptr);
-  const DestinationFacts facts =
-      AskAboutDestination(DestinationLpUses(destination, warn), warn);
+  const DestinationFacts facts = AskAboutDestination(DestinationLpUses(destination, warn), warn);
   const auto asText = [&]() {
     if (::lseek(banner, start, SEEK_SET) != start) {
       return Refused(SystemFailure(ShellQuoted(title), errno));
@@ -243,7 +240,7 @@ SpoolOutcome SendPicture(int banner, const std::string& title,
 
   PictureRequest request;
   request.format = PictureFormat::kPdf;
-  if (std::string problem = ReadBannerLines(title, banner, request.lines); !problem.empty()) {
+  if (std::string problem = ReadBannerLetters(title, banner, request.banner); !problem.empty()) {
     return Refused(std::move(problem));
   }
   if (const std::optional<PageSize> page = PicturePage(facts, warn)) {
@@ -253,8 +250,7 @@ SpoolOutcome SendPicture(int banner, const std::string& title,
   const Descriptor pdf(PassingFile());
   if (pdf.Get() < 0) return Refused(PassingFileFailure(errno));
   const PictureOutcome drawn = draw(request, pdf.Get());
-  request.lines.clear();
-  request.lines.shrink_to_fit();
+  request.banner = {};
   if (!drawn.drawn) {
     warn("the banner could not be drawn as a PDF: " + drawn.problem + "; printing it as text");
     return asText();
@@ -272,8 +268,7 @@ SpoolOutcome SendPicture(int banner, const std::string& title,
   const std::string said = errors.Get() >= 0 ? WrittenInto(errors.Get()) : std::string();
   if (ended.kind == ProgramEnd::kExited && ended.value != 0 &&
       said.find("\"application/pdf\"") != std::string::npos) {
-    warn(ShellQuoted(*facts.name) +
-         " takes no PDF; printing the banner as text");
+    warn(ShellQuoted(*facts.name) + " takes no PDF; printing the banner as text");
     return asText();
   }
   WriteAll(STDERR_FILENO, said);

@@ -27,7 +27,7 @@ std::string Drawn(const PictureRequest& request) {
 PictureRequest Request(PictureFormat format) {
   PictureRequest request;
   request.format = format;
-  request.lines = {"   ###", "  #  #", "", "  ##"};
+  request.banner = BannerLetters::Of({"   ###", "  #  #", "", "  ##"});
   return request;
 }
 
@@ -40,7 +40,7 @@ TEST(DrawPicture, DrawsEachFormatInThisProcess) {
 TEST(CheckPicture, RefusesAPngLongerThanAPngMayBe) {
   PictureRequest request = Request(PictureFormat::kPng);
   EXPECT_TRUE(CheckPicture(request).drawn);
-  request.lines.assign(100000, "#");
+  request.banner = BannerLetters::Of(std::vector<std::string>(100000, "#"));
   const PictureOutcome refused = CheckPicture(request);
   EXPECT_FALSE(refused.drawn);
   EXPECT_TRUE(refused.refused);

@@ -39,12 +39,12 @@ struct RouteCase {
   const char* name;
   const char* queue;
   PrintAs as;
-  bool drawn;              // whether the drawing works
-  const char* lpoptions;   // the user's lpoptions file, or nullptr
+  bool drawn;             // whether the drawing works
+  const char* lpoptions;  // the user's lpoptions file, or nullptr
   Arrives arrives;
-  double pageWidth;        // of the picture asked for; 0 when none is
+  double pageWidth;  // of the picture asked for; 0 when none is
   double pageLength;
-  const char* warning;     // nullptr: none
+  const char* warning;  // nullptr: none
 };
 
 class PictureRoute : public testing::TestWithParam<RouteCase> {
@@ -84,10 +84,9 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
   support::WriteFile(file, kBanner);
   FakePicture picture(c.drawn);
   std::vector<std::string> warnings;
-  const SpoolOutcome outcome =
-      SendToSpooler({file}, std::nullopt,
-                    [&](const std::string& said) { warnings.push_back(said); },
-                    {.as = c.as, .draw = picture.Drawer()});
+  const SpoolOutcome outcome = SendToSpooler(
+      {file}, std::nullopt, [&](const std::string& said) { warnings.push_back(said); },
+      {.as = c.as, .draw = picture.Drawer()});
   ASSERT_TRUE(outcome.accepted) << outcome.problem << "\n" << scheduler_.Log();
   ASSERT_TRUE(scheduler_.WaitUntilIdle(c.queue)) << scheduler_.Log();
 
@@ -95,7 +94,7 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
     ASSERT_EQ(picture.requests.size(), 1u);
     const PictureRequest& asked = picture.requests.front();
     EXPECT_EQ(asked.format, PictureFormat::kPdf);
-    EXPECT_EQ(asked.lines, kBannerLines);
+    EXPECT_EQ(asked.banner, BannerLetters::Of(kBannerLines));
     EXPECT_EQ(asked.pageWidth, c.pageWidth);
     EXPECT_EQ(asked.pageLength, c.pageLength);
     EXPECT_FALSE(asked.solid.has_value());
@@ -106,8 +105,8 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
   }
 
   const std::string device = scheduler_.Device(c.queue);
-  const std::string arrived = std::filesystem::exists(device) ? support::ReadFile(device)
-                                                              : scheduler_.LastDocument();
+  const std::string arrived =
+      std::filesystem::exists(device) ? support::ReadFile(device) : scheduler_.LastDocument();
   if (c.arrives == Arrives::kPicture) {
     ASSERT_TRUE(arrived.starts_with("%PDF-")) << scheduler_.Log();
     EXPECT_NE(PdfText(device).find(FakePicture::kWord), std::string::npos);
@@ -143,21 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
                   Arrives::kPicture, kLetter[0], kLetter[1], nullptr},
         // lpoptions -p pdfA4 -o media=Letter: the page the user chose.
         RouteCase{"PictureOnTheUsersMedia", "pdfA4", PrintAs::kPicture, true,
-                  "Dest pdfA4 media=Letter\n", Arrives::kPicture, kLetter[0], kLetter[1],
-                  nullptr},
+                  "Dest pdfA4 media=Letter\n", Arrives::kPicture, kLetter[0], kLetter[1], nullptr},
         RouteCase{"TextAskedFor", "pdfA4", PrintAs::kText, true, nullptr, Arrives::kText, 0, 0,
                   nullptr},
         // No driver: the printer would get the PDF's bytes as they are.
-        RouteCase{"RawQueueGetsText", "raw", PrintAs::kPicture, true, nullptr, Arrives::kText, 0,
-                  0, nullptr},
-        RouteCase{"RawSetByTheUserGetsText", "pdfA4", PrintAs::kPicture, true,
-                  "Dest pdfA4 raw\n", Arrives::kText, 0, 0, nullptr},
+        RouteCase{"RawQueueGetsText", "raw", PrintAs::kPicture, true, nullptr, Arrives::kText, 0, 0,
+                  nullptr},
+        RouteCase{"RawSetByTheUserGetsText", "pdfA4", PrintAs::kPicture, true, "Dest pdfA4 raw\n",
+                  Arrives::kText, 0, 0, nullptr},
         // A driver that takes text only refuses the PDF; the job is not lost.
         RouteCase{"TextOnlyDriverGetsText", "text", PrintAs::kPicture, true, nullptr,
                   Arrives::kText, kLetter[0], kLetter[1],
                   "text takes no PDF; printing the banner as text"},
-        RouteCase{"NoDrawingGetsText", "pdfA4", PrintAs::kPicture, false, nullptr,
-                  Arrives::kText, kA4[0], kA4[1],
+        RouteCase{"NoDrawingGetsText", "pdfA4", PrintAs::kPicture, false, nullptr, Arrives::kText,
+                  kA4[0], kA4[1],
                   "the banner could not be drawn as a PDF: the drawing module is missing; "
                   "printing it as text"}),
     [](const auto& instance) { return std::string(instance.param.name); });

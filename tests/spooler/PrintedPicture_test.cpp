@@ -53,8 +53,8 @@ class PrintedPicture : public testing::TestWithParam<PrintedCase> {
 TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
   const PrintedCase& c = GetParam();
   // The banner of Hi at scale 1, as-entered, as the interactive run writes it.
-  const support::ProgramResult made = support::RunProgram(
-      {ORIVANE_BINARY, "-o", "HI.BAN", "Hi"}, {}, dir_.Path().string());
+  const support::ProgramResult made =
+      support::RunProgram({ORIVANE_BINARY, "-o", "HI.BAN", "Hi"}, {}, dir_.Path().string());
   ASSERT_EQ(made.exitStatus, 0) << made.output;
   const std::string banner = support::ReadFile(dir_ / "HI.BAN");
 
@@ -69,10 +69,9 @@ TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
   EXPECT_NE(info.output.find(c.pageSize), std::string::npos) << info.output;
 
   // The drawing's own picture of the file's lines on that page.
-  BannerFileLines lines;
-  lines.Feed(banner);
   PictureRequest request;
-  request.lines = lines.Finish();
+  request.banner.Feed(banner);
+  request.banner.Finish();
   request.pageWidth = c.pageWidth;
   request.pageLength = c.pageLength;
   const std::string expected = dir_ / "expected.pdf";
@@ -90,9 +89,13 @@ TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintedPicture,
     testing::Values(
-        PrintedCase{"CompanionOnA4", {kComspec, "/C", "PRINT HI.BAN"}, "pdfA4", 595, 842,
-                    "595 x 842"},
-        PrintedCase{"CompanionOnLetter", {kComspec, "/C", "PRINT HI.BAN"}, "pdfLetter", 612, 792,
+        PrintedCase{
+            "CompanionOnA4", {kComspec, "/C", "PRINT HI.BAN"}, "pdfA4", 595, 842, "595 x 842"},
+        PrintedCase{"CompanionOnLetter",
+                    {kComspec, "/C", "PRINT HI.BAN"},
+                    "pdfLetter",
+                    612,
+                    792,
                     "612 x 792"},
         PrintedCase{"ScriptOnA4", {ORIVANE_BINARY, "-p", "Hi"}, "pdfA4", 595, 842, "595 x 842"}),
     [](const auto& instance) { return std::string(instance.param.name); });

@@ -38,6 +38,8 @@ BannerGrid ReadBannerGrid(const BannerView& banner) {
   }
   grid.blockFill = anyInk && allBlockOrShade;
   grid.wide.assign(banner.letters.size(), false);
+  // A banner without a letter is as wide as a letter of scale 1 would be.
+  grid.columns = 8 * grid.DotWidth();
   if (grid.tallest == 0) return grid;
 
   // A letter is 8 x scale lines; the margin is what its scale leaves of 72 columns. A letter of

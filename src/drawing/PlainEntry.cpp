@@ -57,7 +57,10 @@ void Refuse(OrivanePictureOutcome& outcome, const std::string& problem) {
   Say(outcome, problem);
 }
 
-std::string Whole(double value) { return std::to_string(static_cast<long long>(value)); }
+std::string Whole(double value) {
+  if (!(value < 1e15)) return "too many";
+  return std::to_string(static_cast<long long>(value));
+}
 
 // What the request holds that cannot be drawn at all, before anything is planned: letters out of
 // their own bounds, a sheet of no size, a format not known.
@@ -107,8 +110,11 @@ bool Possible(const OrivanePictureRequest& request, const Planned& planned,
                         " a PNG may be: use PDF or SVG, which have no such bound, or " + instead);
     return false;
   };
-  if (size.length > kLongestPng) return tooMany(size.length, "long", kLongestPng, "fewer dpi");
-  if (size.width > kWidestPng) {
+  // Written as !(size <= most), so that a size that is no number is refused too.
+  if (!(size.length <= kLongestPng)) {
+    return tooMany(size.length, "long", kLongestPng, "fewer dpi");
+  }
+  if (!(size.width <= kWidestPng)) {
     return tooMany(size.width, "wide", kWidestPng, "a narrower strip or fewer dpi");
   }
   return true;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "support/Files.h"
+#include "support/ScopedEnv.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -58,6 +60,37 @@ TEST(DrawPicture, SaysTheSystemsWordsForAFailedWrite) {
   EXPECT_EQ(outcome.writeError, ENOSPC);
   EXPECT_FALSE(outcome.refused);
 }
+
+struct PaperCase {
+  const char* name;
+  std::optional<std::string> papersize;  // none: not set
+  const char* paperFile;                 // what PAPERCONF's file holds
+  const char* mediaBox;
+};
+
+class DefaultPaper : public testing::TestWithParam<PaperCase> {};
+
+// The system's paper, as libpaper finds it: PAPERSIZE, and when that is not set or set to
+// nothing, the paper file.
+TEST_P(DefaultPaper, IsTheOneTheSystemNames) {
+  const PaperCase& c = GetParam();
+  support::TemporaryDirectory dir;
+  const std::string file = dir / "papersize";
+  support::WriteFile(file, c.paperFile);
+  const support::ScopedEnv conf("PAPERCONF", file);
+  const support::ScopedEnv size("PAPERSIZE", c.papersize);
+  PictureRequest request = Request(PictureFormat::kPdf);
+  request.defaultPaper = true;
+  const std::string pdf = Drawn(request);
+  EXPECT_NE(pdf.find(c.mediaBox), std::string::npos) << pdf.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultPaper,
+    testing::Values(PaperCase{"FromTheFile", std::nullopt, "a5\n", "/MediaBox [0 0 419.5"},
+                    PaperCase{"SetToNothing", "", "# the paper\n\n  a6\n", "/MediaBox [0 0 297.6"},
+                    PaperCase{"Named", "letter", "a5\n", "/MediaBox [0 0 612 792]"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "drawing/BannerGrid.h"
 #include "drawing/DefaultPaper.h"
@@ -144,11 +145,10 @@ void DrawPlain(const OrivanePictureRequest* request, int fd,
     if (!Possible(*request, planned, *outcome)) return;
     const std::array<ByteGlyph, 256> glyphs =
         ByteGlyphs({request->glyphs, request->glyphs == nullptr ? 0 : request->glyphCount});
-    const Drawing drawing{planned.banner,
-                          planned.grid,
-                          planned.layout,
-                          glyphs,
-                          {request->title, request->title == nullptr ? 0 : request->titleLength}};
+    // A document always has a name a reader can show.
+    std::string_view title(request->title, request->title == nullptr ? 0 : request->titleLength);
+    if (title.empty()) title = "Banner";
+    const Drawing drawing{planned.banner, planned.grid, planned.layout, glyphs, title};
     FdSink sink(fd);
     WriteProblem problem;
     switch (request->format) {

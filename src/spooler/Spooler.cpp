@@ -240,6 +240,7 @@ SpoolOutcome SendPicture(int banner, const std::string& title,
 
   PictureRequest request;
   request.format = PictureFormat::kPdf;
+  request.title = title;
   if (std::string problem = ReadBannerLetters(title, banner, request.banner); !problem.empty()) {
     return Refused(std::move(problem));
   }

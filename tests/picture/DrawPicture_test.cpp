@@ -8,8 +8,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/Files.h"
+#include "support/ProgramRunner.h"
 #include "support/ScopedEnv.h"
 #include "support/TemporaryDirectory.h"
 
@@ -59,6 +61,28 @@ TEST(DrawPicture, SaysTheSystemsWordsForAFailedWrite) {
   EXPECT_FALSE(outcome.drawn);
   EXPECT_EQ(outcome.writeError, ENOSPC);
   EXPECT_FALSE(outcome.refused);
+}
+
+// The document's name as a reader shows it: the request's title, in any script, else a name of
+// its own.
+TEST(DrawPicture, NamesThePdfAsTheRequestSays) {
+  if (::access("/usr/bin/pdfinfo", X_OK) != 0) GTEST_SKIP() << "needs pdfinfo (poppler-utils)";
+  for (const auto& [title, shown] :
+       {std::pair<std::string, std::string>{"Gr\xC3\xBC\xC3\x9F"
+                                            "e \xE2\x99\xA5 \xF0\x9F\x8E\x89",
+                                            "Gr\xC3\xBC\xC3\x9F"
+                                            "e \xE2\x99\xA5 \xF0\x9F\x8E\x89"},
+        {"b(1).pdf", "b(1).pdf"},
+        {"", "Banner"}}) {
+    support::TemporaryDirectory dir;
+    PictureRequest request = Request(PictureFormat::kPdf);
+    request.title = title;
+    support::WriteFile(dir / "b.pdf", Drawn(request));
+    const support::ProgramResult info =
+        support::RunProgram({"/usr/bin/pdfinfo", "-enc", "UTF-8", dir / "b.pdf"});
+    EXPECT_NE(info.output.find("Title:           " + shown + "\n"), std::string::npos)
+        << info.output;
+  }
 }
 
 struct PaperCase {

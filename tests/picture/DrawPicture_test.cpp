@@ -63,6 +63,16 @@ TEST(DrawPicture, SaysTheSystemsWordsForAFailedWrite) {
   EXPECT_FALSE(outcome.refused);
 }
 
+// libpng's own words never reach standard error: a failed write is the program's one message.
+TEST(DrawPicture, APngThatCannotBeWrittenIsSaidOnce) {
+  const support::ProgramResult run =
+      support::RunProgram({ORIVANE_BINARY, "--format=png", "-o", "/dev/full", "Hi"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_TRUE(run.output.starts_with("orivane: ")) << run.output;
+  EXPECT_EQ(run.output.find("libpng"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+}
+
 // The document's name as a reader shows it: the request's title, in any script, else a name of
 // its own.
 TEST(DrawPicture, NamesThePdfAsTheRequestSays) {

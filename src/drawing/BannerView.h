@@ -19,8 +19,9 @@ struct BannerView {
 
 // Line `row` of `letter`, its bytes from cell `from` on.
 inline std::string_view LetterLine(const OrivaneLetter& letter, std::size_t row, std::size_t from) {
-  const std::string_view line(reinterpret_cast<const char*>(letter.cells) + row * letter.across,
-                              letter.across);
+  const std::uint32_t begin = row == 0 ? 0 : letter.lineEnds[row - 1];
+  const std::string_view line(reinterpret_cast<const char*>(letter.cells) + begin,
+                              letter.lineEnds[row] - begin);
   return line.substr(std::min<std::size_t>(from, line.size()));
 }
 

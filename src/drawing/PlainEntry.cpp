@@ -82,9 +82,20 @@ bool WellFormed(const OrivanePictureRequest& request, OrivanePictureOutcome& out
   }
   for (std::size_t i = 0; i < request.letterCount; ++i) {
     const OrivaneLetter& letter = request.letters[i];
-    if (std::size_t{letter.across} * letter.down > 0 && letter.cells == nullptr) {
+    if (letter.down == 0) continue;
+    if (letter.cells == nullptr || letter.lineEnds == nullptr) {
       Refuse(outcome, "the banner's letters are missing");
       return false;
+    }
+    // Each line ends where it began or after, and none is longer than the letter says.
+    std::uint32_t begin = 0;
+    for (std::size_t row = 0; row < letter.down; ++row) {
+      const std::uint32_t end = letter.lineEnds[row];
+      if (end < begin || end - begin > letter.across) {
+        Refuse(outcome, "the banner's letters are out of shape");
+        return false;
+      }
+      begin = end;
     }
   }
   for (std::size_t i = 0; i < request.sequenceLength; ++i) {

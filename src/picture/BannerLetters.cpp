@@ -1,15 +1,18 @@
 #include "picture/BannerLetters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <new>
 
 namespace orivane {
 
 namespace {
 
 std::uint64_t HashOf(const BannerLetters::Letter& letter) {
-  const std::uint64_t shape = (std::uint64_t{letter.across} << 32) | letter.down;
-  return std::hash<std::string_view>()(letter.cells) ^ (shape * 0x9E3779B97F4A7C15ull);
+  std::uint64_t hash = std::hash<std::string_view>()(letter.cells);
+  for (const std::uint32_t end : letter.lineEnds) hash = (hash ^ end) * 1099511628211ull;
+  return hash;
 }
 
 }  // namespace
@@ -69,10 +72,16 @@ void BannerLetters::EndLetter() {
   Letter letter;
   letter.across = static_cast<std::uint32_t>(widest_);
   letter.down = static_cast<std::uint32_t>(lines_.size());
-  letter.cells.reserve(widest_ * lines_.size());
+  std::size_t size = 0;
+  for (const std::string& line : lines_) size += line.size();
+  // A letter's offsets are 32 bits: no banner file comes near 4 GiB (the largest a banner run
+  // writes is about 115 MB), and one that did would be out of memory here first.
+  if (size > UINT32_MAX) throw std::bad_alloc();
+  letter.cells.reserve(size);
+  letter.lineEnds.reserve(lines_.size());
   for (const std::string& line : lines_) {
     letter.cells += line;
-    letter.cells.append(widest_ - line.size(), ' ');
+    letter.lineEnds.push_back(static_cast<std::uint32_t>(letter.cells.size()));
   }
   lines_.clear();
   widest_ = 0;

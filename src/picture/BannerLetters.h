@@ -17,9 +17,10 @@ namespace orivane {
 class BannerLetters {
  public:
   struct Letter {
-    std::uint32_t across = 0;  // the longest line's bytes; shorter lines are padded with blanks
+    std::uint32_t across = 0;  // the longest line's bytes
     std::uint32_t down = 0;    // 0: an empty line more than the one that ends every letter
-    std::string cells;         // down x across bytes, top line first
+    std::string cells;         // the lines one after the other, top line first
+    std::vector<std::uint32_t> lineEnds;  // where in `cells` each line ends
     bool operator==(const Letter&) const = default;
   };
 

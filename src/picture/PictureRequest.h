@@ -23,13 +23,15 @@ struct OrivaneGlyph {
   const uint8_t* bits;
 };
 
-// One distinct letter of the banner: `down` lines of `across` cells each, top line first, a cell
-// a byte; a line shorter in the banner is padded with blanks. A letter of no lines stands for an
-// empty line beyond the one that ends every letter.
+// One distinct letter of the banner: `down` lines, top line first, a cell a byte, one after the
+// other in `cells`; line k ends at cells + lineEnds[k] (and begins where line k - 1 ends).
+// `across` is the longest line's length. A letter of no lines stands for an empty line beyond
+// the one that ends every letter.
 struct OrivaneLetter {
   uint32_t across;
   uint32_t down;
   const uint8_t* cells;
+  const uint32_t* lineEnds;
 };
 
 struct OrivanePictureRequest {

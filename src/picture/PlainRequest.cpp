@@ -6,8 +6,9 @@ PlainRequest Plain(const PictureRequest& request) {
   PlainRequest plain;
   plain.letters.reserve(request.banner.Letters().size());
   for (const BannerLetters::Letter& letter : request.banner.Letters()) {
-    plain.letters.push_back(
-        {letter.across, letter.down, reinterpret_cast<const std::uint8_t*>(letter.cells.data())});
+    plain.letters.push_back({letter.across, letter.down,
+                             reinterpret_cast<const std::uint8_t*>(letter.cells.data()),
+                             letter.lineEnds.data()});
   }
   OrivanePictureRequest& c = plain.request;
   switch (request.format) {

@@ -88,8 +88,9 @@ TEST(ReadBannerGrid, TakesAFileThatIsNoBanner) {
   EXPECT_EQ(odd.view.At(0).down, 1u);
   EXPECT_EQ(odd.view.At(1).down, 0u);
   EXPECT_EQ(odd.view.At(2).down, 2u);
-  EXPECT_EQ(odd.view.At(2).across, 4u) << "the shorter line is padded";
-  EXPECT_EQ(LetterLine(odd.view.At(2), 1, 0), "  d ");
+  EXPECT_EQ(odd.view.At(2).across, 4u) << "the longer line's length";
+  EXPECT_EQ(LetterLine(odd.view.At(2), 0, 0), "   c");
+  EXPECT_EQ(LetterLine(odd.view.At(2), 1, 0), "  d");
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ inline std::vector<std::string> Banner(std::string_view text, int scale,
 struct Viewed {
   explicit Viewed(const std::vector<std::string>& lines) : letters(BannerLetters::Of(lines)) {
     for (const BannerLetters::Letter& letter : letters.Letters()) {
-      plain.push_back(
-          {letter.across, letter.down, reinterpret_cast<const std::uint8_t*>(letter.cells.data())});
+      plain.push_back({letter.across, letter.down,
+                       reinterpret_cast<const std::uint8_t*>(letter.cells.data()),
+                       letter.lineEnds.data()});
     }
     view = {plain, letters.Sequence()};
   }

@@ -242,8 +242,11 @@ TEST_P(PngDots, HaveInkAtExactlyTheGlyphsDots) {
   const support::ProgramResult decoded =
       support::RunProgram({dir / "decode.sh", dir / "b.png", dir / "b.pgm"});
   ASSERT_EQ(decoded.exitStatus, 0) << decoded.output;
-  const support::GreyPicture png = support::ReadPgm(support::ReadFile(dir / "b.pgm"));
-  ASSERT_GT(png.width, 0) << "not a grey PGM";
+  const std::string decodedBytes = support::ReadFile(dir / "b.pgm");
+  // Exactly black and white, a bit a pixel: netpbm decodes it as a bitmap.
+  EXPECT_EQ(decodedBytes.compare(0, 2, "P4"), 0) << "not a PNG of one bit a pixel";
+  const support::GreyPicture png = support::ReadPgm(decodedBytes);
+  ASSERT_GT(png.width, 0) << "not a PBM or a grey PGM";
   const double perPoint = c.dpi / 72.0;
   EXPECT_EQ(png.width, static_cast<int>(std::ceil(612 * perPoint)));
   const double dotWidth = 3 * c.scale * 7.2;

@@ -69,6 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryCase{"Png", {"-s", "1", "--dpi=10"}, "b.png", "\x89PNG"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// The banner file of those 32767 characters, 58 MB, read back and drawn under the same limit: it
+// is read a piece at a time and kept as its distinct letters.
+TEST(LongestBannerFile, IsDrawnIn64Megabytes) {
+  if (kSanitized) GTEST_SKIP() << "an address-space limit does not hold a sanitized program";
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit (util-linux)";
+  support::TemporaryDirectory dir;
+  const std::string ban = dir / "long.ban";
+  const support::ProgramResult made =
+      support::RunProgram({ORIVANE_BINARY, "-s", "3", "--format=ban", "-o", ban, LongText(32767)});
+  ASSERT_EQ(made.exitStatus, 0) << made.output;
+  for (const char* out : {"b.pdf", "b.svg"}) {
+    const support::ProgramResult run = support::RunProgram(
+        {"/usr/bin/prlimit", "--as=67108864", ORIVANE_BINARY, "--from=" + ban, "-o", dir / out},
+        {"PAPERSIZE=a4"});
+    EXPECT_EQ(run.exitStatus, 0) << out << ": " << run.output;
+  }
+}
+
 // A drawing that needs more memory than the process may have ends with an outcome that says so,
 // in a child whose address space is bounded just above what it holds already: the letter's one
 // line of 40 MB is written as text twice its length.

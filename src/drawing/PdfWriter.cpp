@@ -11,6 +11,7 @@
 #include "drawing/Figures.h"
 #include "drawing/PictureWriters.h"
 #include "drawing/SolidLetter.h"
+#include "utf8/Utf8.h"
 
 namespace orivane::drawing {
 
@@ -88,43 +89,19 @@ void AppendHex(std::string& out, std::uint8_t byte) {
   out += kDigits[byte & 15];
 }
 
-// A PDF text string of UTF-8 `text`: UTF-16BE with its byte-order mark, in hex. A byte that
-// begins no character is U+FFFD.
+// A PDF text string of UTF-8 `text`: UTF-16BE with its byte-order mark, in hex. Bytes that are
+// no character are U+FFFD.
 std::string TextString(std::string_view text) {
   std::string out = "<FEFF";
   const auto unit = [&out](std::uint32_t value) {
     AppendHex(out, static_cast<std::uint8_t>(value >> 8));
     AppendHex(out, static_cast<std::uint8_t>(value & 0xFF));
   };
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::uint32_t code = 0xFFFD;
-    std::size_t length = 1;
-    const std::size_t more = lead < 0x80         ? 0
-                             : (lead >> 5) == 6  ? 1
-                             : (lead >> 4) == 14 ? 2
-                             : (lead >> 3) == 30 ? 3
-                                                 : 4;
-    if (more == 0) {
-      code = lead;
-    } else if (more < 4) {
-      std::uint32_t value = lead & (0x3Fu >> more);
-      bool good = true;
-      for (std::size_t k = 1; k <= more && good; ++k) {
-        if (i + k >= text.size()) {
-          good = false;
-          break;
-        }
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        good = (next & 0xC0) == 0x80;
-        value = (value << 6) | (next & 0x3Fu);
-      }
-      const std::uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-      if (good && value >= least && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
-        code = value;
-        length = more + 1;
-      }
-    }
+  while (!text.empty()) {
+    const Utf8Character read = DecodeUtf8(text);
+    std::uint32_t code = read.kind == Utf8Character::kValid ? read.codePoint : 0xFFFD;
+    text.remove_prefix(std::max<std::size_t>(
+        read.length, read.kind == Utf8Character::kIncomplete ? text.size() : 1));
     if (code >= 0x10000) {
       code -= 0x10000;
       unit(0xD800 + (code >> 10));
@@ -132,7 +109,6 @@ std::string TextString(std::string_view text) {
     } else {
       unit(code);
     }
-    i += length;
   }
   out += '>';
   return out;

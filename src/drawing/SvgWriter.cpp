@@ -1,6 +1,7 @@
 // An SVG strip: each byte's glyph a <symbol>, each distinct letter a <symbol> of <use>s of them,
 // and the banner a <use> a letter, written as laid out. Solid letters are plain outlines in the
 // page's own coordinates instead, one path an area, as a cutter follows them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,62 +9,40 @@
 #include "drawing/Figures.h"
 #include "drawing/PictureWriters.h"
 #include "drawing/SolidLetter.h"
+#include "utf8/Utf8.h"
 
 namespace orivane::drawing {
 
 namespace {
 
-// `text` with XML's special characters as references; bytes that are no XML character (controls,
-// invalid UTF-8) as U+FFFD.
+// `text` with XML's special characters as references; what is no XML character (a control,
+// bytes that are no UTF-8) as U+FFFD.
 std::string Escaped(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    switch (byte) {
+  while (!text.empty()) {
+    const Utf8Character read = DecodeUtf8(text);
+    const std::size_t length = read.kind == Utf8Character::kIncomplete
+                                   ? text.size()
+                                   : std::max<std::size_t>(read.length, 1);
+    const char32_t code = read.kind == Utf8Character::kValid ? read.codePoint : 0xFFFD;
+    text.remove_prefix(length);
+    switch (code) {
       case '<':
         out += "&lt;";
-        continue;
+        break;
       case '>':
         out += "&gt;";
-        continue;
+        break;
       case '&':
         out += "&amp;";
-        continue;
+        break;
       case '"':
         out += "&quot;";
-        continue;
-      default:
         break;
-    }
-    if (byte < 0x20 && byte != '\t' && byte != '\n') {
-      out += "\xEF\xBF\xBD";
-    } else if (byte < 0x80) {
-      out += static_cast<char>(byte);
-    } else {
-      // A whole, shortest-form sequence is kept; anything else is U+FFFD.
-      const std::size_t more = (byte >> 5) == 6    ? 1
-                               : (byte >> 4) == 14 ? 2
-                               : (byte >> 3) == 30 ? 3
-                                                   : 0;
-      std::uint32_t value = byte & (0x3Fu >> more);
-      bool good = more > 0;
-      for (std::size_t k = 1; good && k <= more; ++k) {
-        if (i + k >= text.size()) {
-          good = false;
-          break;
-        }
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        good = (next & 0xC0) == 0x80;
-        value = (value << 6) | (next & 0x3Fu);
-      }
-      const std::uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-      if (good && value >= least && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) &&
-          value != 0xFFFE && value != 0xFFFF) {
-        out.append(text.substr(i, more + 1));
-        i += more;
-      } else {
-        out += "\xEF\xBF\xBD";
-      }
+      default:
+        const bool xml =
+            code == '\t' || code == '\n' || (code >= 0x20 && code != 0xFFFE && code != 0xFFFF);
+        out += EncodeUtf8(xml ? code : 0xFFFD);
     }
   }
   return out;

@@ -235,5 +235,62 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SolidBlocks", BannerOf("Hi", 1, "\xDB"), 595, 842, false, false, 100}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// The same strip as an SVG, rendered by librsvg, shows what poppler shows of it as a PDF.
+class SvgAndPdf : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(SvgAndPdf, ShowTheSameStrip) {
+  for (const char* tool :
+       {"/usr/bin/rsvg-convert", "/usr/bin/pngtopnm", "/usr/bin/ppmtopgm", "/usr/bin/pdftoppm"}) {
+    if (::access(tool, X_OK) != 0) GTEST_SKIP() << "needs " << tool;
+  }
+  const ReadCase& c = GetParam();
+  support::TemporaryDirectory dir;
+  PictureRequest request;
+  request.banner = BannerLetters::Of(c.lines);
+  request.pageWidth = c.width;
+  request.pageLength = c.length;
+  request.strip = true;
+  request.fit = c.fit;
+  for (const PictureFormat format : {PictureFormat::kPdf, PictureFormat::kSvg}) {
+    request.format = format;
+    const std::string file = dir / (format == PictureFormat::kPdf ? "b.pdf" : "b.svg");
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const PictureOutcome drawn = DrawPicture(request, fd);
+    ::close(fd);
+    ASSERT_TRUE(drawn.drawn) << drawn.problem;
+  }
+  const std::string dpi = std::to_string(c.dpi);
+  ASSERT_EQ(support::RunProgram({"/usr/bin/pdftoppm", "-gray", "-r", dpi, "-singlefile",
+                                 dir / "b.pdf", dir / "pdf"})
+                .exitStatus,
+            0);
+  const support::ProgramResult svg = support::RunProgram(
+      {"/bin/sh", "-c",
+       "rsvg-convert -b white -d \"$2\" -p \"$2\" \"$0\" | pngtopnm | ppmtopgm > \"$1\"",
+       dir / "b.svg", dir / "svg.pgm", dpi});
+  ASSERT_EQ(svg.exitStatus, 0) << svg.output;
+  const std::optional<Grey> fromPdf = ReadPgm(support::ReadFile(dir / "pdf.pgm"));
+  const std::optional<Grey> fromSvg = ReadPgm(support::ReadFile(dir / "svg.pgm"));
+  ASSERT_TRUE(fromPdf && fromSvg);
+  EXPECT_NEAR(fromSvg->width, fromPdf->width, 1);
+  EXPECT_NEAR(fromSvg->height, fromPdf->height, 1);
+  const std::size_t ink = InkOf(*fromPdf);
+  ASSERT_GT(ink, 1000u) << "poppler shows no letters";
+  EXPECT_GT(InkOf(*fromSvg), ink * 2 / 3);
+  EXPECT_LT(InkOf(*fromSvg), ink * 3 / 2);
+  EXPECT_LT(Unmatched(*fromPdf, *fromSvg), ink / 100) << "ink the PDF shows and the SVG does not";
+  EXPECT_LT(Unmatched(*fromSvg, *fromPdf), ink / 100) << "ink the SVG shows and the PDF does not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SvgAndPdf,
+    testing::Values(ReadCase{"HashScaleTwo", BannerOf("Hi", 2, "#"), 297, 420, true, false, 300},
+                    ReadCase{"Fit", BannerOf("Hi", 1, "#"), 595, 842, true, true, 150},
+                    ReadCase{"TwoInkedBytesALetter", {"AB"}, 595, 842, true, false, 300},
+                    ReadCase{"SolidBlocks", BannerOf("Hi 8", 1, "\xDB"), 595, 842, true, false,
+                             100}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
 }  // namespace
 }  // namespace orivane

@@ -21,7 +21,7 @@ struct Drawing {
   const BannerGrid& grid;
   const PictureLayout& layout;
   const std::array<ByteGlyph, 256>& glyphs;
-  std::string_view title;  // UTF-8
+  std::string_view title;  // UTF-8: a PDF's /Title
 };
 
 WriteProblem WritePdf(const Drawing& drawing, FdSink& sink);

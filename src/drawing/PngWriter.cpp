@@ -32,8 +32,9 @@ void WriteBytes(png_structp png, png_bytep data, std::size_t length) {
 void FlushNothing(png_structp) {}
 
 void QuietWarning(png_structp, png_const_charp) {}
-// libpng's own errors are told by what failed, not printed.
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Without it libpng writes its own words to standard error; what failed is said by the caller.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 bool Begin(Png& png, FdSink& sink, png_uint_32 width, png_uint_32 length, int dpi) {
   if (setjmp(png_jmpbuf(png.png))) return false;

@@ -1,7 +1,6 @@
 // An SVG strip: each byte's glyph a <symbol>, each distinct letter a <symbol> of <use>s of them,
 // and the banner a <use> a letter, written as laid out. Solid letters are plain outlines in the
 // page's own coordinates instead, one path an area, as a cutter follows them.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,44 +8,10 @@
 #include "drawing/Figures.h"
 #include "drawing/PictureWriters.h"
 #include "drawing/SolidLetter.h"
-#include "utf8/Utf8.h"
 
 namespace orivane::drawing {
 
 namespace {
-
-// `text` with XML's special characters as references; what is no XML character (a control,
-// bytes that are no UTF-8) as U+FFFD.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    const Utf8Character read = DecodeUtf8(text);
-    const std::size_t length = read.kind == Utf8Character::kIncomplete
-                                   ? text.size()
-                                   : std::max<std::size_t>(read.length, 1);
-    const char32_t code = read.kind == Utf8Character::kValid ? read.codePoint : 0xFFFD;
-    text.remove_prefix(length);
-    switch (code) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        const bool xml =
-            code == '\t' || code == '\n' || (code >= 0x20 && code != 0xFFFE && code != 0xFFFF);
-        out += EncodeUtf8(xml ? code : 0xFFFD);
-    }
-  }
-  return out;
-}
 
 void AppendOutline(std::string& out, const Outline& outline, double x, double y, double unitX,
                    double unitY) {
@@ -76,7 +41,8 @@ class SvgStrip {
     AppendFigure(head, page.width);
     head += ' ';
     AppendFigure(head, page.length);
-    head += "\">\n<title>" + Escaped(drawing_.title) + "</title>\n";
+    // The picture only: the same banner makes the same SVG whatever it is written to.
+    head += "\">\n";
     sink_.Write(head);
     if (!drawing_.layout.solid) WriteSymbols();
     for (const PlacedPage& placed : drawing_.layout.pages) WriteLetters(placed);

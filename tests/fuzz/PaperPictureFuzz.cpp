@@ -51,7 +51,7 @@ std::optional<std::string> CheckFuzzInput(const std::uint8_t* data, std::size_t 
     return "a strip out of its bounds";
   }
   const Bytes text = "Hi";
-  PictureRequest request = PictureRequestFor(*options, BannerLettersOf(text, *options));
+  PictureRequest request = PictureRequestFor(*options, BannerLettersOf(text, *options), "Hi");
   // The default paper is the system's: the module asks libpaper, which the check leaves alone.
   if (request.defaultPaper) return std::nullopt;
   const fuzz::DrawnPicture drawn = fuzz::DrawIntoMemory(request);

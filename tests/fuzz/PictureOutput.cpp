@@ -63,26 +63,6 @@ std::optional<std::string> CheckPdf(std::string_view pdf) {
   return std::nullopt;
 }
 
-// The title's text holds no markup and no byte XML refuses, whatever the request's title held.
-std::optional<std::string> CheckSvgTitle(std::string_view svg) {
-  const std::size_t open = svg.find("<title>");
-  const std::size_t close = svg.find("</title>");
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-    return "an SVG without its title";
-  }
-  const std::string_view title = svg.substr(open + 7, close - open - 7);
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(title[i]);
-    if (byte == '<' || byte == '>') return "markup in the SVG's title";
-    if (byte < 0x20 && byte != '\t' && byte != '\n') return "a control character in the title";
-    if (byte == '&' && title.substr(i, 4) != "&lt;" && title.substr(i, 4) != "&gt;" &&
-        title.substr(i, 5) != "&amp;" && title.substr(i, 6) != "&quot;") {
-      return "an ampersand that begins no reference in the title";
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 DrawnPicture DrawIntoMemory(const PictureRequest& request) {
@@ -118,7 +98,7 @@ std::optional<std::string> CheckDrawn(const DrawnPicture& drawn, PictureFormat f
       return CheckPdf(bytes);
     case PictureFormat::kSvg:
       if (!bytes.starts_with("<?xml") || !bytes.ends_with("</svg>\n")) return "a broken SVG";
-      return CheckSvgTitle(bytes);
+      return std::nullopt;
     case PictureFormat::kPng:
       if (!bytes.starts_with("\x89PNG\r\n\x1A\n") || bytes.size() < 12 ||
           bytes.substr(bytes.size() - 8, 4) != "IEND") {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/Files.h"
 #include "support/ProgramRunner.h"
@@ -93,6 +94,37 @@ TEST(DrawPicture, NamesThePdfAsTheRequestSays) {
     EXPECT_NE(info.output.find("Title:           " + shown + "\n"), std::string::npos)
         << info.output;
   }
+}
+
+// A hand-made banner file of 20,000 letters, no two alike, is drawn whole in each format: each
+// letter is a form (PDF) or a symbol (SVG) of its own.
+TEST(DrawPicture, DrawsTwentyThousandDistinctLetters) {
+  std::vector<std::string> lines;
+  for (int letter = 0; letter < 20000; ++letter) {
+    std::string line;
+    for (int bit = 0; bit < 15; ++bit) line += (letter >> bit) & 1 ? '#' : ' ';
+    lines.push_back("#" + line);
+    lines.emplace_back();
+  }
+  PictureRequest request = Request(PictureFormat::kPdf);
+  request.banner = BannerLetters::Of(lines);
+  ASSERT_EQ(request.banner.Letters().size(), 20000u);
+  support::TemporaryDirectory dir;
+  support::WriteFile(dir / "b.pdf", Drawn(request));
+  if (::access("/usr/bin/pdfinfo", X_OK) == 0) {
+    const support::ProgramResult info = support::RunProgram({"/usr/bin/pdfinfo", dir / "b.pdf"});
+    EXPECT_EQ(info.exitStatus, 0) << info.output;
+  }
+  request.format = PictureFormat::kSvg;
+  support::WriteFile(dir / "b.svg", Drawn(request));
+  if (::access("/usr/bin/xmllint", X_OK) == 0) {
+    const support::ProgramResult lint =
+        support::RunProgram({"/usr/bin/xmllint", "--noout", "--huge", dir / "b.svg"});
+    EXPECT_EQ(lint.exitStatus, 0) << lint.output.substr(0, 500);
+  }
+  request.format = PictureFormat::kPng;
+  request.dpi = 10;
+  EXPECT_TRUE(Drawn(request).starts_with("\x89PNG"));
 }
 
 struct PaperCase {

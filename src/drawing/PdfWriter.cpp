@@ -321,8 +321,8 @@ class PdfPages {
     const std::string digits = std::to_string(number);
     const double width = kColumnWidth * kNumberSize;
     const double height = kLineHeight * kNumberSize;
-    const double top = page.length - kEndMargin / 2 - height / 2;
-    const double x = page.width - kSideMargin - static_cast<double>(digits.size()) * width;
+    const PictureLayout& layout = drawing_.layout;
+    const double x = page.width - layout.numberRight - static_cast<double>(digits.size()) * width;
     content_ += "BT /F 1 Tf ";
     AppendFigure(content_, kNumberSize);
     content_ += " 0 0 ";
@@ -330,7 +330,7 @@ class PdfPages {
     content_ += ' ';
     AppendFigure(content_, x);
     content_ += ' ';
-    AppendFigure(content_, page.length - top - height);
+    AppendFigure(content_, layout.numberTop - height);
     content_ += " Tm <";
     for (const char digit : digits) AppendHex(content_, static_cast<std::uint8_t>(digit));
     content_ += "> Tj ET\n";
@@ -357,8 +357,12 @@ class PdfPages {
     content_ += "q ";
     AppendFigure(content_, kMarkLine);
     content_ += " w\n";
-    rule(std::max(0.0, left - kMarkGap - kMarkLength), std::max(0.0, left - kMarkGap));
-    rule(right + kMarkGap, right + kMarkGap + kMarkLength);
+    // Within what the printer reaches across the sheet.
+    const double reachLeft = layout.reachLeft;
+    const double reachRight = std::max(layout.reachRight, reachLeft);
+    rule(std::max(reachLeft, left - kMarkGap - kMarkLength), std::max(reachLeft, left - kMarkGap));
+    rule(std::min(reachRight, right + kMarkGap),
+         std::min(reachRight, right + kMarkGap + kMarkLength));
     content_ += "S Q\n";
   }
 

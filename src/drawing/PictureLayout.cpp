@@ -7,6 +7,10 @@ namespace orivane::drawing {
 
 namespace {
 
+// A page number's height, and the room between it and the letters above it.
+constexpr double kNumberHeight = kLineHeight * 2 / 3;
+constexpr double kNumberGap = kEndMargin / 2 - kNumberHeight / 2;
+
 // Whole letters a page: each page takes letters while they fit in `room` lines (a letter taller
 // than a page has one to itself).
 void FillPages(const BannerView& banner, PictureLayout& layout, double sheetWidth,
@@ -61,23 +65,34 @@ PictureLayout LayOut(const BannerView& banner, const BannerGrid& grid, const Lay
                      double sheetWidth, double sheetLength, bool oneStrip) {
   PictureLayout layout;
   layout.solid = choice.solid.value_or(grid.blockFill);
-  const double printable = std::max(sheetWidth - 2 * kSideMargin, 1.0);
+  // Our margins, or the printer's where it cannot print as near the edge. The page number sits
+  // above the printer's foot margin, and the letters keep clear of it.
+  const double leftEdge = std::max(kSideMargin, choice.marginLeft);
+  const double rightEdge = std::max(kSideMargin, choice.marginRight);
+  layout.numberTop = std::max(layout.numberTop, choice.marginBottom + kNumberHeight);
+  layout.numberRight = rightEdge;
+  layout.reachLeft = choice.marginLeft;
+  layout.reachRight = sheetWidth - choice.marginRight;
+  layout.top = std::max(kEndMargin, choice.marginTop);
+  const double foot = std::max(kEndMargin, layout.numberTop + kNumberGap);
+  const double printable = std::max(sheetWidth - leftEdge - rightEdge, 1.0);
   const std::size_t columns = layout.solid ? 8 * grid.DotWidth() : grid.columns;
   const double natural = static_cast<double>(columns) * kColumnWidth;
   // Letters wider than the sheet (a two-byte fill at scale 3) are made to fit it.
   layout.zoom = choice.fit ? printable / natural : std::min(1.0, printable / natural);
 
   const bool strip = oneStrip || choice.strip;
-  // A sheet shorter than its two end margins still holds its letters, however small.
+  // A sheet shorter than its margins still holds its letters, however small.
   const double pageRoom =
-      std::max(1.0, (strip ? kLongestPage : std::min(sheetLength, kLongestPage)) - 2 * kEndMargin);
+      std::max(1.0, strip ? kLongestPage - 2 * kEndMargin
+                          : std::min(sheetLength, kLongestPage) - layout.top - foot);
   if (!oneStrip && grid.tallest > 0) {
     // A letter always fits a page whole.
     layout.zoom =
         std::min(layout.zoom, pageRoom / (static_cast<double>(grid.tallest) * kLineHeight));
   }
   layout.width = natural * layout.zoom;
-  layout.left = (sheetWidth - layout.width) / 2;
+  layout.left = leftEdge + (printable - layout.width) / 2;
 
   const std::size_t room =
       oneStrip ? static_cast<std::size_t>(-1)

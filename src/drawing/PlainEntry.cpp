@@ -37,6 +37,12 @@ Planned Plan(const OrivanePictureRequest& request) {
   if (request.solid >= 0) choice.solid = request.solid != 0;
   choice.fit = request.fit != 0;
   choice.strip = request.strip != 0;
+  // A margin that is no number, or below nothing, is no margin.
+  const auto margin = [](double value) { return value > 0 && value < 1e6 ? value : 0.0; };
+  choice.marginLeft = margin(request.marginLeft);
+  choice.marginRight = margin(request.marginRight);
+  choice.marginTop = margin(request.marginTop);
+  choice.marginBottom = margin(request.marginBottom);
   const bool oneStrip = request.format != kOrivanePdf;
   planned.layout =
       LayOut(planned.banner, planned.grid, choice, sheet.width, sheet.length, oneStrip);

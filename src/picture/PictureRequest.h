@@ -49,6 +49,12 @@ struct OrivanePictureRequest {
   // The sheet in points (1/72 inch), across and down.
   double pageWidth;
   double pageLength;
+  // What the printer cannot reach at each edge of the sheet, in points: the letters, the page
+  // numbers and the marks stay inside what is left.
+  double marginLeft;
+  double marginRight;
+  double marginTop;
+  double marginBottom;
   int32_t strip;         // a strip as wide as the sheet and as long as the banner
   int32_t solid;         // -1: solid where the fill is a block or a shade; else 0 or 1
   int32_t fit;           // the letters as wide as the printable width

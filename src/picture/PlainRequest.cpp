@@ -30,6 +30,10 @@ PlainRequest Plain(const PictureRequest& request) {
   c.sequenceLength = request.banner.Sequence().size();
   c.pageWidth = request.pageWidth;
   c.pageLength = request.pageLength;
+  c.marginLeft = request.marginLeft;
+  c.marginRight = request.marginRight;
+  c.marginTop = request.marginTop;
+  c.marginBottom = request.marginBottom;
   c.strip = request.strip;
   c.solid = request.solid ? (*request.solid ? 1 : 0) : -1;
   c.fit = request.fit;

@@ -178,9 +178,8 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     return rendered;
   }
   const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
-  const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
-                                                   options.destination, warn,
-                                                   PrintChoiceFor(options, warn));
+  const SpoolOutcome outcome = SendBannerToSpooler(
+      file, JobTitle(text, options), options.destination, warn, PrintChoiceFor(options, warn));
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -217,9 +216,9 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
     return notForTerminal;
   }
   if (options.from) {
-    Result<std::vector<std::string>> lines = ReadBannerLines(options);
-    if (!lines) return lines.Failed();
-    PictureRequest request = PictureRequestFor(options, std::move(*lines), {});
+    Result<BannerLetters> letters = ReadBannerLetters(options);
+    if (!letters) return letters.Failed();
+    PictureRequest request = PictureRequestFor(options, std::move(*letters), {});
     if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
     return WritePicture(options, request);
   }
@@ -231,7 +230,7 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   if (!options.print || options.outputGiven) {
     if (IsPicture(format)) {
       PictureRequest request =
-          PictureRequestFor(options, BannerLinesOf(*text, options), TitleOfText(*text));
+          PictureRequestFor(options, BannerLettersOf(*text, options), TitleOfText(*text));
       if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
       if (Result<> drawn = WritePicture(options, request); !drawn) return drawn;
     } else {

@@ -120,6 +120,10 @@ int SheetIndex(const Row& row) {
 
 // A row as the value of each of its seven factors, and how many values each factor has.
 constexpr std::array<int, 7> kLevels{3, 8, 3, 2, 2, 4, 3};
+constexpr std::array<const char*, 7> kFactors{"format", "paper", "scale", "fit",
+                                              "solid",  "fill",  "source"};
+constexpr int kFillFactor = 5;
+constexpr int kSourceFactor = 6;
 std::array<int, 7> Levels(const Row& row) {
   return {static_cast<int>(row.format),
           SheetIndex(row),
@@ -134,7 +138,8 @@ bool PairCanMeet(int factorA, int valueA, int factorB, int valueB) {
   const auto is = [&](int factor, int value) {
     return (factorA == factor && valueA == value) || (factorB == factor && valueB == value);
   };
-  return !(is(6, static_cast<int>(Source::kText)) && is(5, static_cast<int>(Fill::kTwoByte)));
+  return !(is(kSourceFactor, static_cast<int>(Source::kText)) &&
+           is(kFillFactor, static_cast<int>(Fill::kTwoByte)));
 }
 
 TEST(PictureMatrixTable, EveryTwoValuesMeetInSomeRow) {
@@ -148,7 +153,8 @@ TEST(PictureMatrixTable, EveryTwoValuesMeetInSomeRow) {
         met.insert({static_cast<int>(a), levels[a], static_cast<int>(b), levels[b]});
       }
     }
-    EXPECT_TRUE(PairCanMeet(5, levels[5], 6, levels[6])) << "a text with a two-byte fill";
+    EXPECT_TRUE(PairCanMeet(kFillFactor, levels[kFillFactor], kSourceFactor, levels[kSourceFactor]))
+        << "a text with a two-byte fill";
   }
   for (int a = 0; a < 7; ++a) {
     for (int b = a + 1; b < 7; ++b) {
@@ -156,21 +162,18 @@ TEST(PictureMatrixTable, EveryTwoValuesMeetInSomeRow) {
         for (int vb = 0; vb < kLevels[b]; ++vb) {
           if (!PairCanMeet(a, va, b, vb)) continue;
           EXPECT_TRUE(met.count({a, va, b, vb}) == 1)
-              << "factor " << a << " value " << va << " never meets factor " << b << " value "
-              << vb;
+              << kFactors[static_cast<std::size_t>(a)] << " " << va << " never meets "
+              << kFactors[static_cast<std::size_t>(b)] << " " << vb << " (values counted from 0)";
         }
       }
     }
   }
 }
 
-// Three letters: one with its crossbar and serifs, one above 127 with its accent, one with holes.
-constexpr char kText[] =
-    "H\xC3\xA9"
-    "8";  // as typed, UTF-8
-constexpr char kTextBytes[] =
-    "H\x82"
-    "8";  // in code page 437
+// Three letters: H with its crossbar and serifs, an e with an acute accent (above 127 in code
+// page 437), an 8 with its holes.
+constexpr char kText[] = "H\xC3\xA9\x38";   // as typed, UTF-8
+constexpr char kTextBytes[] = "H\x82\x38";  // in code page 437
 // The bytes a hand-made file's second letter mixes in its cells: letters, a full block, a byte
 // above 127.
 constexpr char kMixedBytes[] = "Ab\xDB\x82";
@@ -327,10 +330,7 @@ TEST(PictureMatrixCheck, TellsTheRightPageFromWrongOnes) {
   EXPECT_NE(expected::PageProblems(black, pages[0], dpi), "");
   EXPECT_NE(expected::PageProblems(Painted(pages[0], dpi, expected::kCellWidth / 8), pages[0], dpi),
             "");
-  drawing.lines = expected::BannerLines(
-      "H\x82"
-      "9",
-      std::nullopt, 1);
+  drawing.lines = expected::BannerLines("H\x82\x39", std::nullopt, 1);  // a 9 for the 8
   EXPECT_NE(expected::PageProblems(Painted(expected::Pages(drawing)[0], dpi, 0), pages[0], dpi),
             "");
 }

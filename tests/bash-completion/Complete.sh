@@ -2,6 +2,8 @@
 # Complete.sh BASH_COMPLETION COMPLETION ORIVANE: drives the completion for orivane in a real bash,
 # with bash-completion's own functions loaded, as an interactive shell would: each case is a
 # command line up to the cursor and the words the completion must offer.
+# The names and typed words hold $ and backticks as text, for the completion to meet.
+# shellcheck disable=SC2016
 set -u
 bash_completion=$1
 completion=$2
@@ -52,7 +54,7 @@ Expect() {
   fi
 }
 
-cd "$work/files"
+cd "$work/files" || exit 1
 # A scheduler that knows two destinations.
 printf '#!/bin/sh\n[ "$1" = -e ] && printf "PDF\\nLaser\\n"\n' >"$work/bin/lpstat"
 chmod +x "$work/bin/lpstat"
@@ -66,7 +68,7 @@ Expect 'orivane --paper le' 'ledger legal letter'
 Expect 'orivane --paper s' 'strip strip:'
 Expect 'orivane --destination ' 'Laser PDF'
 Expect 'orivane -d L' 'Laser'
-Expect 'orivane -o ' 'HELLO.BAN hello.pdf sub'
+Expect 'orivane -o ' 'HELLO.BAN hello.pdf sub/'
 Expect 'orivane --from H' 'HELLO.BAN'
 Expect 'orivane -f ' ''
 
@@ -75,7 +77,7 @@ COMP_WORDBREAKS_SAVED=$COMP_WORDBREAKS
 got=$(
   COMP_LINE='orivane --scale='
   COMP_POINT=${#COMP_LINE}
-  COMP_WORDS=(orivane --scale = "")
+  COMP_WORDS=(orivane --scale "=" "")
   COMP_CWORD=3
   _orivane orivane "" "="
   printf '%s ' "${COMPREPLY[@]}"
@@ -92,15 +94,130 @@ for option in $(env -i PATH="$PATH" LANG=C.UTF-8 orivane --help | grep -o -- '--
   esac
 done
 
-# A scheduler that never answers: the destinations are given up within the time-out, and none is
-# offered. The time is measured in whole seconds, far above the one-second bound, so a loaded
-# machine does not fail it.
-printf '#!/bin/sh\nexec sleep 60\n' >"$work/bin/lpstat"
-start=$(date +%s)
-got=$(Offered 'orivane -d ')
-elapsed=$(($(date +%s) - start))
-[ -z "$got" ] || { echo "with no scheduler answering, -d offered '$got'"; status=1; }
-[ "$elapsed" -le 5 ] || { echo "with no scheduler answering, completing -d took ${elapsed} s"; status=1; }
+# What a word offered means: readline keeps the part of the typed word before its break (an
+# opening quote, a : or =) and puts the reply after it, closing the quote; a shell then reads the
+# word. Both are done here for real: the kept part as readline finds it in these plain words, and
+# a child bash reading the completed words back, in the current directory.
+ReadBack() {
+  local prev=$1 word=$2 part opening='' closing='' kept line='' reply
+  part=$word
+  if [[ $part == [\'\"]* ]]; then
+    opening=${part:0:1}
+    part=${part:1}
+  else
+    part=${part##*[:=]}
+  fi
+  kept=${word:0:${#word}-${#part}}
+  COMP_WORDS=(orivane "$prev" "$word")
+  COMP_CWORD=2
+  COMP_LINE="orivane $prev $word"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _orivane orivane "$part" "$prev"
+  for reply in "${COMPREPLY[@]}"; do
+    closing=$opening
+    [[ -n $opening && $reply == *"$opening" ]] && closing=
+    line+=" $kept$reply$closing"
+  done
+  [ -n "$line" ] || return 0
+  printf 'printf "%%s\\n"%s\n' "$line" >"$work/readback.sh"
+  HOME=$work/home bash --norc --noprofile "$work/readback.sh"
+}
+
+# Check PREV WORD NAME...: completing WORD after PREV offers words that read back as exactly these
+# names, and nothing offered or read ran or expanded anything.
+Check() {
+  local prev=$1 word=$2 got expected
+  shift 2
+  got=$(ReadBack "$prev" "$word" | LC_ALL=C sort)
+  expected=$( ((${#@})) && printf '%s\n' "$@" | LC_ALL=C sort)
+  if [ "$got" != "$expected" ]; then
+    printf "'orivane %s %s' read back as:\n%s\nexpected:\n%s\n" "$prev" "$word" "$got" "$expected"
+    status=1
+  fi
+  if [ -n "$(find "$work" -name 'PWNED*')" ]; then
+    echo "completing 'orivane $prev $word' ran a command it was offered"
+    find "$work" -name 'PWNED*' -delete
+    status=1
+  fi
+}
+
+# A scheduler whose queues have names a shell would run or expand (CUPS takes $, (, backticks and
+# * in a name; remote and browsed queues come with theirs), a blank, a quote, a colon and an escape.
+run='$(touch${IFS}PWNED)'
+tick='`touch${IFS}PWNED`'
+arith='$((1+2))'
+home='${HOME}'
+esc=$'esc\e[31m'
+odd=('*' '~root' '{a,b}' 'my printer' 'Laser' "it's" 'Office:2' 'Q"!')
+printf '%s\n' "$run" "$tick" "$arith" "$home" "$esc" "${odd[@]}" >"$work/printers"
+printf '#!/bin/sh\n[ "$1" = -e ] && exec cat "%s"\n' "$work/printers" >"$work/bin/lpstat"
+mkdir -p "$work/home"
+
+Check -d '' "$run" "$tick" "$arith" "$home" "$esc" "${odd[@]}"
+Check --destination L Laser
+Check -d x
+Check -d my 'my printer'
+Check -d 'my\ p' 'my printer'
+Check -d "'my" 'my printer'
+Check -d '"my' 'my printer'
+Check -d '\$' "$run" "$arith" "$home"
+Check -d "'\$" "$run" "$arith" "$home"
+Check -d '"$' "$run" "$arith" "$home"
+Check -d "'\$(" "$run" "$arith"
+Check -d '"$(t' "$run"
+Check -d '\`' "$tick"
+Check -d '"`' "$tick"
+Check -d '\*' '*'
+Check -d "'*" '*'
+Check -d '~' '~root'
+Check -d '\~' '~root'
+Check -d '{' '{a,b}'
+Check -d '"{' '{a,b}'
+Check -d it "it's"
+Check -d "'it" "it's"
+Check -d '"it' "it's"
+Check -d Office: Office:2
+Check -d Q 'Q"!'
+Check -d "'Q" 'Q"!'
+Check -d '"Q' 'Q"!'
+# An escape is spelt out where no quote is open, and not offered inside one.
+Check -d e "$esc"
+Check -d "'e"
+
+# File names a shell would run or expand, listed from the directory.
+mkdir -p "$work/files/odd/{d}"
+touch "$work/files/odd/${run}a" "$work/files/odd/${run}b" "$work/files/odd/*" \
+  "$work/files/odd/sp ace" "$work/files/odd/it's" "$work/home/home.ban"
+Check -o odd/ "odd/${run}a" "odd/${run}b" 'odd/*' 'odd/sp ace' "odd/it's" 'odd/{d}/'
+Check --output "'odd/\$" "odd/${run}a" "odd/${run}b"
+Check --from '"odd/$(' "odd/${run}a" "odd/${run}b"
+Check -o 'odd/\*' 'odd/*'
+Check -o "'odd/sp" 'odd/sp ace'
+Check -o 'odd/{' 'odd/{d}/'
+# shellcheck disable=SC2088 # the ~ as the user types it
+HOME=$work/home Check -o '~/h' "$work/home/home.ban"
+roothome=$(getent passwd root | cut -d: -f6)
+Check -o '~roo' "$roothome/"
+Check -o '\~roo'
+
+# A quote opened on a name beginning with $ (as readline leaves it after a first tab on these).
+cd odd || exit 1
+Check -o "'$run" "${run}a" "${run}b"
+Check -o "$(printf %q "$run")" "${run}a" "${run}b"
+cd .. || exit 1
+
+# A scheduler that never answers, and one that ignores the request to stop as well: the
+# destinations are given up within the time-out, and none is offered. The time is measured in
+# whole seconds, far above the two-second bound, so a loaded machine does not fail it.
+for hang in 'exec sleep 30' 'trap "" TERM; exec sleep 30'; do
+  printf '#!/bin/sh\n%s\n' "$hang" >"$work/bin/lpstat"
+  start=$(date +%s)
+  got=$(Offered 'orivane -d ')
+  elapsed=$(($(date +%s) - start))
+  [ -z "$got" ] || { echo "with an lpstat that does '$hang', -d offered '$got'"; status=1; }
+  [ "$elapsed" -le 6 ] || { echo "with an lpstat that does '$hang', completing -d took ${elapsed} s"; status=1; }
+done
 # The real lpstat with no scheduler at the address it is given: nothing offered, no message.
 rm "$work/bin/lpstat"
 if command -v lpstat >/dev/null; then

@@ -335,6 +335,26 @@ TEST(PictureMatrixCheck, TellsTheRightPageFromWrongOnes) {
             "");
 }
 
+// What pngtopnm makes of a PNG depends on the PNG's depth: bits, grey of any maximum, colour.
+// A black pixel and a white one, in each.
+TEST(PictureMatrixCheck, ReadsEachFormOfNetpbmFile) {
+  const std::string forms[] = {
+      std::string("P4\n2 1\n") + '\x80',
+      std::string("P5\n# made by hand\n2 1\n255\n") + '\0' + '\xFF',
+      std::string("P5 2 1 15\n") + '\0' + '\x0F',
+      std::string("P5\n2 1\n65535\n") + std::string(2, '\0') + "\xFF\xFF",
+      std::string("P6\n2 1\n255\n") + std::string(3, '\0') + "\xFF\xFF\xFF"};
+  for (const std::string& form : forms) {
+    const support::GreyPage page = support::ReadNetpbm(form);
+    ASSERT_EQ(page.width, 2) << form.substr(0, 2);
+    ASSERT_EQ(page.height, 1);
+    EXPECT_EQ(page.ink[0], 255) << form.substr(0, 2);
+    EXPECT_EQ(page.ink[1], 0) << form.substr(0, 2);
+  }
+  EXPECT_EQ(support::ReadNetpbm("P5\n2 1\n255\n\0").width, 0) << "a pixel short";
+  EXPECT_EQ(support::ReadNetpbm("P3\n1 1\n255\n0 0 0\n").width, 0) << "plain text";
+}
+
 void PrintTo(const Row& row, std::ostream* out) { *out << RowName(row); }
 
 class PictureMatrix : public testing::TestWithParam<Row> {};

@@ -1,7 +1,7 @@
 #pragma once
-// Pages rendered by a reader, as grey pixels read from the netpbm files the readers write: P5
-// (grey) as pdftoppm, mutool, Ghostscript and pngtopnm write a grey picture, P6 (colour, taken
-// as its mean) as pngtopnm writes rsvg-convert's. How much ink a box of pixels holds.
+// Pages rendered by a reader, as grey pixels read from the netpbm files the readers write: grey
+// as pdftoppm, mutool and Ghostscript write a page, and whatever pngtopnm makes of a PNG (bits,
+// grey or colour). How much ink a box of pixels holds.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -33,14 +33,18 @@ struct GreyPage {
   }
 };
 
-// A binary P5 or P6 file of maximum 255; a page of width 0 when it is not one.
+// A binary netpbm file: P4 (bits, 1 black) as pngtopnm writes a PNG of one bit a pixel, P5
+// (grey) and P6 (colour, taken as its mean) of any maximum; a page of width 0 when it is none.
 inline GreyPage ReadNetpbm(const std::string& bytes) {
   GreyPage page;
-  if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) return page;
+  if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '4' || bytes[1] > '6') return page;
+  const bool bits = bytes[1] == '4';
   const int channels = bytes[1] == '6' ? 3 : 1;
   std::size_t at = 2;
-  int numbers[3] = {0, 0, 0};
-  for (int& number : numbers) {
+  int numbers[3] = {0, 0, 1};
+  for (int n = 0; n < (bits ? 2 : 3); ++n) {
+    int& number = numbers[n];
+    number = 0;
     while (at < bytes.size() &&
            (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
       if (bytes[at] == '#') {
@@ -55,20 +59,37 @@ inline GreyPage ReadNetpbm(const std::string& bytes) {
       if (number > 1000000) return page;
     }
   }
-  ++at;  // the one white space after the maximum
-  const std::size_t pixels = static_cast<std::size_t>(numbers[0]) * numbers[1];
-  if (numbers[2] != 255 || bytes.size() < at || bytes.size() - at != pixels * channels) {
-    return page;
-  }
-  page.width = numbers[0];
-  page.height = numbers[1];
-  page.ink.resize(pixels);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    int sum = 0;
-    for (int c = 0; c < channels; ++c) {
-      sum += static_cast<unsigned char>(bytes[at + i * channels + c]);
+  ++at;  // the one white space after the header
+  const int width = numbers[0];
+  const int height = numbers[1];
+  const int maximum = numbers[2];
+  if (maximum < 1 || maximum > 65535) return page;
+  const std::size_t sampleBytes = maximum > 255 ? 2 : 1;
+  const std::size_t rowBytes = bits ? (static_cast<std::size_t>(width) + 7) / 8
+                                    : static_cast<std::size_t>(width) * channels * sampleBytes;
+  if (bytes.size() < at || bytes.size() - at != rowBytes * height) return page;
+  page.width = width;
+  page.height = height;
+  page.ink.resize(static_cast<std::size_t>(width) * height);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = data + rowBytes * static_cast<std::size_t>(y);
+    for (int x = 0; x < width; ++x) {
+      unsigned char ink = 0;
+      if (bits) {
+        ink = (row[x / 8] >> (7 - x % 8)) & 1u ? 255 : 0;
+      } else {
+        long sum = 0;
+        for (int c = 0; c < channels; ++c) {
+          const unsigned char* sample =
+              row + (static_cast<std::size_t>(x) * channels + c) * sampleBytes;
+          sum += sampleBytes == 2 ? sample[0] * 256 + sample[1] : sample[0];
+        }
+        ink = static_cast<unsigned char>(255 - (sum * 255 + maximum * channels / 2) /
+                                                   (static_cast<long>(maximum) * channels));
+      }
+      page.ink[static_cast<std::size_t>(y) * width + x] = ink;
     }
-    page.ink[i] = static_cast<unsigned char>(255 - (sum + channels / 2) / channels);
   }
   return page;
 }

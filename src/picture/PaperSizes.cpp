@@ -24,7 +24,7 @@ constexpr std::array<NamedPaper, 13> kPapers{{
     {"b4", 729, 1032},
     {"b5", 516, 729},
     {"11x17", 792, 1224},
-    // A shipping label, 4 by 6 inches, as label printers take it.
+    // The shipping label of thermal label printers, 4 by 6 inches.
     {"4x6", 288, 432},
 }};
 

@@ -240,9 +240,9 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
     return notForTerminal;
   }
   if (options.from) {
-    Result<std::vector<std::string>> lines = ReadBannerLines(options);
-    if (!lines) return lines.Failed();
-    PictureRequest request = PictureRequestFor(options, std::move(*lines), {});
+    Result<BannerLetters> letters = ReadBannerLetters(options);
+    if (!letters) return letters.Failed();
+    PictureRequest request = PictureRequestFor(options, std::move(*letters), {});
     if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
     return WritePicture(options, request);
   }
@@ -258,7 +258,7 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
     if (IsPicture(format)) {
       std::vector<PictureGlyph> glyphs;
       PictureRequest request =
-          PictureRequestFor(options, BannerLinesOf(*text, options, &glyphs), TitleOfText(*text));
+          PictureRequestFor(options, BannerLettersOf(*text, options, &glyphs), TitleOfText(*text));
       request.glyphs = std::move(glyphs);
       if (text->fonts) {
         request.rows = text->Rows();

@@ -4,6 +4,7 @@
 
 #include "drawing/BannerGrid.h"
 #include "drawing/DrawingFixtures.h"
+#include "drawing/SolidLetter.h"
 #include "engine/BannerLines.h"
 #include "engine/GlyphImage.h"
 
@@ -11,6 +12,7 @@ namespace orivane::drawing {
 namespace {
 
 using fixtures::LineSink;
+using fixtures::Viewed;
 
 // A glyph 16 rows high and `width` wide whose dot (k, j) is ink where k + j is odd.
 GlyphImage Checkered(int width) {
@@ -28,17 +30,19 @@ TEST(TallLetters, EveryDotOfALineIsRead) {
     banner.WriteCharacter(sink, Checkered(8), '#');
     banner.WriteCharacter(sink, Checkered(16), '#');
     sink.lines.pop_back();
-    const BannerGrid grid = ReadBannerGrid(sink.lines, 16, scale);
+    const Viewed viewed(sink.lines);
+    const BannerGrid grid = ReadBannerGrid(viewed.view, 16, scale);
     EXPECT_EQ(grid.scale, scale);
     EXPECT_EQ(grid.margin, scale == 1 ? 12u : 0u);
     EXPECT_EQ(grid.columns, 48u * static_cast<unsigned>(scale));
-    ASSERT_EQ(grid.blocks.size(), 2u);
-    EXPECT_EQ(grid.blocks[1].count, 16u * static_cast<unsigned>(scale)) << "16 columns";
-    for (const BannerBlock& block : grid.blocks) {
-      for (std::size_t row = 0; row < block.count; ++row) {
+    ASSERT_EQ(viewed.view.sequence.size(), 2u);
+    EXPECT_EQ(viewed.view.At(1).down, 16u * static_cast<unsigned>(scale)) << "16 columns";
+    for (std::size_t entry = 0; entry < 2; ++entry) {
+      const std::uint32_t distinct = viewed.view.sequence[entry];
+      const OrivaneLetter& letter = viewed.view.letters[distinct];
+      for (std::size_t row = 0; row < letter.down; ++row) {
         const int k = static_cast<int>(row) / scale + 1;
-        const std::uint64_t dots =
-            LetterLineDots(PictureBytes(sink.lines[block.first + row], grid), grid, block.wide);
+        const std::uint64_t dots = SolidLine(letter, row, grid, grid.wide[distinct]);
         for (int dot = 0; dot < 16; ++dot) {
           // Bit 0 is the leftmost dot of the line: the glyph's bottom row.
           EXPECT_EQ((dots >> dot) & 1, static_cast<std::uint64_t>((k + 16 - dot) % 2))

@@ -13,6 +13,20 @@
 namespace orivane {
 namespace {
 
+// The banner's lines, letter after letter, without the empty line after each.
+std::vector<std::string> Lines(const BannerLetters& banner) {
+  std::vector<std::string> lines;
+  for (const std::uint32_t distinct : banner.Sequence()) {
+    const BannerLetters::Letter& letter = banner.Letters()[distinct];
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : letter.lineEnds) {
+      lines.push_back(letter.cells.substr(begin, end - begin));
+      begin = end;
+    }
+  }
+  return lines;
+}
+
 TEST(PictureGlyphs, EachLetterOfAnotherFontHasACellByteAndGlyphOfItsOwn) {
   // A PSF1 font whose glyph g has every row g, mapping glyph 1 to the Cyrillic Zhe, glyph 2 to
   // the Hebrew alef and glyph 'A' to 'A'.
@@ -36,7 +50,7 @@ TEST(PictureGlyphs, EachLetterOfAnotherFontHasACellByteAndGlyphOfItsOwn) {
 
   ScriptOptions options;
   std::vector<PictureGlyph> glyphs;
-  const std::vector<std::string> lines = BannerLinesOf(text, options, &glyphs);
+  const std::vector<std::string> lines = Lines(BannerLettersOf(text, options, &glyphs));
   ASSERT_EQ(glyphs.size(), 2u) << "Zhe and alef once each; A is its own byte";
   EXPECT_NE(glyphs[0].byte, glyphs[1].byte);
   for (const PictureGlyph& glyph : glyphs) {
@@ -64,7 +78,7 @@ TEST(PictureGlyphs, EachLetterOfAnotherFontHasACellByteAndGlyphOfItsOwn) {
   // With a fill, every letter is built from it, as the banner file has it.
   options.fill = '#';
   std::vector<PictureGlyph> none;
-  const std::vector<std::string> filled = BannerLinesOf(text, options, &none);
+  const std::vector<std::string> filled = Lines(BannerLettersOf(text, options, &none));
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(filled[7], std::string(24, ' ') + std::string(24, '#'));
 }

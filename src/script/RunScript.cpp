@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -314,8 +315,13 @@ int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
   if (!options) return UsageError(options.Why());
   if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
   for (const std::string& warning : options->setAside) ReportProblem(warning);
-  if (options->listPrinters) return StatusOf(ListPrinters());
-  return StatusOf(MakeBanner(*options, charset, lineDrawing));
+  try {
+    if (options->listPrinters) return StatusOf(ListPrinters());
+    return StatusOf(MakeBanner(*options, charset, lineDrawing));
+  } catch (const std::bad_alloc&) {
+    // The unwinding has already abandoned a half-written output, so the old file stands.
+    return StatusOf(Failure{"out of memory"});
+  }
 }
 
 }  // namespace orivane

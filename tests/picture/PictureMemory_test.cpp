@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,30 @@ TEST(DrawPicture, SaysItRanOutOfMemory) {
                                  << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   ASSERT_EQ(got, 1);
   EXPECT_EQ(said, 'y') << "d: drawn within the bound; n: another problem";
+}
+
+// Out of memory outside the drawing module too: a hand-made banner file of one 90 MB line is one
+// letter, more than 64 MB of address space holds. The program says so and ends with status 1,
+// and the file -o names is left as it was, with no part-file beside it.
+TEST(LongBannerLine, OutOfMemoryIsSaidAndLeavesTheOldFile) {
+  if (kSanitized) GTEST_SKIP() << "an address-space limit does not hold a sanitized program";
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit (util-linux)";
+  support::TemporaryDirectory dir;
+  const std::string ban = dir / "line.ban";
+  support::WriteFile(ban, std::string(90'000'000, '#'));
+  const std::string out = dir / "b.pdf";
+  support::WriteFile(out, "the old file\n");
+  const support::ProgramResult run = support::RunProgram(
+      {"/usr/bin/prlimit", "--as=67108864", ORIVANE_BINARY, "--from=" + ban, "-o", out},
+      {"PAPERSIZE=a4"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.output, "orivane: out of memory\n");
+  EXPECT_EQ(support::ReadFile(out), "the old file\n");
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    ++names;
+  }
+  EXPECT_EQ(names, 2u);
 }
 
 }  // namespace

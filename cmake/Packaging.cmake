@@ -25,13 +25,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The terminfo library is loaded when a terminal's entry is first read, so dpkg-shlibdeps does not
 # see it; the interactive run cannot do without it. CPack puts what dpkg-shlibdeps finds after it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6 (>= 6)")
-# Printing needs lp, but banners are made without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+# Printing goes through the CUPS client library, loaded only when something is printed, so
+# dpkg-shlibdeps does not see it; banners are made without it. cups-client's lpstat and lpoptions
+# are what the README and the messages point to for choosing and setting up a printer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, cups-client")
 # The speaker's sound card: libasound is loaded when the first tone plays, so dpkg-shlibdeps does
 # not see it; the terminal bell serves without it.
 string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libasound2")
-# The completion it installs is loaded by bash-completion; without it, it lies unused.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# zlib (packed fonts) and libunistring (a text's composed form) are loaded when a text needs
+# them, so dpkg-shlibdeps does not see them; nearly every system has both.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", zlib1g, libunistring5 | libunistring2")
+# The completion it installs is loaded by bash-completion; without it, it lies unused. The
+# bitmap fonts draw what our own font lacks: console-setup-linux's console fonts (it brings the
+# keyboard's set-up along, too much to recommend) and GNU Unifont.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, console-setup-linux, unifont")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -3,9 +3,9 @@
 //   orivane-comspec /C command line...
 //
 // runs one command and returns. The one command it knows is PRINT file..., which queues each
-// file with the CUPS spooler as a job of its own, printed as a PDF picture of the banner, or as
-// plain text where the printer takes no PDF through a driver or ORIVANE_PRINT_AS=text asks for
-// it. --version says which Orivane it belongs to.
+// file with the CUPS scheduler as a job of its own, printed as the printer takes it best (a PDF
+// picture of the banner on its media, text for a text-only printer, the file's own bytes for a
+// raw queue), or as ORIVANE_PRINT_AS asks. --version says which Orivane it belongs to.
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -1,23 +1,50 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "picture/BannerLetters.h"
 
 namespace orivane {
 
 // What a picture of a banner is written as.
 enum class PictureFormat { kPdf, kSvg, kPng };
 
-// A picture of a banner, drawn from its lines of bytes: the lines the banner file holds, so a
-// banner made now and one read back from a file are drawn alike.
+// The glyph a cell's byte is drawn with instead of our own font's: a letter of another font
+// built from itself, whose cells hold a byte its text does not use. `width` x `height` dots, row
+// by row from the top, 1 for ink; the glyph fills its cell whatever its size.
+struct PictureGlyph {
+  std::uint8_t byte = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> dots;
+};
+
+// A picture of a banner, drawn from its letters as the banner file holds them, so a banner made
+// now and one read back from a file are drawn alike.
 struct PictureRequest {
   PictureFormat format = PictureFormat::kPdf;
-  std::vector<std::string> lines;  // code page 437 bytes, each line without its line end
+  BannerLetters banner;  // code page 437 bytes
+  // The dots across each line of a letter: the height of the font its glyphs came from. Our
+  // own font's, and a banner file's, are 8.
+  int rows = 8;
+  // A dot's size (3 x scale bytes across, scale lines down); 0: read from the letters, as a
+  // banner file's is, where a letter of 8 x scale lines tells it.
+  int scale = 0;
+  // The bytes drawn with a glyph of their own; every other byte in our 8x8 font.
+  std::vector<PictureGlyph> glyphs;
   // The sheet in points (1/72 inch), across and down. A paged PDF is laid out on it; a strip
   // is as wide as `pageWidth` and as long as the banner.
   double pageWidth = 595.0;
   double pageLength = 842.0;
+  // What the printer cannot reach at each edge of the sheet, in points: the letters, the page
+  // numbers and the marks stay inside what is left.
+  double marginLeft = 0;
+  double marginRight = 0;
+  double marginTop = 0;
+  double marginBottom = 0;
   bool strip = false;          // SVG and PNG are strips whatever this says
   std::optional<bool> solid;   // none: solid where the banner's fill is a block or a shade
   bool fit = false;            // the letters as wide as the printable width
@@ -26,7 +53,7 @@ struct PictureRequest {
   // pageWidth by pageLength; a strip then is as wide as that paper.
   bool defaultPaper = false;
   // What a reader shows as the document's name (a PDF's /Title): the output file's name, or the
-  // start of the banner's text.
+  // start of the banner's text, in UTF-8.
   std::string title;
 };
 
@@ -40,6 +67,8 @@ struct PictureOutcome {
   // Not 0: a write to the caller's descriptor failed with this errno value, and `problem` is the
   // system's words for it.
   int writeError = 0;
+  // The drawing ran out of memory; `problem` is "out of memory".
+  bool outOfMemory = false;
 };
 
 // Draws `request` into `fd`, which stays the caller's, from where it stands. The drawing lives in

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
@@ -17,9 +20,9 @@
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "script/Cp437Text.h"
 #include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"
-#include "spooler/BannerFileLines.h"
 #include "spooler/RegularFile.h"
 
 namespace orivane {
@@ -49,20 +52,73 @@ Failure ForTerminal(Format format) {
 
 }  // namespace
 
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
+namespace {
+
+// The cells of the letters of other fonts that code page 437 lacks, as entered: each a byte of
+// its own that no other cell of the banner holds, with its glyph.
+std::unordered_map<char32_t, char> OwnCells(const BannerText& text,
+                                            std::vector<PictureGlyph>& glyphs) {
+  std::unordered_map<char32_t, char> cells;
+  std::bitset<256> used;
+  // Blanks, and the bytes a line end is made of, are never a letter's.
+  for (const std::size_t kept : {0x00, 0x0A, 0x0D, 0x20, 0xDB}) used.set(kept);
+  for (const char32_t letter : text.letters) {
+    used.set(static_cast<unsigned char>(AsEnteredCell(letter)));
+  }
+  std::size_t next = 1;
+  for (const char32_t letter : text.letters) {
+    if (CharacterToCp437(letter) || cells.contains(letter)) continue;
+    while (next < 256 && used.test(next)) ++next;
+    if (next == 256) break;
+    used.set(next);
+    cells.emplace(letter, static_cast<char>(next));
+    const GlyphImage image = text.fonts->Glyph(letter);
+    PictureGlyph glyph{static_cast<std::uint8_t>(next), image.Width(), image.Height(), {}};
+    for (int j = 1; j <= image.Height(); ++j) {
+      for (int k = 1; k <= image.Width(); ++k) glyph.dots.push_back(image(k, j));
+    }
+    glyphs.push_back(std::move(glyph));
+  }
+  return cells;
+}
+
+}  // namespace
+
+BannerLetters BannerLettersOf(const BannerText& text, const ScriptOptions& options,
+                              std::vector<PictureGlyph>* glyphs) {
   // The banner file's bytes, from the blocks the other formats write, split as a banner file
-  // read back is: the two are the same lines by construction.
+  // read back is: the two are the same letters by construction.
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
-      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt);
-  BannerFileLines lines;
-  for (const char character : text) lines.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
-  return lines.Finish();
+      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt, {},
+      text.Rows());
+  BannerLetters lines;
+  const auto feed = [&lines](std::string_view block) {
+    lines.Feed(block);
+    return true;
+  };
+  if (glyphs == nullptr || options.fill || !text.fonts) {
+    PutBlocks(text, blocks, feed);
+  } else {
+    const std::unordered_map<char32_t, char> cells = OwnCells(text, *glyphs);
+    PutBlocks(text, blocks, feed, [&cells](char32_t letter) {
+      const auto found = cells.find(letter);
+      return found != cells.end() ? found->second : AsEnteredCell(letter);
+    });
+  }
+  lines.Finish();
+  return lines;
 }
 
-Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
+BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options) {
+  BannerText own;
+  own.bytes = text;
+  return BannerLettersOf(own, options);
+}
+
+Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options) {
   const bool fromInput = *options.from == "-";
   const std::string shown = fromInput ? "standard input" : ShellQuoted(*options.from);
   int fd = STDIN_FILENO;
@@ -97,7 +153,7 @@ Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
 
   // Split as the spooler splits the file it prints: only CR LF ends a line. Read to the bound and
   // no further, whatever the file has become since it was measured, or standard input holds.
-  BannerFileLines lines;
+  BannerLetters letters;
   std::uint64_t total = 0;
   char buffer[65536];
   while (true) {
@@ -107,9 +163,10 @@ Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
     if (got == 0) break;
     total += static_cast<std::uint64_t>(got);
     if (total > kLargestBannerFile) return Failure{shown + tooLarge};
-    lines.Feed({buffer, static_cast<std::size_t>(got)});
+    letters.Feed({buffer, static_cast<std::size_t>(got)});
   }
-  return lines.Finish();
+  letters.Finish();
+  return letters;
 }
 
 std::string TitleOfText(const Bytes& text) {
@@ -119,7 +176,12 @@ std::string TitleOfText(const Bytes& text) {
   return title + glyphs.Finish();
 }
 
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines,
+std::string TitleOfText(const BannerText& text) {
+  constexpr std::size_t kShownCharacters = 40;
+  return text.fonts ? TextStart(text, kShownCharacters) : TitleOfText(text.bytes);
+}
+
+PictureRequest PictureRequestFor(const ScriptOptions& options, BannerLetters banner,
                                  std::string textTitle) {
   PictureRequest request;
   // A file's document is called as the file is; one written to standard output as its text is.
@@ -127,7 +189,7 @@ PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::
   request.title = named != "-" ? named.substr(named.rfind('/') + 1) : std::move(textTitle);
   if (request.title.empty()) request.title = "orivane";
   request.format = PictureFormatOf(OutputFormat(options));
-  request.lines = std::move(lines);
+  request.banner = std::move(banner);
   request.solid = options.solid;
   request.fit = options.fit;
   request.dpi = options.dpi;
@@ -162,8 +224,10 @@ Result<> WritePicture(const ScriptOptions& options, const PictureRequest& reques
   if (IsBinary(format) && file->IsTerminal()) return ForTerminal(format);
   const PictureOutcome drawn = DrawPicture(request, file->Fd());
   if (!drawn.drawn) {
-    const std::string why = drawn.writeError != 0 ? SystemFailure(file->Shown(), drawn.writeError)
-                                                  : file->Shown() + ": " + drawn.problem;
+    // Out of memory is the process's state, not the file's.
+    const std::string why = drawn.outOfMemory       ? drawn.problem
+                            : drawn.writeError != 0 ? SystemFailure(file->Shown(), drawn.writeError)
+                                                    : file->Shown() + ": " + drawn.problem;
     return Failure{why + file->Abandon()};
   }
   return file->Finish();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +20,19 @@
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
+#include "script/BannerText.h"
 #include "script/Cp437Text.h"
+#include "script/FontList.h"
 #include "script/OutputFile.h"
 #include "script/PictureOutput.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
+#include "script/UnicodeText.h"
 #include "spooler/PassingFile.h"
 #include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 
@@ -76,34 +81,50 @@ Result<> ReadInput(Cp437Text& text) {
   }
 }
 
-// The text: the TEXT arguments joined by one blank, or standard input to its end.
-Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalCharset& charset) {
-  Cp437Text text(charset, texts.empty());
-  Result<> read = texts.empty() ? ReadInput(text) : ReadArguments(texts, text);
+// The text: the TEXT arguments joined by one blank, or standard input to its end; every letter
+// found in the font that draws it.
+Result<BannerText> ReadText(const ScriptOptions& options, const TerminalCharset& charset) {
+  Cp437Text text(charset, options.texts.empty(), true);
+  Result<> read = options.texts.empty() ? ReadInput(text) : ReadArguments(options.texts, text);
   if (read) read = text.Finish();
   if (!read) return read.Failed();
-  return text.Text();
+  return BannerTextOf(text.Letters(), options.font);
 }
 
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
 // from the same font window: each character's block is rendered and prepared for the output once,
-// then handed on as it stands wherever the character comes again.
-Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
+// then handed on as it stands wherever the character comes again. A letter from another font, as
+// entered, is built from itself in UTF-8 text where it takes one column of a terminal, so that
+// the columns stay straight, and from the full block everywhere else.
+Result<> Render(const BannerText& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
       options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt,
-      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
-  for (const char character : text) {
-    output.Put(blocks.Block(static_cast<std::uint8_t>(character)));
-    if (!output.Outcome()) return output.Outcome();
+      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); }, text.Rows());
+  if (!options.fill && output.WritesUtf8()) {
+    blocks.PrepareLettersWith([&output](std::string_view block, Bytes& kept, char32_t letter) {
+      output.Prepare(block, kept);
+      if (AsEnteredCell(letter) != kLetterCellStandIn || !TakesOneColumn(letter)) return;
+      const std::string standIn = "\u2588";
+      const std::string own = EncodeUtf8(letter);
+      for (std::size_t at = kept.find(standIn); at != std::string::npos;
+           at = kept.find(standIn, at + own.size())) {
+        kept.replace(at, standIn.size(), own);
+      }
+    });
   }
+  PutBlocks(text, blocks, [&output](std::string_view block) {
+    output.Put(block);
+    return static_cast<bool>(output.Outcome());
+  });
+  if (!output.Outcome()) return output.Outcome();
   return output.Flush(true);
 }
 
 // Writes the banner where `name` says (see OutputFile); a failure says what is left there.
-Result<> WriteBanner(const std::string& name, const Bytes& text, const ScriptOptions& options,
+Result<> WriteBanner(const std::string& name, const BannerText& text, const ScriptOptions& options,
                      std::unique_ptr<GlyphTextConverter> encoder) {
   Result<OutputFile> file = OutputFile::Open(name);
   if (!file) return file.Failed();
@@ -118,16 +139,55 @@ Result<> WriteBanner(const std::string& name, const Bytes& text, const ScriptOpt
 // or, for a banner that went to no file, the program's name and the start of the text. The text's
 // bytes become their glyphs, so what a job list shows holds no control character (a CR LF, which
 // the text's reading has already made a blank, would show as its two glyphs, not end the line).
-std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
+std::string JobTitle(const BannerText& text, const ScriptOptions& options) {
   if (options.output != "-") return options.output;
   return "orivane: " + TitleOfText(text);
+}
+
+// The paper --paper names, when it is a sheet, for the printer to be asked for.
+std::optional<PaperWanted> PaperFor(const ScriptOptions& options) {
+  if (!options.paper || options.paper->strip) return std::nullopt;
+  return PaperWanted{options.paper->name, options.paper->width, options.paper->length};
+}
+
+// How the options ask for the banner to be printed. --format=text asks for the text on paper
+// too; else ORIVANE_PRINT_AS says, as for the companion, else the printer's kind.
+PrintChoice PrintChoiceFor(const ScriptOptions& options, const SpoolerWarning& warn) {
+  PrintChoice choice;
+  choice.as = options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
+  choice.solid = options.solid;
+  choice.fit = options.fit;
+  choice.paper = PaperFor(options);
+  choice.jobOptions = options.jobOptions;
+  return choice;
+}
+
+// A picture written for a named printer is laid out for the media it would print on.
+Result<> LayOutForPrinter(const ScriptOptions& options, PictureRequest& request) {
+  if (!options.destination || request.strip) return {};
+  const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
+  if (const std::optional<SpoolOutcome> failed =
+          LayOutForDestination(options.destination, PaperFor(options), request, warn)) {
+    return Failure{failed->problem};
+  }
+  return {};
+}
+
+// The destinations, one a line, on standard output.
+Result<> ListPrinters() {
+  std::vector<std::string> names;
+  const SpoolOutcome listed = ListDestinations(names);
+  if (!listed.accepted) return Failure{listed.problem};
+  std::string lines;
+  for (const std::string& name : names) lines += name + "\n";
+  return Show(lines);
 }
 
 // Prints the banner from its own bytes, rendered again into a passing file of the spooler's in
 // the banner file's format, never from what was written to the output: that may be anything that
 // takes a write and gives back something else, or never ends, when it is read (a terminal, a
 // FIFO, /dev/zero).
-Result<> Print(const Bytes& text, const ScriptOptions& options) {
+Result<> Print(const BannerText& text, const ScriptOptions& options) {
   constexpr const char* kShown = "a file for printing";
   const int file = PassingFile();
   if (file < 0) return Failure{PassingFileFailure(errno)};
@@ -139,11 +199,12 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     return rendered;
   }
   const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
-  // --format=text asks for the text on paper too; else ORIVANE_PRINT_AS says, as for the companion.
-  const PrintAs as =
-      options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
-  const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
-                                                   options.destination, warn, {.as = as});
+  PrintChoice choice = PrintChoiceFor(options, warn);
+  choice.rows = text.Rows();
+  choice.scale = text.fonts ? options.scale : 0;
+  if (Result<> fits = CheckForBannerFile(text, options); !fits) choice.notForRaw = fits.Why();
+  const SpoolOutcome outcome =
+      SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn, choice);
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -180,20 +241,32 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
     return notForTerminal;
   }
   if (options.from) {
-    Result<std::vector<std::string>> lines = ReadBannerLines(options);
-    if (!lines) return lines.Failed();
-    return WritePicture(options, PictureRequestFor(options, std::move(*lines), {}));
+    Result<BannerLetters> letters = ReadBannerLetters(options);
+    if (!letters) return letters.Failed();
+    PictureRequest request = PictureRequestFor(options, std::move(*letters), {});
+    if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
+    return WritePicture(options, request);
   }
 
   // The whole text is read and checked before anything is created or written.
-  const Result<Bytes> text = ReadText(options.texts, charset);
+  const Result<BannerText> text = ReadText(options, charset);
   if (!text) return text.Failed();
+  if (format == Format::kBan) {
+    if (Result<> fits = CheckForBannerFile(*text, options); !fits) return fits;
+  }
 
   if (!options.print || options.outputGiven) {
     if (IsPicture(format)) {
-      Result<> drawn = WritePicture(
-          options, PictureRequestFor(options, BannerLinesOf(*text, options), TitleOfText(*text)));
-      if (!drawn) return drawn;
+      std::vector<PictureGlyph> glyphs;
+      PictureRequest request =
+          PictureRequestFor(options, BannerLettersOf(*text, options, &glyphs), TitleOfText(*text));
+      request.glyphs = std::move(glyphs);
+      if (text->fonts) {
+        request.rows = text->Rows();
+        request.scale = options.scale;
+      }
+      if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
+      if (Result<> drawn = WritePicture(options, request); !drawn) return drawn;
     } else {
       // A terminal's line drawing serves only what is shown on it.
       Result<Encoder> encoder =
@@ -213,6 +286,7 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 std::optional<int> HelpOrVersion(const ScriptOptions& options) {
   if (options.help) return StatusOf(Show(HelpText()));
   if (options.version) return StatusOf(Show(VersionText()));
+  if (options.listFonts) return StatusOf(Show(FontList()));
   return std::nullopt;
 }
 
@@ -241,7 +315,13 @@ int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
   if (!options) return UsageError(options.Why());
   if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
   for (const std::string& warning : options->setAside) ReportProblem(warning);
-  return StatusOf(MakeBanner(*options, charset, lineDrawing));
+  try {
+    if (options->listPrinters) return StatusOf(ListPrinters());
+    return StatusOf(MakeBanner(*options, charset, lineDrawing));
+  } catch (const std::bad_alloc&) {
+    // The unwinding has already abandoned a half-written output, so the old file stands.
+    return StatusOf(Failure{"out of memory"});
+  }
 }
 
 }  // namespace orivane

@@ -53,19 +53,26 @@ names() {
   field "$1" | tr ',' '\n' | grep -q "^ *$2\( \|$\)"
 }
 # The drawing module's libraries too: dpkg-shlibdeps reads everything the package ships.
-for library in libtinfo6 libc6 libstdc++6 libcairo2 libpng16-16 libpaper1; do
+for library in libtinfo6 libc6 libstdc++6 libpng16-16 libpaper1; do
   names Depends "$library" || fail "Depends lacks $library: $depends"
 done
 # The sound library is loaded only when a tone plays, and the bell serves without it.
 names Depends libasound2 && fail "Depends names libasound2: $depends"
-for recommended in cups-client libasound2; do
+# So is the CUPS client library, when something is printed.
+names Depends libcups2 && fail "Depends names libcups2: $depends"
+for recommended in libcups2 cups-client libasound2; do
   names Recommends "$recommended" || fail "Recommends lacks $recommended: $(field Recommends)"
 done
 # The test build's libraries stay out: the package is built without the tests.
 case "$depends" in
   *gtest* | *gmock* | *vterm* | *benchmark*) fail "Depends names a test library: $depends" ;;
 esac
-[ "$(field Suggests)" = bash-completion ] || fail "Suggests: $(field Suggests)"
+for suggested in bash-completion console-setup-linux unifont; do
+  names Suggests "$suggested" || fail "Suggests lacks $suggested: $(field Suggests)"
+done
+# The fonts' packages are suggested, not recommended: console-setup-linux brings the keyboard's
+# set-up along.
+names Recommends console-setup-linux && fail "Recommends names console-setup-linux"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
 # The copyright file is the licence, and the pages are the filled-in pages, compressed.

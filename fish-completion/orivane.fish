@@ -16,9 +16,33 @@ function __orivane_listed
 end
 
 # The options as the program's --help lists them, so the completion never falls behind it: one a
-# line, as long name, short letter, value and description, between tabs.
+# line, as long name, short letter, = where it takes a value, and the help's words for it, between
+# tabs. Every --NAME the help holds is one, as bash's completion takes them; a line that begins
+# with options gives them its words, and its first long one the short form beside it.
 function __orivane_options
-    __orivane_listed --help | string replace -rf -- '^\s+(?:-([a-zA-Z]),\s+)?--([a-z][a-z0-9-]*)(=\S+)?(?:\s+(.*))?$' '$2\t$1\t$3\t$4'
+    set -l help (__orivane_listed --help)
+    set -l names (string replace -ra -- '[^a-z0-9=-]' ' ' $help | string split ' ' |
+        string match -r -- '^--[a-z][a-z0-9-]*=?' | sort -u)
+    for name in (string replace -r -- '=$' '' $names | sort -u)
+        set -l value ''
+        contains -- $name= $names; and set value =
+        set -l short ''
+        set -l text ''
+        for line in $help
+            string match -qr -- '^\s+-' $line; or continue
+            set -l trimmed (string trim -l -- $line)
+            set -l column (string replace -r -- '  .*$' '' $trimmed)
+            set -l forms (string split -- ', ' $column | string replace -r -- '=.*' '')
+            contains -- $name $forms; or continue
+            set text (string trim -- (string sub -s (math (string length -- "$column") + 1) -- $trimmed))
+            set -l longs (string match -- '--*' $forms)
+            if test "$longs[1]" = "$name"
+                set short (string match -r -- '^-[a-zA-Z]$' $forms | string sub -s 2)
+            end
+            break
+        end
+        printf '%s\t%s\t%s\t%s\n' (string sub -s 3 -- $name) "$short[1]" "$value" "$text"
+    end
 end
 
 # The long name of the option whose value is under the cursor, if any: the word's own --NAME=, or

@@ -22,7 +22,8 @@ cp "$completion" "$work/share/fish/vendor_completions.d/orivane.fish"
 
 # The orivane on PATH lists what $work/printers and $work/fonts hold, or does what $work/lister
 # says (fail, hang), and is the real program for everything else. Its help names --font as the
-# program's does, where the program's does not yet, in words that would run if read as code.
+# program's does, where the program's does not yet, and one option more, in words that would run
+# if read as code.
 cat >"$work/bin/orivane" <<EOF
 #!/bin/sh
 if [ -f '$work/lister' ]; then
@@ -34,7 +35,8 @@ case \$1 in
   --help)
     help=\$('$orivane' --help) || exit
     printf '%s\\n' "\$help"
-    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT [\$(touch\${IFS}PWNED)]: \`touch\${IFS}PWNED\`' ;; esac
+    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT' ;; esac
+    echo '      --say-words        words [\$(touch\${IFS}PWNED)]: \`touch\${IFS}PWNED\`'
     exit 0
     ;;
 esac
@@ -111,6 +113,13 @@ Expect 'orivane --from=s' --from=sub/
 Expect 'orivane --from sub/' sub/inner.ban
 Expect 'orivane -f '
 Expect 'orivane '
+
+# The help's words for an option are shown as they are.
+Expect 'orivane --say' --say-words
+got=$(cd "$work/files" && env -i HOME="$work/home" XDG_DATA_DIRS="$work/share:/usr/share" \
+  PATH="$work/bin:$PATH" LANG=C.UTF-8 fish -c 'complete -C "orivane --say"')
+expected=$(printf '%s\t%s' --say-words "words [$run]: $tick")
+[ "$got" = "$expected" ] || { echo "'orivane --say' offered '$got', expected '$expected'"; status=1; }
 
 # --from lists banner files and folders before the rest.
 got=$(cd "$work/files" && env -i HOME="$work/home" XDG_DATA_DIRS="$work/share:/usr/share" \

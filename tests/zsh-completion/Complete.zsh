@@ -25,7 +25,8 @@ mkdir -p $work/bin $work/home $work/zdot $work/files/sub $work/files/odd $work/p
 
 # The orivane on PATH lists what $work/printers and $work/fonts hold, or does what $work/lister
 # says (fail, hang), and is the real program for everything else. Its help names --font as the
-# program's does, where the program's does not yet, in words that would run if read as code.
+# program's does, where the program's does not yet, and one option more, in words that would run
+# if read as code.
 cat >$work/bin/orivane <<EOF
 #!/bin/sh
 if [ -f $work/lister ]; then
@@ -37,7 +38,8 @@ case \$1 in
   --help)
     help=\$(${(q)orivane} --help) || exit
     printf '%s\\n' "\$help"
-    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT [\$(touch\${IFS}PWNED)]: \`touch\${IFS}PWNED\`' ;; esac
+    case \$help in *--font=*) ;; *) echo '      --font=FONT        every letter from FONT' ;; esac
+    echo '      --say-words        words [\$(touch\${IFS}PWNED)]: \`touch\${IFS}PWNED\`'
     exit 0
     ;;
 esac
@@ -161,6 +163,7 @@ Gives() {
 
 # An option that takes its value in the same word or the next is offered by its name.
 Expect 'orivane --sc' --scale
+Expect 'orivane --say' --say-words
 Expect 'orivane --scale ' 1 2 3
 Expect 'orivane --scale=' 1 2 3
 Expect 'orivane -s ' 1 2 3

@@ -28,8 +28,10 @@ expected="-rwxr-xr-x root/root ./usr/bin/orivane
 -rw-r--r-- root/root ./usr/share/doc/orivane/copyright
 -rw-r--r-- root/root ./usr/share/doc/orivane/docs/banner-page.png
 -rw-r--r-- root/root ./usr/share/doc/orivane/docs/interactive-run.png
+-rw-r--r-- root/root ./usr/share/fish/vendor_completions.d/orivane.fish
 -rw-r--r-- root/root ./usr/share/man/man1/orivane-comspec.1.gz
--rw-r--r-- root/root ./usr/share/man/man1/orivane.1.gz"
+-rw-r--r-- root/root ./usr/share/man/man1/orivane.1.gz
+-rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_orivane"
 if [ "$files" != "$expected" ]; then
   fail "the package holds:
 $files

@@ -91,6 +91,16 @@ else
   echo "note: $built_orivane Hi makes no banner yet; only --version was checked"
 fi
 
+# Each shell finds the installed completion where it looks by itself, with a home of its own.
+if command -v zsh >/dev/null; then
+  found=$(HOME=$work ZDOTDIR=$work zsh -fc 'autoload -Uz compinit && compinit -u -D && print -r -- $_comps[orivane]')
+  [ "$found" = _orivane ] || fail "zsh does not find the installed completion: '$found'"
+fi
+if command -v fish >/dev/null; then
+  found=$(cd "$work" && HOME=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work fish -c 'complete -C "orivane --form"' | cut -f1)
+  [ "$found" = --format= ] || fail "fish does not find the installed completion: '$found'"
+fi
+
 if ! dpkg -P orivane >"$work/dpkg" 2>&1; then
   fail "dpkg -P orivane failed: $(cat "$work/dpkg")"
 fi
@@ -99,7 +109,8 @@ if dpkg-query -W -f='${Status}' orivane 2>/dev/null | grep -q 'installed'; then
   fail "orivane is still installed after dpkg -P"
 fi
 for left in /usr/bin/orivane /usr/bin/orivane-comspec /usr/lib/orivane /usr/share/doc/orivane \
-  /usr/share/bash-completion/completions/orivane \
+  /usr/share/bash-completion/completions/orivane /usr/share/zsh/vendor-completions/_orivane \
+  /usr/share/fish/vendor_completions.d/orivane.fish \
   /usr/share/man/man1/orivane.1.gz /usr/share/man/man1/orivane-comspec.1.gz; do
   [ -e "$left" ] && fail "$left is left after dpkg -P"
 done

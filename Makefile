@@ -81,10 +81,18 @@ install: deps
 
 # The Debian package, from the same install rules, in a build of its own without the tests, so it
 # links nothing the tests need: $(PACKAGE_BUILD)/orivane_<version>_<arch>.deb. It has the
-# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack.
+# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack,
+# and the compiler and linker flags Debian builds its packages with, as dpkg-buildflags gives them,
+# with every hardening feature on (hardening=+all adds -z now to Debian's defaults).
+DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+export DEB_BUILD_MAINT_OPTIONS
 package: package-deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 

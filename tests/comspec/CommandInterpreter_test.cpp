@@ -84,6 +84,21 @@ class StandIns {
 
 using Spooler = StandIns::Spooler;
 
+// What the interpreter said with each message on one line: a long one goes on in lines indented
+// by two blanks, which join it again here.
+std::string Unwrapped(const std::string& output) {
+  std::string joined;
+  for (std::size_t at = 0; at < output.size(); ++at) {
+    if (output.compare(at, 3, "\n  ") == 0 && at + 3 < output.size() && output[at + 3] != ' ') {
+      joined += ' ';
+      at += 2;
+    } else {
+      joined += output[at];
+    }
+  }
+  return joined;
+}
+
 struct ComspecCase {
   const char* name;
   std::vector<std::string> arguments;  // after the program name
@@ -108,14 +123,25 @@ TEST_P(ComspecTest, RunsTheCommandOrSaysWhyNot) {
   const support::ProgramResult result = standIns.Run(c.arguments);
 
   EXPECT_EQ(result.exitStatus, c.exitStatus) << result.output;
-  for (const std::string& part : c.shown) {
-    EXPECT_NE(result.output.find(part), std::string::npos) << part << " in: " << result.output;
-  }
-  // Nothing the interpreter says reaches the last column of the 80-column screen it runs on.
+  // Nothing the interpreter says reaches the last column of the 80-column screen it runs on, and
+  // every message of it names the interpreter, so that under the interactive run's screen it is
+  // told from lp's own lines; a long one goes on in indented lines.
   std::size_t start = 0;
+  bool named = false;
   for (std::size_t end; (end = result.output.find('\n', start)) != std::string::npos;) {
-    EXPECT_LE(end - start, 79u) << result.output.substr(start, end - start);
+    const std::string line = result.output.substr(start, end - start);
+    EXPECT_LE(line.size(), 79u) << line;
+    const bool lps = line.starts_with("request id is ") || line.starts_with("lp: ");
+    const bool goesOn = named && line.starts_with("  ") && line.size() > 2 && line[2] != ' ';
+    EXPECT_TRUE(lps || goesOn || line.starts_with("orivane-comspec: ") ||
+                line == "Try 'orivane-comspec --help' for more information.")
+        << line;
+    named = !lps && (goesOn || line.starts_with("orivane-comspec: "));
     start = end + 1;
+  }
+  const std::string unwrapped = Unwrapped(result.output);
+  for (const std::string& part : c.shown) {
+    EXPECT_NE(unwrapped.find(part), std::string::npos) << part << " in: " << result.output;
   }
   if (c.lpArguments) {
     EXPECT_EQ(support::ReadFile(standIns.dir / "lp-args"), c.lpArguments);
@@ -200,8 +226,48 @@ INSTANTIATE_TEST_SUITE_P(
                     {"unknown command: ''$'\\033'']0;X'$'\\a'"},
                     1},
         ComspecCase{"PrintWithoutFile", {"/C", "PRINT"}, Spooler::Takes, nullptr, {"no file"}, 1},
-        ComspecCase{"NoRunSwitch", {"PRINT X.BAN"}, Spooler::Takes, nullptr, {"usage"}, 2}),
+        ComspecCase{"NoRunSwitch",
+                    {"PRINT X.BAN"},
+                    Spooler::Takes,
+                    nullptr,
+                    {"orivane-comspec: unknown switch 'PRINT X.BAN'",
+                     "\nTry 'orivane-comspec --help' for more information.\n"},
+                    2},
+        ComspecCase{"NoArguments",
+                    {},
+                    Spooler::Takes,
+                    nullptr,
+                    {"orivane-comspec: no command line",
+                     "\nTry 'orivane-comspec --help' for more information.\n"},
+                    2}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// --help and --version answer on standard output and end with status 0, in the GNU forms: the
+// usage first, and the version, the copyright and the licence lines that orivane prints too.
+TEST(ComspecInformation, HelpAndVersionInTheGnuForms) {
+  StandIns standIns;
+  const support::ProgramResult help = standIns.Run({"--help"});
+  EXPECT_EQ(help.exitStatus, 0) << help.output;
+  EXPECT_TRUE(help.output.starts_with("Usage: orivane-comspec /C COMMAND [ARGUMENT]...\n"))
+      << help.output;
+  for (const char* part : {"--help", "--version", "PRINT FILE", "man orivane-comspec"}) {
+    EXPECT_NE(help.output.find(part), std::string::npos) << part << " in: " << help.output;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.output.find('\n', start)) != std::string::npos;) {
+    EXPECT_LE(end - start, 79u) << help.output.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(support::RunProgram({kComspec, "--help"}, {}, "/").exitStatus, 0);
+
+  const support::ProgramResult version = standIns.Run({"--version"});
+  const support::ProgramResult orivanes =
+      support::RunProgram({std::string(ORIVANE_BUILD_DIR) + "/orivane", "--version"});
+  EXPECT_EQ(version.exitStatus, 0) << version.output;
+  ASSERT_TRUE(orivanes.output.starts_with("orivane ")) << orivanes.output;
+  EXPECT_EQ(version.output, "orivane-comspec" + orivanes.output.substr(7));
+  EXPECT_NE(version.output.find("\nCopyright (C) 2"), std::string::npos) << version.output;
+}
 
 // File names are only ever names: the title is the name as typed, whatever it holds.
 TEST(ComspecNames, ReachLpAsTheTitleUnchanged) {
@@ -381,10 +447,11 @@ TEST_P(ComspecRoute, IsThePictureWhereTheDriverTakesAPdf) {
     EXPECT_TRUE(!input.empty() && !input.starts_with("%PDF-")) << "text";
     const std::string fellBack =
         "PRINT: the banner could not be drawn as a PDF: " + why + "; printing it as text\n";
-    EXPECT_EQ(result.output.find(fellBack) != std::string::npos, c.picture) << result.output;
+    EXPECT_EQ(Unwrapped(result.output).find(fellBack) != std::string::npos, c.picture)
+        << result.output;
   }
   if (c.warning) {
-    EXPECT_NE(result.output.find(c.warning), std::string::npos) << result.output;
+    EXPECT_NE(Unwrapped(result.output).find(c.warning), std::string::npos) << result.output;
   }
 }
 
@@ -394,8 +461,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ComspecRoute,
     testing::Values(
         RouteCase{"PictureByDefault", {"ORIVANE_PRINT_AS="}, "copies=1", kA4Driver, true, nullptr},
-        RouteCase{"PictureAskedFor", {"ORIVANE_PRINT_AS=PDF"}, "copies=1", kA4Driver, true,
-                  nullptr},
+        RouteCase{
+            "PictureAskedFor", {"ORIVANE_PRINT_AS=PDF"}, "copies=1", kA4Driver, true, nullptr},
         RouteCase{"TextAskedFor", {}, "copies=1", kA4Driver, false, nullptr},
         RouteCase{"UnknownSettingWarnedOfThenThePicture",
                   {"ORIVANE_PRINT_AS=txt"},
@@ -432,9 +499,9 @@ TEST_P(ComspecOutOfRange, AreTheUsersAndTheLayoutGoesWithoutThem) {
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(support::ReadFile(standIns.dir / "lp-args"),
             LpArguments("B.BAN") + c.layout + kTextFile);
-  EXPECT_NE(
-      result.output.find(std::string("PRINT: ") + c.warning + "; the layout goes without it\n"),
-      std::string::npos)
+  EXPECT_NE(Unwrapped(result.output)
+                .find(std::string("PRINT: ") + c.warning + "; the layout goes without it\n"),
+            std::string::npos)
       << result.output;
 }
 

@@ -84,20 +84,7 @@ class StandIns {
 
 using Spooler = StandIns::Spooler;
 
-// What the interpreter said with each message on one line: a long one goes on in lines indented
-// by two blanks, which join it again here.
-std::string Unwrapped(const std::string& output) {
-  std::string joined;
-  for (std::size_t at = 0; at < output.size(); ++at) {
-    if (output.compare(at, 3, "\n  ") == 0 && at + 3 < output.size() && output[at + 3] != ' ') {
-      joined += ' ';
-      at += 2;
-    } else {
-      joined += output[at];
-    }
-  }
-  return joined;
-}
+using support::Unwrapped;
 
 struct ComspecCase {
   const char* name;

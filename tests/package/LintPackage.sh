@@ -9,7 +9,10 @@ if [ ! -f "$deb" ]; then
   echo "no package at $deb"
   exit 1
 fi
-said=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>&1)
+# lintian keeps files of its own in TMPDIR, and leaves some there: in one of the test's, removed.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+said=$(TMPDIR=$work lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>&1)
 status=$?
 # lintian says it would rather not run as root; that line is no finding.
 findings=$(printf '%s\n' "$said" | grep -v -x -e 'running with root privileges is not recommended!' -e '')

@@ -95,7 +95,7 @@ newest=$(dpkg-parsechangelog -l "$tree/changelog" -S Version) ||
   fail "dpkg-parsechangelog cannot read the changelog"
 [ "$newest" = "$version" ] || fail "the changelog's newest entry is $newest, not $version"
 releases=$(grep -c '^## [0-9U]' "$changelog")
-entries=$(dpkg-parsechangelog -l "$tree/changelog" --all -S Version | wc -l)
+entries=$(dpkg-parsechangelog -l "$tree/changelog" --all --format rfc822 | grep -c '^Version: ')
 [ "$entries" -eq "$releases" ] ||
   fail "the changelog has $entries entries, CHANGELOG.md $releases releases"
 gzip -dc "$tree/usr/share/doc/orivane/README.md.gz" | sed -n 1p | grep -qx '# Orivane' ||

@@ -119,6 +119,9 @@ TEST(SignalsPassedOn, ReachTheProgramThenTheCallersHandler) {
         const bool noneAfter = next.kind == ProgramEnd::kInterrupted &&
                                !std::filesystem::exists(dir.Path() / "after-ran");
         std::fprintf(stderr, "passed on %d, none after %d\n", passedOn, noneAfter);
+        // The death test's process made a directory of its own, which _Exit would leave behind.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir.Path(), ignored);
         std::_Exit(passedOn && noneAfter ? 0 : 1);
       },
       testing::ExitedWithCode(0), "passed on 1, none after 1");

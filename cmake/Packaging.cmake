@@ -15,7 +15,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vertical text banners in the style of the
 set(CPACK_PACKAGE_DESCRIPTION
   "Orivane draws a line of text as a banner file in which every character is a
 large 8x8-font letter, turned a quarter turn so the text runs down the page,
-24, 48 or 72 characters wide, and hands it to the CUPS spooler.
+with letters 24, 48 or 72 columns wide, and hands it to the CUPS spooler.
 
 On a terminal it asks for the fill character, the scale, the file name and
 the text on an 80x25 PC text screen; from a shell or a script it takes them

@@ -12,12 +12,19 @@
 // heard_ms: the tones the device got, each as measured in the recording or file; whole: 1 when
 // every tone is there at its full length (within 1 ms) and pitch.
 //
+// BM_EndingWithTheSoundServerStopped: the same server stopped (SIGSTOP) before the run's first
+// tone, ESC at the first prompt. Arg 0 sends SIGTERM once the ending shows: sigterm_exit_s is from
+// the signal to the end of the process (goal: below 0.1 s). Arg 1 lets the run end by itself:
+// exit_delay_s as above (the device's open is given up after 1 s, then the bell sounds the
+// tones).
+//
 // Arg 0 of the null sink: 0 records the monitor in short blocks, which keeps the sink mixing in
 // short blocks as a sound card does; 1 records in the default (two-second) blocks, so the idle
 // sink has mixed up to two seconds ahead when the run's first tone comes, and that tone waits for
 // it (a null sink cannot take back what it has mixed).
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -188,6 +195,46 @@ BENCHMARK(BM_EndingThroughPulseNullSink)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);
+
+void BM_EndingWithTheSoundServerStopped(benchmark::State& state) {
+  const bool sigterm = state.range(0) == 0;
+  PulseNullSink server;
+  if (!server.Ready()) return state.SkipWithError(server.Failure().c_str());
+  if (!server.StartRecording()) return state.SkipWithError(server.Failure().c_str());
+  if (!server.Freeze()) return state.SkipWithError("the server did not stop");
+  double total = 0;
+  double worst = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    TemporaryDirectory dir;
+    PtySession session(
+        {.env = server.ClientEnvironment({"ORIVANE_SOUND=auto"}), .workDir = dir.Path()});
+    if (!AtFirstKeyWait(session)) return state.SkipWithError("no first screen");
+    session.Send("\x1b");
+    if (!session.WaitUntil([&] { return session.Screen().Contains("Operator Aborted!"); }, 10s)) {
+      return state.SkipWithError("no ending message");
+    }
+    const auto from = Clock::now();
+    if (sigterm) session.Signal(SIGTERM);
+    const auto ended = EndOf(session.Pid());
+    if (!session.WaitForExit(10s)) return state.SkipWithError("did not end");
+    const double took =
+        Seconds(ended - from) - (sigterm ? 0.0 : Speaker::kBeep.seconds + Speaker::kTickSeconds);
+    total += took;
+    worst = std::max(worst, took);
+    ++runs;
+    state.SetIterationTime(Seconds(ended - from));
+  }
+  state.counters[sigterm ? "sigterm_exit_s" : "exit_delay_s"] = total / std::max(runs, 1);
+  state.counters[sigterm ? "worst_sigterm_exit_s" : "worst_exit_delay_s"] = worst;
+}
+BENCHMARK(BM_EndingWithTheSoundServerStopped)
+    ->ArgName("by_itself")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 void BM_EndingThroughAlsaFilePlugin(benchmark::State& state) {
   const Ending& ending = kEndings[state.range(0)];

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/EscDelay.h"
 #include "charset/CharsetChoice.h"
 #include "console/EndOfRun.h"
+#include "console/LeftBehind.h"
 #include "errors/ProblemReport.h"
 #include "sound/BellSink.h"
 #include "sound/SoundChoice.h"
@@ -163,12 +165,12 @@ class SpeakerSignalMask {
 // tone sounds (or rings the bell) after it.
 void StartConsole(TerminalSession& session, std::optional<Console>& console,
                   TerminalBackend& backend, const CursorState& found, bool linuxConsole,
-                  std::string& soundProblem) {
+                  const std::shared_ptr<SoundNotes>& soundNotes) {
   {
     const SpeakerSignalMask mask(session);
     console.emplace(backend,
                     MakeToneSink(SoundChoiceFrom(std::getenv("ORIVANE_SOUND")), STDOUT_FILENO,
-                                 linuxConsole, &soundProblem),
+                                 linuxConsole, soundNotes),
                     found);
   }
   session.Changed([&console] { console->GetSpeaker().Stop(); });
@@ -180,26 +182,31 @@ void StartConsole(TerminalSession& session, std::optional<Console>& console,
 // The terminal's cursor as the user had it: what the terminal says of it is given back, whenever
 // its answer comes.
 void FollowTheCursor(TerminalBackend& backend, CursorGiveBack& cursor, Painter& painter) {
-  painter.SetShapeGiveBack(cursor.Shape());
   backend.SetReplyHandler([&cursor, &painter](const TerminalReply& reply) {
     cursor.Take(reply);
-    painter.SetShapeGiveBack(cursor.Shape());
+    painter.SetShapeGiveBack(cursor.ShapeBack());
   });
 }
 
 // Asks the terminal about its cursor before the first frame; then gives the cursor a colour that
-// shows on the screen where the terminal's own can be given back, on every way out, a crash's
-// too.
+// shows on the screen where the terminal's own would not and can be given back, on every way
+// out, a crash's too.
 void AskAboutTheCursor(TerminalSession& session, Terminal& terminal, TerminalBackend& backend,
-                       const CursorGiveBack& cursor, const Painter& painter, Keyboard& keyboard,
+                       CursorGiveBack& cursor, const Painter& painter, Keyboard& keyboard,
                        bool linuxConsole) {
   backend.Ask(keyboard, cursor.Question(), TerminalBackend::kAnswerWait);
+  const std::string runColor = cursor.ChangeColor();
   terminal_signals::SetCrashRestore(CrashRestore(painter, cursor.ColorBack(), linuxConsole));
-  const std::string runColor = cursor.RunColor();
   if (runColor.empty()) return;
   terminal.Write(runColor);
   session.Changed([&terminal, &cursor] { terminal.Write(cursor.ColorBack()); },
                   [&terminal, runColor] { terminal.Write(runColor); });
+}
+
+// The terminal as its own variables name it, for what its cursor's reset does.
+KnownTerminal TerminalFromVariables() {
+  return TerminalFromEnvironment(std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
+                                 std::getenv("TMUX"), std::getenv("STY"));
 }
 
 // How the run ended; whatever it was, the terminal is given back before anything comes of it.
@@ -235,7 +242,9 @@ void SayProblems(const TerminalSession& session, const Terminal& terminal) {
 
 }  // namespace
 
-int HostOnTerminal(const std::function<int(Console&)>& run) {
+namespace {
+
+int HostOnTerminalWithThreads(const std::function<int(Console&)>& run) {
   const std::optional<TerminfoEntry> entry = UsableTerminal();
   if (!entry) return 1;
   const std::optional<TerminalCharset> charset = UsableCharset(entry->lineDrawing);
@@ -245,15 +254,19 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   const CursorState found = FoundCursor();
   Painter painter(entry->traits, found.shape, *charset);
+  // Until the terminal says more, its shape is one the run can give back only where its reset
+  // is known to do that.
+  CursorGiveBack cursor(entry->traits.cursorStyle, entry->cursor, TerminalFromVariables());
+  painter.SetShapeGiveBack(cursor.ShapeBack());
   KeyDecoder decoder(EscDelayFromEnvironment(std::getenv("ESCDELAY")), *charset);
   for (const auto& [sequence, key] : entry->keys) decoder.AddSequence(sequence, key);
 
   // Ended explicitly below, while everything its undos refer to is still there.
   TerminalSession session;
   TerminalBackend backend(terminal, painter, decoder, session);
-  // Set by the speaker's thread, read once the session's end has stopped it; it outlives the
-  // console and so the thread.
-  std::string soundProblem;
+  // Noted by the sound's threads, said once the terminal is given back; those threads are never
+  // waited for beyond the speaker's stop.
+  const auto soundNotes = std::make_shared<SoundNotes>();
   std::optional<Console> console;
 
   GuardSignals(session, terminal, painter, linuxConsole);
@@ -263,12 +276,11 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
   }
   IgnoreFileSizeSignal(session);
   ShowStartSequence(session, terminal, painter, console, linuxConsole);
-  StartConsole(session, console, backend, found, linuxConsole, soundProblem);
+  StartConsole(session, console, backend, found, linuxConsole, soundNotes);
   // Only now: a resize before the handlers were in would have gone unseen.
   const WindowSize size = terminal.Size();
   painter.SetWindowSize(size.rows, size.columns);
 
-  CursorGiveBack cursor(entry->traits.cursorStyle, entry->cursor);
   FollowTheCursor(backend, cursor, painter);
   const Outcome outcome = RunGuarded(
       [&](Console& running) {
@@ -279,11 +291,23 @@ int HostOnTerminal(const std::function<int(Console&)>& run) {
       *console);
   session.End();
   SayProblems(session, terminal);
-  if (!soundProblem.empty())
-    ReportProblem("ORIVANE_SOUND=alsa, but there is no sound: " + soundProblem);
+  for (const std::string& line : soundNotes->Lines()) ReportProblem(line);
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (outcome.signal != 0) terminal_signals::RaiseAgain(outcome.signal);
   return outcome.status;
+}
+
+}  // namespace
+
+int HostOnTerminal(const std::function<int(Console&)>& run) {
+  const int status = HostOnTerminalWithThreads(run);
+  // A thread stuck in a library may hold what that library's exit handlers wait for: with one
+  // left behind the process ends here, its output written, without them.
+  if (ThreadLeftBehind()) {
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  return status;
 }
 
 }  // namespace orivane

@@ -3,25 +3,45 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/LeftBehind.h"
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 
 namespace orivane {
 
 Speaker::Speaker(std::unique_ptr<ToneSink> sink, std::function<void()> toneDone)
-    : sink_(std::move(sink)), toneDone_(std::move(toneDone)), worker_([this] { Work(); }) {}
+    : shared_(std::make_shared<Shared>()) {
+  shared_->sink = std::move(sink);
+  shared_->toneDone = std::move(toneDone);
+  worker_ = std::thread([shared = shared_] { Work(*shared); });
+}
 
 Speaker::~Speaker() { Stop(); }
 
-void Speaker::Stop() {
+bool Speaker::Stop() {
+  Shared& shared = *shared_;
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
+    std::lock_guard lock(shared.mutex);
+    shared.stopping = true;
+    shared.queue.clear();
   }
-  interrupt_.Cancel();
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  shared.interrupt.Cancel();
+  shared.changed.notify_all();
+  // A `toneDone` under way ends soon (it only wakes the caller); none starts after this.
+  { const std::lock_guard callback(shared.callback); }
+  if (!worker_.joinable()) return true;
+  bool finished = false;
+  {
+    std::unique_lock lock(shared.mutex);
+    finished = shared.changed.wait_for(lock, kStopWait, [&shared] { return shared.finished; });
+  }
+  if (finished) {
+    worker_.join();
+  } else {
+    worker_.detach();
+    NoteThreadLeftBehind();
+  }
+  return finished;
 }
 
 std::optional<Tone> Speaker::ToneFor(int frequency, double durationTicks) {
@@ -46,8 +66,8 @@ void Speaker::PlayTone(int frequency, double durationTicks) {
 void Speaker::Play(const Tone& tone) { Enqueue(Queued{tone, Source::kOwn}); }
 
 void Speaker::Silence() {
-  std::lock_guard lock(mutex_);
-  if (!queue_.empty()) interrupt_.Cancel();
+  std::lock_guard lock(shared_->mutex);
+  if (!shared_->queue.empty()) shared_->interrupt.Cancel();
 }
 
 void Speaker::RefusalBeep() { Offer(Source::kRefusal); }
@@ -55,10 +75,10 @@ void Speaker::RefusalBeep() { Offer(Source::kRefusal); }
 void Speaker::EchoBeep() { Offer(Source::kEcho); }
 
 void Speaker::Offer(Source source) {
-  std::lock_guard lock(mutex_);
-  if (queue_.size() >= kQueueLimit) return;
-  queue_.push_back(Queued{kBeep, source});
-  changed_.notify_all();
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->queue.size() >= kQueueLimit) return;
+  shared_->queue.push_back(Queued{kBeep, source});
+  shared_->changed.notify_all();
 }
 
 void Speaker::DropRefusals() {
@@ -70,62 +90,70 @@ void Speaker::DropKeyBeeps() {
 }
 
 void Speaker::DropWaiting(bool (*dropped)(Source)) {
-  std::lock_guard lock(mutex_);
-  if (queue_.size() < 2) return;
+  std::lock_guard lock(shared_->mutex);
+  std::deque<Queued>& queue = shared_->queue;
+  if (queue.size() < 2) return;
   // The front one has started.
   const auto kept =
-      std::remove_if(std::next(queue_.begin()), queue_.end(),
+      std::remove_if(std::next(queue.begin()), queue.end(),
                      [dropped](const Queued& queued) { return dropped(queued.source); });
-  queue_.erase(kept, queue_.end());
-  changed_.notify_all();
+  queue.erase(kept, queue.end());
+  shared_->changed.notify_all();
 }
 
 bool Speaker::HasRoom() const {
-  std::lock_guard lock(mutex_);
-  return queue_.size() < kQueueLimit;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->queue.size() < kQueueLimit;
 }
 
 bool Speaker::Idle() const {
-  std::lock_guard lock(mutex_);
-  return queue_.empty();
+  std::lock_guard lock(shared_->mutex);
+  return shared_->queue.empty();
 }
 
 void Speaker::Enqueue(const Queued& queued) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.size() < kQueueLimit; });
-  queue_.push_back(queued);
-  changed_.notify_all();
+  Shared& shared = *shared_;
+  std::unique_lock lock(shared.mutex);
+  shared.changed.wait(lock, [&shared] { return shared.queue.size() < kQueueLimit; });
+  shared.queue.push_back(queued);
+  shared.changed.notify_all();
 }
 
 void Speaker::Drain() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty(); });
+  Shared& shared = *shared_;
+  std::unique_lock lock(shared.mutex);
+  shared.changed.wait(lock, [&shared] { return shared.queue.empty(); });
 }
 
-void Speaker::Work() {
-  std::unique_lock lock(mutex_);
+void Speaker::Work(Shared& shared) {
+  std::unique_lock lock(shared.mutex);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_) break;
-    const Tone tone = queue_.front().tone;
-    interrupt_.Reset();
+    shared.changed.wait(lock, [&shared] { return shared.stopping || !shared.queue.empty(); });
+    if (shared.stopping) break;
+    const Tone tone = shared.queue.front().tone;
+    shared.interrupt.Reset();
     lock.unlock();
-    sink_->Play(tone, interrupt_);
+    shared.sink->Play(tone, shared.interrupt);
     lock.lock();
-    if (queue_.size() == 1) {
+    if (shared.queue.size() == 1) {
       // The last tone has sounded: quiet the device before anyone waiting in Drain goes on.
       lock.unlock();
-      sink_->Quiet();
+      shared.sink->Quiet();
       lock.lock();
     }
-    if (!queue_.empty()) queue_.pop_front();
-    changed_.notify_all();
-    if (toneDone_) {
+    if (!shared.queue.empty()) shared.queue.pop_front();
+    shared.changed.notify_all();
+    if (shared.toneDone && !shared.stopping) {
+      // Taken before `stopping` can be set: Stop waits for this call, and none follows it.
+      std::unique_lock callback(shared.callback);
       lock.unlock();
-      toneDone_();
+      shared.toneDone();
+      callback.unlock();
       lock.lock();
     }
   }
+  shared.finished = true;
+  shared.changed.notify_all();
 }
 
 }  // namespace orivane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,10 +14,13 @@
 namespace orivane {
 
 // The PC speaker: a queue of at most 32 tones that one worker thread sounds one after the other
-// while the program goes on.
+// while the program goes on. The worker keeps what it uses (the sink, the queue) alive on its
+// own, so that Stop can leave behind a worker that does not come back from its sink.
 class Speaker {
  public:
   static constexpr std::size_t kQueueLimit = 32;
+  // How long Stop waits for the worker to come back from the tone it is sounding.
+  static constexpr std::chrono::milliseconds kStopWait{40};
   static constexpr double kTickSeconds = 65536.0 / 1193182.0;
   static constexpr Tone kBeep{799.7, 0.247};
 
@@ -50,8 +54,11 @@ class Speaker {
 
   bool HasRoom() const;
   bool Idle() const;
-  // Silences the speaker for good and ends its thread; tones still queued are dropped.
-  void Stop();
+  // Silences the speaker for good and ends its thread; tones still queued are dropped. A worker
+  // that has not come back from its sink within kStopWait is left to end on its own (with the
+  // process, at worst): the caller goes on, and `toneDone` is never called again. True when the
+  // worker ended.
+  bool Stop();
   // Returns once every queued tone has sounded.
   void Drain();
 
@@ -62,20 +69,27 @@ class Speaker {
     Tone tone;
     Source source = Source::kOwn;
   };
+  // What the worker shares with the speaker, and keeps when it is left behind.
+  struct Shared {
+    std::unique_ptr<ToneSink> sink;
+    std::function<void()> toneDone;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Queued> queue;  // the front one is sounding
+    bool stopping = false;
+    bool finished = false;  // the worker has left its loop
+    ToneInterrupt interrupt;
+    // Held while `toneDone` runs; once Stop has held it with `stopping` set, no call follows.
+    std::mutex callback;
+  };
   void Enqueue(const Queued& queued);
   // Queues the beep of a key where there is room, else leaves it out.
   void Offer(Source source);
   // Drops the tones not yet sounding that `dropped` says of their source.
   void DropWaiting(bool (*dropped)(Source));
-  void Work();
+  static void Work(Shared& shared);
 
-  std::unique_ptr<ToneSink> sink_;
-  const std::function<void()> toneDone_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Queued> queue_;  // the front one is sounding
-  bool stopping_ = false;
-  ToneInterrupt interrupt_;
+  std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };
 

@@ -6,8 +6,15 @@ void ToneInterrupt::Cancel() {
   {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
+    if (relay_) relay_();
   }
   wake_.notify_all();
+}
+
+void ToneInterrupt::Relay(std::function<void()> relay) {
+  std::lock_guard lock(mutex_);
+  relay_ = std::move(relay);
+  if (cancelled_ && relay_) relay_();
 }
 
 void ToneInterrupt::Reset() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace orivane {
@@ -22,11 +23,16 @@ class ToneInterrupt {
   bool Cancelled() const;
   // Waits for the given time; true when cut short.
   bool WaitFor(std::chrono::duration<double> time);
+  // For a sink that waits on something of its own: `relay` is called on Cancel (at once when
+  // the tone is cut short already) until it is replaced, by an empty one at the latest before
+  // the sink's Play returns. It runs with the interrupt's lock held, so it must not call back.
+  void Relay(std::function<void()> relay);
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool cancelled_ = false;
+  std::function<void()> relay_;
 };
 
 // Where tones go. Play returns once the tone has sounded (or was cut short).

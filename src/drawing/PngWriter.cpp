@@ -27,6 +27,9 @@ void FlushNothing(png_structp) {}
 
 void QuietWarning(png_structp, png_const_charp) {}
 
+// Without it libpng writes its own words to standard error; what failed is said by the caller.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 bool Begin(Png& png, FdSink& sink, png_uint_32 width, png_uint_32 length, int dpi) {
   if (setjmp(png_jmpbuf(png.png))) return false;
   png_set_write_fn(png.png, &sink, WriteBytes, FlushNothing);
@@ -71,7 +74,7 @@ WriteProblem WritePng(const std::vector<std::string>& lines, const BannerGrid& g
   const double perPoint = dpi / 72.0;
 
   Png png;
-  png.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+  png.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (png.png != nullptr) png.info = png_create_info_struct(png.png);
   if (png.info == nullptr) {
     png_destroy_write_struct(&png.png, nullptr);

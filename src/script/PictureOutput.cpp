@@ -5,16 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"
 #include "spooler/BannerFileLines.h"
 #include "spooler/RegularFile.h"
@@ -34,11 +37,14 @@ PictureFormat PictureFormatOf(Format format) {
   }
 }
 
-// The file that was being written, taken away so that what is left of it never looks whole.
-// Through a link it is the file the link leads to that was written.
-bool RemoveBegun(const std::string& name) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
-  return ::unlink(real ? real.get() : name.c_str()) == 0;
+// Pictures of bytes a terminal would take as its own controls.
+bool IsBinary(Format format) { return format == Format::kPdf || format == Format::kPng; }
+
+Failure ForTerminal(Format format) {
+  const std::string name(format == Format::kPdf ? "pdf" : "png");
+  return Failure{"a " + name + " is not written to a terminal: give -o NAME." + name +
+                     ", or send standard output to a file or a program",
+                 true};
 }
 
 }  // namespace
@@ -56,34 +62,70 @@ std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& o
   return lines.Finish();
 }
 
-Result<std::vector<std::string>> ReadBannerLines(const std::string& name) {
-  const std::string shown = ShellQuoted(name);
-  const RegularFile opened = OpenRegularFile(name);
-  if (opened.kind != nullptr) {
-    return Failure{shown + ": it is " + opened.kind + ", not a regular file"};
+Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
+  const bool fromInput = *options.from == "-";
+  const std::string shown = fromInput ? "standard input" : ShellQuoted(*options.from);
+  int fd = STDIN_FILENO;
+  if (!fromInput) {
+    const RegularFile opened = OpenRegularFile(*options.from);
+    if (opened.kind != nullptr) {
+      return Failure{shown + ": it is " + opened.kind + ", not a regular file"};
+    }
+    if (opened.fd < 0) return Failure{SystemFailure(shown, opened.error)};
+    fd = opened.fd;
   }
-  if (opened.fd < 0) return Failure{SystemFailure(shown, opened.error)};
-  const int fd = opened.fd;
-  // Split as the spooler splits the file it prints: only CR LF ends a line.
+  // Closed on every way out, standard input excepted.
+  const std::unique_ptr<int, void (*)(int*)> closing(&fd, [](int* held) {
+    if (*held != STDIN_FILENO) ::close(*held);
+  });
+
+  struct stat source {};
+  if (::fstat(fd, &source) != 0) return Failure{SystemFailure(shown, errno)};
+  struct stat output {};
+  if (options.output != "-" && ::stat(options.output.c_str(), &output) == 0 &&
+      output.st_dev == source.st_dev && output.st_ino == source.st_ino) {
+    return Failure{"-o " + ShellQuoted(options.output) +
+                       " is the banner file --from reads: give the picture a name of its own",
+                   true};
+  }
+  const std::string tooLarge = " is larger than the largest banner file, " +
+                               std::to_string(kLargestBannerFile) +
+                               " bytes (32767 characters at scale 3 with a fill of two bytes)";
+  if (S_ISREG(source.st_mode) && static_cast<std::uint64_t>(source.st_size) > kLargestBannerFile) {
+    return Failure{shown + tooLarge};
+  }
+
+  // Split as the spooler splits the file it prints: only CR LF ends a line. Read to the bound and
+  // no further, whatever the file has become since it was measured, or standard input holds.
   BannerFileLines lines;
+  std::uint64_t total = 0;
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      return Failure{SystemFailure(shown, error)};
-    }
+    if (got < 0) return Failure{SystemFailure(shown, errno)};
     if (got == 0) break;
+    total += static_cast<std::uint64_t>(got);
+    if (total > kLargestBannerFile) return Failure{shown + tooLarge};
     lines.Feed({buffer, static_cast<std::size_t>(got)});
   }
-  ::close(fd);
   return lines.Finish();
 }
 
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines) {
+std::string TitleOfText(const Bytes& text) {
+  constexpr std::size_t kShownCharacters = 40;
+  GlyphTextConverter glyphs(TerminalCharset(), "\u266A\u25D9");
+  std::string title = glyphs.Convert(std::string_view(text).substr(0, kShownCharacters));
+  return title + glyphs.Finish();
+}
+
+PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines,
+                                 std::string textTitle) {
   PictureRequest request;
+  // A file's document is called as the file is; one written to standard output as its text is.
+  const std::string& named = options.output != "-" ? options.output : options.from.value_or("-");
+  request.title = named != "-" ? named.substr(named.rfind('/') + 1) : std::move(textTitle);
+  if (request.title.empty()) request.title = "orivane";
   request.format = PictureFormatOf(OutputFormat(options));
   request.lines = std::move(lines);
   request.solid = options.solid;
@@ -101,30 +143,30 @@ PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::
   return request;
 }
 
+Result<> CheckNotForTerminal(const ScriptOptions& options) {
+  const Format format = OutputFormat(options);
+  const bool toStandardOutput = options.output == "-" && (!options.print || options.outputGiven);
+  if (IsBinary(format) && toStandardOutput && ::isatty(STDOUT_FILENO) == 1) {
+    return ForTerminal(format);
+  }
+  return {};
+}
+
 Result<> WritePicture(const ScriptOptions& options, const PictureRequest& request) {
   const PictureOutcome possible = CheckPicture(request);
   if (!possible.drawn) return Failure{possible.problem, possible.refused};
 
-  const bool toFile = options.output != "-";
-  const std::string shown = toFile ? ShellQuoted(options.output) : "standard output";
-  int fd = STDOUT_FILENO;
-  if (toFile) {
-    fd = OpenOutputFile(options.output);
-    if (fd < 0) return Failure{SystemFailure(shown, errno)};
+  Result<OutputFile> file = OutputFile::Open(options.output);
+  if (!file) return file.Failed();
+  const Format format = OutputFormat(options);
+  if (IsBinary(format) && file->IsTerminal()) return ForTerminal(format);
+  const PictureOutcome drawn = DrawPicture(request, file->Fd());
+  if (!drawn.drawn) {
+    const std::string why = drawn.writeError != 0 ? SystemFailure(file->Shown(), drawn.writeError)
+                                                  : file->Shown() + ": " + drawn.problem;
+    return Failure{why + file->Abandon()};
   }
-  PictureOutcome drawn = DrawPicture(request, fd);
-  if (toFile && ::close(fd) != 0 && drawn.drawn) {
-    drawn = {false, {}, false, errno};
-  }
-  if (drawn.drawn) return {};
-  std::string why = drawn.writeError != 0 ? SystemFailure(shown, drawn.writeError)
-                                          : shown + ": " + drawn.problem;
-  struct stat status {};
-  if (toFile && ::stat(options.output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-    why += RemoveBegun(options.output) ? " (the unfinished " + shown + " is removed)"
-                                       : " (the unfinished " + shown + " could not be removed)";
-  }
-  return Failure{why};
+  return file->Finish();
 }
 
 }  // namespace orivane

@@ -13,14 +13,23 @@ namespace orivane {
 // The banner's lines of bytes, as the banner file holds them, each without its line end: of a
 // text, rendered as the options say, or read back from a banner file.
 std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options);
-Result<std::vector<std::string>> ReadBannerLines(const std::string& name);
+// The file --from names, or standard input for "-": no larger than the largest banner file the
+// interactive run can write, and not the file -o names, which the picture would replace.
+Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options);
 
-// What the options ask to be drawn of `lines`.
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines);
+// What a document made of `text` is called: its first characters, as the screen shows them.
+std::string TitleOfText(const Bytes& text);
 
-// Draws the picture into the options' output (a file opened as the shell's > opens one, or
-// standard output). What cannot be drawn is a usage failure, told before anything is created; a
-// regular file begun and not finished is removed, and the failure says so.
+// What the options ask to be drawn of `lines`, called `textTitle` unless it goes to a file.
+PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines,
+                                 std::string textTitle);
+
+// A usage failure when the options would write binary to a terminal, as standard output stands.
+Result<> CheckNotForTerminal(const ScriptOptions& options);
+
+// Draws the picture into the options' output (see OutputFile). What cannot be drawn is a usage
+// failure, told before anything is created; a failure leaves no part of the picture behind, and
+// says what is left.
 Result<> WritePicture(const ScriptOptions& options, const PictureRequest& request);
 
 }  // namespace orivane

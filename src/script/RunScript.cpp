@@ -102,25 +102,16 @@ Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& o
   return output.Flush(true);
 }
 
-std::string Holds(std::size_t bytes) {
-  return bytes == 1 ? "1 byte" : std::to_string(bytes) + " bytes";
-}
-
-// Writes the banner to a named file; the failure says what it holds when a write fails.
-Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptions& options,
-                   std::unique_ptr<GlyphTextConverter> encoder) {
-  const std::string shown = ShellQuoted(name);
-  const int fd = OpenOutputFile(name);
-  if (fd < 0) return Failure{SystemFailure(shown, errno)};
-  BannerOutput output(fd, shown, std::move(encoder));
-  const Result<> rendered = Render(text, options, output);
-  const int closeError = ::close(fd) == 0 ? 0 : errno;
-  if (!rendered) {
-    return Failure{rendered.Why() + " (" + shown + " holds " + Holds(output.Written()) +
-                   " of the banner)"};
+// Writes the banner where `name` says (see OutputFile); a failure says what is left there.
+Result<> WriteBanner(const std::string& name, const Bytes& text, const ScriptOptions& options,
+                     std::unique_ptr<GlyphTextConverter> encoder) {
+  Result<OutputFile> file = OutputFile::Open(name);
+  if (!file) return file.Failed();
+  BannerOutput output(file->Fd(), file->Shown(), std::move(encoder));
+  if (Result<> rendered = Render(text, options, output); !rendered) {
+    return Failure{rendered.Why() + file->Abandon()};
   }
-  if (closeError != 0) return Failure{SystemFailure(shown, closeError)};
-  return {};
+  return file->Finish();
 }
 
 // The print job's title: the banner file's name, as `orivane-comspec /C PRINT NAME` titles one,
@@ -129,11 +120,7 @@ Result<> WriteFile(const std::string& name, const Bytes& text, const ScriptOptio
 // the text's reading has already made a blank, would show as its two glyphs, not end the line).
 std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
   if (options.output != "-") return options.output;
-  constexpr std::size_t kShownCharacters = 40;
-  GlyphTextConverter glyphs(TerminalCharset(), "\u266A\u25D9");
-  std::string title = "orivane: ";
-  title += glyphs.Convert(std::string_view(text).substr(0, kShownCharacters));
-  return title + glyphs.Finish();
+  return "orivane: " + TitleOfText(text);
 }
 
 // Prints the banner from its own bytes, rendered again into a passing file of the spooler's in
@@ -188,38 +175,35 @@ Result<Encoder> EncoderFor(Format format, const LineDrawing& lineDrawing) {
 Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset,
                     const LineDrawing& lineDrawing) {
   const Format format = OutputFormat(options);
+  // Refused before standard input is read: it may be the same terminal.
+  if (Result<> notForTerminal = CheckNotForTerminal(options); !notForTerminal) {
+    return notForTerminal;
+  }
   if (options.from) {
-    Result<std::vector<std::string>> lines = ReadBannerLines(*options.from);
+    Result<std::vector<std::string>> lines = ReadBannerLines(options);
     if (!lines) return lines.Failed();
-    return WritePicture(options, PictureRequestFor(options, std::move(*lines)));
+    return WritePicture(options, PictureRequestFor(options, std::move(*lines), {}));
   }
 
   // The whole text is read and checked before anything is created or written.
   const Result<Bytes> text = ReadText(options.texts, charset);
   if (!text) return text.Failed();
 
-  const bool toStandardOutput = options.output == "-";
-  if (IsPicture(format) && (!options.print || options.outputGiven)) {
-    if (Result<> drawn = WritePicture(options, PictureRequestFor(options, BannerLinesOf(*text, options)));
-        !drawn) {
-      return drawn;
+  if (!options.print || options.outputGiven) {
+    if (IsPicture(format)) {
+      Result<> drawn = WritePicture(
+          options, PictureRequestFor(options, BannerLinesOf(*text, options), TitleOfText(*text)));
+      if (!drawn) return drawn;
+    } else {
+      // A terminal's line drawing serves only what is shown on it.
+      Result<Encoder> encoder =
+          EncoderFor(format, options.output == "-" ? lineDrawing : LineDrawing());
+      if (!encoder) return encoder.Failed();
+      if (Result<> written = WriteBanner(options.output, *text, options, std::move(*encoder));
+          !written) {
+        return written;
+      }
     }
-    if (!options.print) return {};
-    return Print(*text, options);
-  }
-
-  if (!toStandardOutput) {
-    Result<Encoder> encoder = EncoderFor(format, {});
-    if (!encoder) return encoder.Failed();
-    if (Result<> written = WriteFile(options.output, *text, options, std::move(*encoder));
-        !written) {
-      return written;
-    }
-  } else if (!options.print || options.outputGiven) {
-    Result<Encoder> encoder = EncoderFor(format, lineDrawing);
-    if (!encoder) return encoder.Failed();
-    BannerOutput output(STDOUT_FILENO, "standard output", std::move(*encoder));
-    if (Result<> shown = Render(*text, options, output); !shown) return shown;
   }
   if (!options.print) return {};
   return Print(*text, options);
@@ -256,6 +240,7 @@ int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
   const Result<ScriptOptions> options = ParseScriptOptions(argc, argv, charset);
   if (!options) return UsageError(options.Why());
   if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
+  for (const std::string& warning : options->setAside) ReportProblem(warning);
   return StatusOf(MakeBanner(*options, charset, lineDrawing));
 }
 

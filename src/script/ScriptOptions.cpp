@@ -137,12 +137,93 @@ Result<int> ReadDpi(std::string_view argument) {
   return dpi;
 }
 
-// What only a picture has, said of a banner written as text or as the banner file.
-Result<> CheckForPicture(const ScriptOptions& options) {
-  if (IsPicture(OutputFormat(options))) return {};
-  const std::string needs = " draws a picture: give --format=pdf, svg or png, or -o NAME.pdf";
-  if (options.solid) return Failure{std::string(*options.solid ? "--solid" : "--no-solid") + needs};
-  if (options.from) return Failure{"--from" + needs};
+std::string_view FormatName(Format format) {
+  for (const auto& [name, known] : kFormats) {
+    if (known == format) return name;
+  }
+  return {};
+}
+
+// Suffixes of formats other programs write, which a name given to -o must not seem to promise.
+constexpr std::string_view kForeignSuffixes[] = {"jpg",  "jpeg", "gif",  "ps",   "eps", "tif",
+                                                 "tiff", "bmp",  "webp", "html", "htm"};
+
+Result<> CheckSuffix(const ScriptOptions& options) {
+  if (options.format || !options.outputGiven) return {};
+  const std::string_view name = options.output;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name.find('/', dot) != std::string_view::npos) {
+    return {};
+  }
+  const std::string suffix = AsciiLower(name.substr(dot + 1));
+  for (const std::string_view foreign : kForeignSuffixes) {
+    if (suffix != foreign) continue;
+    return Failure{"-o " + ShellQuoted(name) + ": orivane does not write " + suffix +
+                   ": it writes text, ban, pdf, svg and png (--format=FORMAT writes one under "
+                   "any name)"};
+  }
+  return {};
+}
+
+bool IsPng(Format format) { return format == Format::kPng; }
+
+// An option that only some formats take.
+struct FormatBound {
+  const char* name;
+  bool (*given)(const ScriptOptions&);
+  void (*setAside)(ScriptOptions&);
+  bool (*takes)(Format);
+  const char* takers;
+};
+
+const FormatBound kFormatBound[] = {
+    {"--from", [](const ScriptOptions& o) { return o.from.has_value(); },
+     [](ScriptOptions& o) { o.from.reset(); }, IsPicture, "pdf, svg and png"},
+    {"--paper", [](const ScriptOptions& o) { return o.paper.has_value(); },
+     [](ScriptOptions& o) { o.paper.reset(); }, IsPicture, "pdf, svg and png"},
+    {"--dpi", [](const ScriptOptions& o) { return o.dpiGiven; },
+     [](ScriptOptions& o) {
+       o.dpi = ScriptOptions().dpi;
+       o.dpiGiven = false;
+     },
+     IsPng, "png"},
+    {"--solid", [](const ScriptOptions& o) { return o.solid == true; },
+     [](ScriptOptions& o) { o.solid.reset(); }, IsPicture, "pdf, svg and png"},
+    {"--no-solid", [](const ScriptOptions& o) { return o.solid == false; },
+     [](ScriptOptions& o) { o.solid.reset(); }, IsPicture, "pdf, svg and png"},
+    {"--fit", [](const ScriptOptions& o) { return o.fit; }, [](ScriptOptions& o) { o.fit = false; },
+     IsPicture, "pdf, svg and png"},
+};
+
+// Every option the chosen format takes, or a usage failure naming the first it does not. With
+// -p and neither -o nor --format the format is the printer queue's choice, known only once the
+// queue is asked: such options are set aside, and said to be.
+Result<> CheckForFormat(ScriptOptions& options) {
+  if (options.from) {
+    if (options.fill) {
+      return Failure{"--fill does not apply to --from: the banner file's fill is its own"};
+    }
+    if (options.scaleGiven) {
+      return Failure{"--scale does not apply to --from: the banner file's scale is its own"};
+    }
+  }
+  const bool formatKnown = !options.print || options.format || options.outputGiven;
+  const Format format = OutputFormat(options);
+  for (const FormatBound& bound : kFormatBound) {
+    if (!bound.given(options)) continue;
+    if (!formatKnown) {
+      options.setAside.push_back(std::string(bound.name) +
+                                 " is set aside: with -p alone the printer's queue chooses what "
+                                 "the banner is printed as, and " +
+                                 bound.name + " is for " + bound.takers);
+      bound.setAside(options);
+      continue;
+    }
+    if (bound.takes(format)) continue;
+    return Failure{std::string(bound.name) + " does not apply to the " +
+                   std::string(FormatName(format)) + " format: it is for " + bound.takers +
+                   (IsPicture(format) ? "" : " (--format=pdf, svg or png, or -o NAME.pdf)")};
+  }
   return {};
 }
 
@@ -173,6 +254,7 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
           return Failure{"invalid scale " + Quoted(scale) + ": it is 1, 2 or 3"};
         }
         options.scale = scale[0] - '0';
+        options.scaleGiven = true;
         break;
       }
       case 'o':
@@ -201,6 +283,7 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
         const Result<int> dpi = ReadDpi(optarg);
         if (!dpi) return dpi.Failed();
         options.dpi = *dpi;
+        options.dpiGiven = true;
         break;
       }
       case kSolidOption:
@@ -251,7 +334,8 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
   if (options.from && options.print) {
     return Failure{"--from draws the banner file it names to a picture, not for --print"};
   }
-  if (Result<> forPicture = CheckForPicture(options); !forPicture) return forPicture.Failed();
+  if (Result<> suffix = CheckSuffix(options); !suffix) return suffix.Failed();
+  if (Result<> forFormat = CheckForFormat(options); !forFormat) return forFormat.Failed();
   return options;
 }
 

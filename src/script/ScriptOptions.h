@@ -29,6 +29,7 @@ struct PaperChoice {
 struct ScriptOptions {
   std::optional<std::uint8_t> fill;  // none: every letter built from its own character
   int scale = 1;
+  bool scaleGiven = false;
   std::string output = "-";  // "-" is standard output
   bool outputGiven = false;  // -o said where, "-" included
   bool print = false;
@@ -37,16 +38,22 @@ struct ScriptOptions {
   std::vector<std::string> texts;  // none given: the text is read from standard input
   std::optional<PaperChoice> paper;  // none: the system's default paper
   int dpi = 96;
+  bool dpiGiven = false;
   std::optional<bool> solid;        // none: solid where the fill is a block or a shade
   bool fit = false;
   std::optional<std::string> from;  // a banner file to draw instead of a text
   bool help = false;
   bool version = false;
+  // Options set aside, in words to warn of: with -p alone the printer's queue chooses what the
+  // banner is printed as, so what only some formats take cannot be checked against one.
+  std::vector<std::string> setAside;
 };
 
 // Reads the options with getopt_long, the GNU way: options and TEXT in any order, `--` ends the
 // options, long options may be shortened while they stay unambiguous. `charset` is what the fill
-// character is written in. argv may be permuted, as getopt_long does. A failure is a usage error.
+// character is written in. argv may be permuted, as getopt_long does. A failure is a usage error:
+// among others an option the chosen format does not take, and a name -o gives whose suffix is a
+// format this program does not write.
 Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCharset& charset);
 
 // What the banner is written as: what --format says, else by where it goes: a file named NAME.BAN

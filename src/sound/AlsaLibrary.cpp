@@ -18,7 +18,9 @@ AlsaLoad LoadAlsaLibrary(const char* name) {
       .Find("snd_pcm_recover", f.pcmRecover)
       .Find("snd_pcm_drop", f.pcmDrop)
       .Find("snd_pcm_drain", f.pcmDrain)
-      .Find("snd_pcm_prepare", f.pcmPrepare);
+      .Find("snd_pcm_prepare", f.pcmPrepare)
+      .Find("snd_pcm_wait", f.pcmWait)
+      .Find("snd_pcm_state", f.pcmState);
   load.problem = library.Problem();
   if (!load.Loaded()) load.functions = {};
   return load;

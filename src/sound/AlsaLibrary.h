@@ -21,6 +21,8 @@ struct AlsaFunctions {
   decltype(&snd_pcm_drop) pcmDrop = nullptr;
   decltype(&snd_pcm_drain) pcmDrain = nullptr;
   decltype(&snd_pcm_prepare) pcmPrepare = nullptr;
+  decltype(&snd_pcm_wait) pcmWait = nullptr;
+  decltype(&snd_pcm_state) pcmState = nullptr;
 };
 
 // The library's soname, as the loader finds it (LD_LIBRARY_PATH, then the system's directories).

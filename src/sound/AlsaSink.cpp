@@ -1,142 +1,203 @@
 #include "sound/AlsaSink.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdarg>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
-#include "sound/SquareWave.h"
+#include "console/LeftBehind.h"
 
 namespace orivane {
 
 namespace {
 
-// ALSA prints its complaints to stderr, which is the terminal the screen is drawn on.
-void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+using Clock = AlsaDevice::Clock;
+using Step = AlsaDevice::Step;
 
-constexpr std::size_t kChunk = 480;  // 10 ms: how soon a cut-short tone stops
-
-std::chrono::steady_clock::duration FramesTime(std::size_t frames) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(static_cast<double>(frames) / AlsaSink::kSampleRate));
+std::string WhyGivenUp(Step step) {
+  switch (step) {
+    case Step::kOpening:
+      return "the sound device did not open within 1 s";
+    case Step::kWriting:
+      return "the sound device did not take a tone within its length and 0.2 s";
+    case Step::kDraining:
+      return "the sound device did not play out its last tone within 0.2 s of its end";
+    case Step::kStopping:
+      return "the sound device did not let go of a tone cut short within 0.1 s";
+  }
+  return {};
 }
 
 }  // namespace
 
-AlsaSink::AlsaSink(std::unique_ptr<ToneSink> fallback, std::string* libraryProblem,
-                   const char* library)
-    : fallback_(std::move(fallback)), libraryProblem_(libraryProblem), library_(library) {}
+// What the sink and the device's thread share; the thread keeps it when it is left behind.
+struct AlsaSink::Line {
+  std::mutex mutex;
+  std::condition_variable changed;
+  Order order = Order::kNone;
+  Tone tone;
+  bool answered = false;
+  Outcome outcome;
+  Step step = Step::kOpening;  // as the device announced it, with its deadline
+  Clock::time_point deadline;
+  bool cut = false;         // the speaker has cut the tone short
+  bool ending = false;      // the sink is done with the device
+  bool ended = false;       // the device is closed and its thread is leaving
+  ToneInterrupt interrupt;  // cut with the speaker's
+};
 
-AlsaSink::~AlsaSink() { Close(); }
+AlsaSink::AlsaSink(std::unique_ptr<ToneSink> fallback, Options options)
+    : fallback_(std::move(fallback)),
+      options_(std::move(options)),
+      line_(std::make_shared<Line>()) {}
 
-bool AlsaSink::Open() {
-  if (tried_) return pcm_ != nullptr;
-  tried_ = true;
-  AlsaLoad load = LoadAlsaLibrary(library_);
-  if (!load.Loaded()) {
-    if (libraryProblem_ != nullptr) *libraryProblem_ = std::move(load.problem);
-    return false;
+AlsaSink::~AlsaSink() {
+  if (!device_.joinable()) return;
+  Line& line = *line_;
+  bool ended = false;
+  {
+    std::unique_lock lock(line.mutex);
+    line.ending = true;
+    line.changed.notify_all();
+    // The device closes on its own thread; a close that does not come back is not waited for.
+    ended = line.changed.wait_for(lock, kGrace, [&line] { return line.ended; });
   }
-  alsa_ = load.functions;
-  alsa_.libErrorSetHandler(QuietAlsaError);
-  if (alsa_.pcmOpen(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
-    pcm_ = nullptr;
-    alsa_.configUpdateFreeGlobal();
-    return false;
-  }
-  snd_pcm_uframes_t bufferFrames = 0;
-  snd_pcm_uframes_t periodFrames = 0;
-  if (alsa_.pcmSetParams(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
-                         kLatencyMicroseconds) < 0 ||
-      alsa_.pcmGetParams(pcm_, &bufferFrames, &periodFrames) < 0) {
-    Close();
-    return false;
-  }
-  // A sound server takes back at most what it mixes at a time, which it sets to our period.
-  leadFrames_ = std::max<std::size_t>(periodFrames, kSampleRate / 100);
-  bufferTime_ = FramesTime(bufferFrames);
-  return true;
-}
-
-void AlsaSink::Close() {
-  if (pcm_ != nullptr) {
-    alsa_.pcmClose(pcm_);
-    pcm_ = nullptr;
-    alsa_.configUpdateFreeGlobal();
+  if (ended) {
+    device_.join();
+  } else {
+    device_.detach();
+    NoteThreadLeftBehind();
   }
 }
 
-std::size_t AlsaSink::Write(const std::int16_t* samples, std::size_t count) {
-  std::size_t offset = 0;
-  while (offset < count) {
-    snd_pcm_sframes_t written = alsa_.pcmWritei(pcm_, samples + offset, count - offset);
-    if (written < 0) written = alsa_.pcmRecover(pcm_, static_cast<int>(written), 1);
-    if (written < 0) {
-      Close();
-      break;
+void AlsaSink::Serve(const std::shared_ptr<Line>& line, const char* library) {
+  {
+    AlsaDevice device(library, [&line](Step step, Clock::time_point deadline) {
+      const std::lock_guard lock(line->mutex);
+      line->step = step;
+      line->deadline = deadline;
+      line->changed.notify_all();
+    });
+    std::unique_lock lock(line->mutex);
+    for (;;) {
+      line->changed.wait(lock, [&line] { return line->ending || line->order != Order::kNone; });
+      if (line->order == Order::kNone) break;
+      const Order order = line->order;
+      const Tone tone = line->tone;
+      lock.unlock();
+      Outcome outcome = order == Order::kPlay ? device.Play(tone, line->interrupt) : device.Quiet();
+      lock.lock();
+      const bool served = outcome.kind == Outcome::kSounded;
+      line->outcome = std::move(outcome);
+      line->answered = true;
+      line->order = Order::kNone;
+      line->changed.notify_all();
+      // A device given up is closed here, unwatched: it may not come back from that either.
+      if (!served) break;
     }
-    offset += static_cast<std::size_t>(written);
   }
-  return offset;
+  const std::lock_guard lock(line->mutex);
+  line->ended = true;
+  line->changed.notify_all();
 }
 
-void AlsaSink::Drop() {
-  alsa_.pcmDrop(pcm_);
-  alsa_.pcmPrepare(pcm_);
-  sounding_ = false;
+AlsaSink::Outcome AlsaSink::Ask(Order order, const Tone& tone, ToneInterrupt& interrupt) {
+  if (!device_.joinable()) {
+    device_ = std::thread([line = line_, library = options_.library] { Serve(line, library); });
+  }
+  Line& line = *line_;
+  line.interrupt.Reset();
+  std::unique_lock lock(line.mutex);
+  line.order = order;
+  line.tone = tone;
+  line.answered = false;
+  line.cut = false;
+  // Until the device announces its first step.
+  line.step = Step::kOpening;
+  line.deadline = Clock::now() + AlsaDevice::kOpenTime;
+  line.changed.notify_all();
+  lock.unlock();
+  interrupt.Relay([shared = line_] {
+    shared->interrupt.Cancel();
+    const std::lock_guard cutLock(shared->mutex);
+    shared->cut = true;
+    shared->changed.notify_all();
+  });
+  lock.lock();
+  // A tone cut short leaves the device within a few milliseconds, however long it was to be.
+  std::optional<Clock::time_point> cutBy;
+  while (!line.answered) {
+    if (line.cut && !cutBy) cutBy = Clock::now() + kGrace;
+    const Clock::time_point until =
+        cutBy ? std::min(*cutBy, line.deadline + kGrace) : line.deadline + kGrace;
+    if (Clock::now() >= until) break;
+    line.changed.wait_until(lock, until);
+  }
+  const Step step = cutBy && Clock::now() >= *cutBy ? Step::kStopping : line.step;
+  Outcome outcome =
+      line.answered ? line.outcome : Outcome{Outcome::kStalled, tone.seconds, step, {}};
+  lock.unlock();
+  interrupt.Relay({});
+  return outcome;
+}
+
+void AlsaSink::GiveUp(const Outcome& outcome) {
+  usable_ = false;
+  if (options_.notes) {
+    if (outcome.kind == Outcome::kUnavailable && !outcome.problem.empty() &&
+        !options_.libraryProblemLead.empty()) {
+      options_.notes->Note(options_.libraryProblemLead + outcome.problem);
+    }
+    if (outcome.kind == Outcome::kStalled) {
+      options_.notes->Note(WhyGivenUp(outcome.step) + ", so " + options_.instead);
+    }
+  }
+  // The thread closes the device and ends; one that answered is given a little time for that,
+  // one that never comes back is not waited for.
+  Line& line = *line_;
+  bool ended = false;
+  {
+    std::unique_lock lock(line.mutex);
+    line.ending = true;
+    line.changed.notify_all();
+    if (line.answered) {
+      ended = line.changed.wait_for(lock, kGrace, [&line] { return line.ended; });
+    }
+  }
+  if (ended) {
+    device_.join();
+  } else {
+    device_.detach();
+    NoteThreadLeftBehind();
+  }
 }
 
 void AlsaSink::Play(const Tone& tone, ToneInterrupt& interrupt) {
-  if (!Open()) {
+  if (!usable_) {
     fallback_->Play(tone, interrupt);
     return;
   }
-  std::array<std::int16_t, kChunk> samples{};
-  if (!sounding_) {
-    sounding_ = true;
-    burstEnd_ = Clock::now() + FramesTime(leadFrames_);
-    for (std::size_t left = leadFrames_; left > 0;) {
-      const std::size_t n = std::min(left, samples.size());
-      if (Write(samples.data(), n) < n) {
-        fallback_->Play(tone, interrupt);
-        return;
-      }
-      left -= n;
-    }
-  }
-  SquareWave wave(tone, kSampleRate);
-  burstEnd_ += FramesTime(wave.TotalSamples());
-  while (wave.Remaining() > 0) {
-    if (interrupt.Cancelled()) {
-      Drop();
-      return;
-    }
-    const std::size_t n = wave.Render(samples.data(), samples.size());
-    const std::size_t written = Write(samples.data(), n);
-    if (written < n) {
-      // The device has gone: keep the time with the fallback from here on.
-      const double left = static_cast<double>(wave.Remaining() + n - written) / kSampleRate;
-      fallback_->Play(Tone{tone.frequency, left}, interrupt);
-      return;
-    }
-  }
-  // A device that keeps time has held the writes until only its buffer is ahead of the sound; one
-  // that takes samples at once is held here as long.
-  const auto ahead = burstEnd_ - bufferTime_ - Clock::now();
-  if (ahead > Clock::duration::zero() && interrupt.WaitFor(ahead)) Drop();
+  const Outcome outcome = Ask(Order::kPlay, tone, interrupt);
+  if (outcome.kind == Outcome::kSounded) return;
+  GiveUp(outcome);
+  // A speaker that is stopping wants no sound from here on.
+  if (interrupt.Cancelled()) return;
+  // Where the device went in the middle of a tone, the rest keeps its time; a tone it never took
+  // sounds whole.
+  fallback_->Play(
+      outcome.kind == Outcome::kFailed ? Tone{tone.frequency, outcome.secondsLeft} : tone,
+      interrupt);
 }
 
 void AlsaSink::Quiet() {
-  if (pcm_ == nullptr) {
+  if (!usable_) {
     fallback_->Quiet();
     return;
   }
-  if (!sounding_) return;
-  alsa_.pcmDrain(pcm_);
-  // At most the buffer's time, for a device that did not keep it.
-  std::this_thread::sleep_until(burstEnd_);
-  alsa_.pcmPrepare(pcm_);
-  sounding_ = false;
+  if (!device_.joinable()) return;  // nothing has played
+  ToneInterrupt never;
+  const Outcome outcome = Ask(Order::kQuiet, {}, never);
+  if (outcome.kind != Outcome::kSounded) GiveUp(outcome);
 }
 
 }  // namespace orivane

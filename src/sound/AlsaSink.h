@@ -1,63 +1,66 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/ToneSink.h"
+#include "sound/AlsaDevice.h"
 #include "sound/AlsaLibrary.h"
+#include "sound/SoundNotes.h"
 
 namespace orivane {
 
-// Tones on the sound card's "default" device. ALSA's library is loaded and the device opened on the
-// speaker's thread when the first tone plays, so neither holds up the first screen; when the
-// library is not there, cannot be loaded or lacks a function, or the device cannot be opened (or
-// fails later), the fallback sink takes over. ALSA's own messages are kept off the screen.
-//
-// The device is asked for a short buffer, so that the end of the run waits only a few hundredths
-// of a second for the sound still queued, also behind a sound server (the pulse plugin passes the
-// buffer on as the stream's target length). Each burst of tones starts with a short lead of
-// silence: a sound server that starts a new stream by taking back silence it has already mixed
-// then takes back that lead, never the head of the first tone. And the tones keep their time by
-// the clock as well, for a device that takes samples faster than it sounds them (a file).
+struct AlsaSinkOptions {
+  const char* library = kAlsaLibrary;  // by soname or path
+  // Where what went wrong is noted, to be said once the speaker has stopped; none: not noted.
+  std::shared_ptr<SoundNotes> notes = {};
+  // Said before why the library cannot serve; empty: that is not said.
+  std::string libraryProblemLead = {};
+  // Said after why a device was given up: what sounds instead.
+  std::string instead = "the bell took its place";
+};
+
+// Tones on the sound card's "default" device (AlsaDevice), driven on a thread of the sink's own so
+// that the speaker never waits on the library beyond a deadline: opening the device, each tone
+// (its length and 0.2 s) and the sound's end. When the library is not there, cannot be loaded or
+// lacks a function, or the device cannot be opened, fails later or misses a deadline, the device
+// is given up for good and the fallback sink takes over. A device that does not come back is left
+// where it is; its thread is never waited for.
 class AlsaSink : public ToneSink {
  public:
-  static constexpr int kSampleRate = 48000;
-  static constexpr unsigned kLatencyMicroseconds = 40000;
+  static constexpr int kSampleRate = AlsaDevice::kSampleRate;
+  // How long past a step's own deadline its answer is waited for.
+  static constexpr std::chrono::milliseconds kGrace{100};
 
-  // `library` is the library loaded, by soname or path. Where it cannot serve and `libraryProblem`
-  // is given, that is set to why, to be said once the speaker has stopped.
-  explicit AlsaSink(std::unique_ptr<ToneSink> fallback, std::string* libraryProblem = nullptr,
-                    const char* library = kAlsaLibrary);
+  using Options = AlsaSinkOptions;
+  explicit AlsaSink(std::unique_ptr<ToneSink> fallback, Options options = {});
   ~AlsaSink() override;
+  AlsaSink(const AlsaSink&) = delete;
+  AlsaSink& operator=(const AlsaSink&) = delete;
 
   void Play(const Tone& tone, ToneInterrupt& interrupt) override;
   // Lets what is queued in the device sound to the end, then holds it idle.
   void Quiet() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  struct Line;
+  using Outcome = AlsaDevice::Outcome;
+  enum class Order { kNone, kPlay, kQuiet };
 
-  bool Open();
-  void Close();
-  // Writes `samples`; returns how many went in, fewer when the device has gone (it is closed
-  // then).
-  std::size_t Write(const std::int16_t* samples, std::size_t count);
-  // Throws away what the device holds, for a tone cut short.
-  void Drop();
+  // Hands the device's thread an order and waits for its answer, at most until the deadline of
+  // the step it is at and kGrace.
+  Outcome Ask(Order order, const Tone& tone, ToneInterrupt& interrupt);
+  // Gives the device up for good, noting why where that is to be said.
+  void GiveUp(const Outcome& outcome);
+  static void Serve(const std::shared_ptr<Line>& line, const char* library);
 
   std::unique_ptr<ToneSink> fallback_;
-  std::string* libraryProblem_;
-  const char* library_;
-  AlsaFunctions alsa_;
-  snd_pcm_t* pcm_ = nullptr;
-  bool tried_ = false;
-  std::size_t leadFrames_ = 0;    // one period of the device
-  Clock::duration bufferTime_{};  // what the device may hold ahead of the sound
-  bool sounding_ = false;         // a burst has started and not been quieted
-  Clock::time_point burstEnd_{};  // when the tones written so far have sounded, by the clock
+  Options options_;
+  std::shared_ptr<Line> line_;
+  std::thread device_;
+  bool usable_ = true;
 };
 
 }  // namespace orivane

@@ -16,10 +16,14 @@ SoundChoice SoundChoiceFrom(const char* value) {
 }
 
 std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linuxConsole,
-                                       std::string* libraryProblem) {
+                                       std::shared_ptr<SoundNotes> notes) {
   switch (choice) {
     case SoundChoice::kAlsa:
-      return std::make_unique<AlsaSink>(std::make_unique<SilentSink>(), libraryProblem);
+      return std::make_unique<AlsaSink>(
+          std::make_unique<SilentSink>(),
+          AlsaSink::Options{.notes = std::move(notes),
+                            .libraryProblemLead = "ORIVANE_SOUND=alsa, but there is no sound: ",
+                            .instead = "the rest of the run was silent"});
     case SoundChoice::kBell:
       return std::make_unique<BellSink>(ttyFd, linuxConsole);
     case SoundChoice::kOff:
@@ -27,7 +31,8 @@ std::unique_ptr<ToneSink> MakeToneSink(SoundChoice choice, int ttyFd, bool linux
     case SoundChoice::kAuto:
       break;
   }
-  return std::make_unique<AlsaSink>(std::make_unique<BellSink>(ttyFd, linuxConsole));
+  return std::make_unique<AlsaSink>(std::make_unique<BellSink>(ttyFd, linuxConsole),
+                                    AlsaSink::Options{.notes = std::move(notes)});
 }
 
 }  // namespace orivane

@@ -18,13 +18,15 @@ constexpr char kEsc = '\x1b';
 constexpr char kBel = '\x07';
 // One step of decoding from the front of the pending bytes.
 struct Step {
-  // kSkipString: the start of a string too long to keep, swallowed; the rest of it is to follow.
-  enum Kind { kIncomplete, kKey, kSwallow, kReply, kSkipString } kind = kIncomplete;
+  // kSkip: the start of a string or sequence too long to keep, swallowed; the rest of it is to
+  // follow, and `skip` says what it is.
+  enum Kind { kIncomplete, kKey, kSwallow, kReply, kSkip } kind = kIncomplete;
   std::size_t consumed = 0;
   Bytes key;  // for kKey; empty means a refused character
   std::optional<NamedKey> named;
   Modifiers modifiers;
-  TerminalReply reply{};  // for kReply
+  TerminalReply reply{};                                       // for kReply
+  KeyDecoder::Skipping skip = KeyDecoder::Skipping::kNothing;  // for kSkip
 };
 
 Step Incomplete() { return Step{}; }
@@ -36,7 +38,10 @@ Step Named(std::size_t n, NamedKey key, Modifiers modifiers) {
 Step ReplyStep(std::size_t n, TerminalReply::Kind kind, std::string_view body) {
   return Step{Step::kReply, n, {}, {}, {}, TerminalReply{kind, std::string(body)}};
 }
-Step SkipStringStep(std::size_t n) { return Step{Step::kSkipString, n, {}, {}, {}}; }
+using Skipping = KeyDecoder::Skipping;
+Step SkipStep(std::size_t n, Skipping skipping) {
+  return Step{Step::kSkip, n, {}, {}, {}, {}, skipping};
+}
 
 // The front of bytes that can only be a terminal's reply, once more than its opening is there:
 // a control string (ESC P), an operating system command (ESC ]), device attributes (ESC [ ? and
@@ -241,6 +246,7 @@ Step Csi(std::string_view bytes) {
     // an intermediate.
     if (b == '$' && i > 2 && bytes[i - 1] >= '0' && bytes[i - 1] <= '9' && bytes[2] != '?') break;
     if (b < 0x20 || b > 0x7E) return Swallow(i);  // broken off by a control byte
+    if (i - 2 >= KeyDecoder::kLongestSequence) return SkipStep(i, Skipping::kSequence);
     ++i;
   }
   if (i >= bytes.size()) return Incomplete();
@@ -277,7 +283,10 @@ Step Csi(std::string_view bytes) {
 // ESC O x, with an old xterm's modifier digit in between (ESC O 5 P).
 Step Ss3(std::string_view bytes) {
   std::size_t i = 2;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
+    if (i - 2 >= KeyDecoder::kLongestSequence) return SkipStep(i, Skipping::kSequence);
+    ++i;
+  }
   if (i >= bytes.size()) return Incomplete();
   const char final = bytes[i];
   const std::size_t n = i + 1;
@@ -327,11 +336,60 @@ Step TerminalString(std::string_view bytes, bool timedOut, const TerminalCharset
       return Swallow(i);  // broken off; the ESC begins anew
     }
     if (b < 0x20) return Swallow(i);  // broken off by the user's key
-    if (i - 2 >= KeyDecoder::kLongestReply) return SkipStringStep(i);
+    if (i - 2 >= KeyDecoder::kLongestReply) return SkipStep(i, Skipping::kString);
   }
   // Cut short for longer than a reply waits: what came of it is noise.
   return timedOut ? Swallow(bytes.size()) : Incomplete();
 }
+
+// A string begun while the answers were awaited: everything up to its terminator is the
+// terminal's. One with a control byte in it was broken into, and is thrown away whole.
+Step AwaitedString(std::string_view bytes, bool timedOut, TerminalReply::Kind kind) {
+  bool clean = true;
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (b == kBel || (b == kEsc && i + 1 < bytes.size() && bytes[i + 1] == '\\')) {
+      const std::size_t n = b == kBel ? i + 1 : i + 2;
+      return clean ? ReplyStep(n, kind, bytes.substr(2, i - 2)) : Swallow(n);
+    }
+    if (b == kEsc) {
+      if (i + 1 >= bytes.size()) break;
+      return Swallow(i);  // broken off; the ESC begins anew
+    }
+    if (b < 0x20) clean = false;
+    if (i - 2 >= KeyDecoder::kLongestReply) return SkipStep(i, Skipping::kAwaitedString);
+  }
+  return timedOut ? Swallow(bytes.size()) : Incomplete();
+}
+
+// ESC [ ? and ESC [ > begun while the answers were awaited: up to the final byte.
+Step AwaitedSequence(std::string_view bytes, bool timedOut) {
+  bool clean = true;
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (b >= 0x40 && b <= 0x7E) {
+      if (clean && b == 'c' && bytes[2] == '?') {
+        return ReplyStep(i + 1, TerminalReply::kDeviceAttributes, bytes.substr(2, i - 2));
+      }
+      return Swallow(i + 1);
+    }
+    if (b == kEsc) return Swallow(i);
+    if (b < 0x20 || b > 0x7E) clean = false;
+    if (i - 2 >= KeyDecoder::kLongestSequence) return SkipStep(i, Skipping::kAwaitedSequence);
+  }
+  return timedOut ? Swallow(bytes.size()) : Incomplete();
+}
+
+// Whether `bytes` begin what, while the answers are awaited, is taken for a reply: ESC P, ESC ],
+// ESC [ ? and ESC [ >, and ESC [ until the byte after it tells.
+bool AwaitedReplyBegins(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes[0] != kEsc) return false;
+  if (bytes[1] == 'P' || bytes[1] == ']') return true;
+  if (bytes[1] != '[') return false;
+  return bytes.size() < 3 || bytes[2] == '?' || bytes[2] == '>';
+}
+
+Step AwaitedReply(std::string_view bytes, bool timedOut, const TerminalCharset& charset);
 
 // ESC ESC sequence: rxvt and PuTTY send Alt with a grey key that way.
 Step AltSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
@@ -342,6 +400,11 @@ Step AltSequence(std::string_view bytes, bool timedOut, const TerminalCharset& c
     return inner;
   }
   if (inner.kind == Step::kIncomplete && !timedOut) return inner;
+  // One too long to keep is noise, the ESC before it too.
+  if (inner.kind == Step::kSkip && inner.skip == Skipping::kSequence) {
+    ++inner.consumed;
+    return inner;
+  }
   return KeyStep(1, Bytes(1, kEsc));  // the first ESC was a key of its own
 }
 
@@ -383,6 +446,14 @@ Step Plain(std::string_view bytes, bool timedOut, const TerminalCharset& charset
   return step;
 }
 
+Step AwaitedReply(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
+  if (bytes[1] == 'P') return AwaitedString(bytes, timedOut, TerminalReply::kControlString);
+  if (bytes[1] == ']') return AwaitedString(bytes, timedOut, TerminalReply::kOperatingSystem);
+  // ESC [ alone for so long is Alt with [, as ever.
+  if (bytes.size() < 3) return timedOut ? Plain(bytes, timedOut, charset) : Incomplete();
+  return AwaitedSequence(bytes, timedOut);
+}
+
 }  // namespace
 
 void KeyDecoder::AddSequence(std::string_view bytes, Bytes key) {
@@ -405,7 +476,7 @@ std::vector<Bytes> KeyDecoder::Advance(Clock::time_point now) {
   std::vector<Bytes> keys;
   if (const auto deadline = Deadline(); deadline && now >= *deadline) {
     if (pending_.empty()) {
-      skippingString_ = false;  // what is left of the long string is not coming
+      skipping_ = Skipping::kNothing;  // what is left of it is not coming
     } else {
       Decode(keys, now);
     }
@@ -413,36 +484,67 @@ std::vector<Bytes> KeyDecoder::Advance(Clock::time_point now) {
   return keys;
 }
 
+bool KeyDecoder::AwaitedFront(std::string_view front) const {
+  return (awaiting_ || frontAwaited_) && AwaitedReplyBegins(front);
+}
+
+bool KeyDecoder::InAwaitedReply() const {
+  if (skipping_ == Skipping::kAwaitedString || skipping_ == Skipping::kAwaitedSequence) {
+    return true;
+  }
+  return AwaitedFront(pending_);
+}
+
 std::chrono::milliseconds KeyDecoder::DelayFor(std::string_view front) const {
-  if (skippingString_ || ReplyBegun(front)) return std::max(kReplyDelay, escDelay_);
+  switch (skipping_) {
+    case Skipping::kAwaitedString:
+    case Skipping::kAwaitedSequence:
+      return std::max(kAwaitedReplySilence, escDelay_);
+    case Skipping::kString:
+      return std::max(kReplyDelay, escDelay_);
+    case Skipping::kSequence:
+      return escDelay_;
+    case Skipping::kNothing:
+      break;
+  }
+  if (AwaitedFront(front)) return std::max(kAwaitedReplySilence, escDelay_);
+  if (ReplyBegun(front)) return std::max(kReplyDelay, escDelay_);
   return escDelay_;
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
-  if (pending_.empty() && !skippingString_) return std::nullopt;
+  if (pending_.empty() && skipping_ == Skipping::kNothing) return std::nullopt;
   return lastArrival_ + DelayFor(pending_);
 }
 
 std::vector<TerminalReply> KeyDecoder::TakeReplies() { return std::exchange(replies_, {}); }
 
-std::size_t KeyDecoder::SkipString(std::string_view rest, bool timedOut) {
+std::size_t KeyDecoder::Skip(std::string_view rest, bool timedOut) {
+  const Skipping skipping = std::exchange(skipping_, Skipping::kNothing);
+  const bool awaited =
+      skipping == Skipping::kAwaitedString || skipping == Skipping::kAwaitedSequence;
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(rest[i]);
-    if (b == kBel) {
-      skippingString_ = false;
-      return i + 1;
+    if (skipping == Skipping::kSequence || skipping == Skipping::kAwaitedSequence) {
+      // Parameters and intermediates go on; the final byte ends it. A control byte breaks a
+      // key's sequence off, but is part of a reply's.
+      if (b >= 0x40 && b <= 0x7E) return i + 1;
+      if (b == kEsc || (!awaited && (b < 0x20 || b > 0x3F))) return i;
+      continue;
     }
+    if (b == kBel) return i + 1;
     if (b == kEsc) {
-      if (i + 1 >= rest.size() && !timedOut) return i;  // its backslash may be on the way
-      skippingString_ = false;
+      if (i + 1 >= rest.size() && !timedOut) {  // its backslash may be on the way
+        skipping_ = skipping;
+        return i;
+      }
       if (i + 1 >= rest.size()) return i + 1;
       return rest[i + 1] == '\\' ? i + 2 : i;
     }
-    if (b < 0x20) {
-      skippingString_ = false;
-      return i;
-    }
+    if (b < 0x20 && !awaited) return i;
   }
+  // Past its time the rest of it is not coming (with no delay for keys, at once).
+  if (!timedOut) skipping_ = skipping;
   return rest.size();
 }
 
@@ -451,13 +553,14 @@ void KeyDecoder::Decode(std::vector<Bytes>& keys, Clock::time_point now) {
   while (at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
     const bool timedOut = now >= lastArrival_ + DelayFor(rest);
-    if (skippingString_) {
-      at += SkipString(rest, timedOut);
-      if (skippingString_) break;
+    if (skipping_ != Skipping::kNothing) {
+      at += Skip(rest, timedOut);
+      if (skipping_ != Skipping::kNothing) break;
       continue;
     }
-    Step step = Plain(rest, timedOut, charset_);
-    if (rest[0] == kEsc && !(step.kind == Step::kKey && step.named)) {
+    const bool awaited = AwaitedFront(rest);
+    Step step = awaited ? AwaitedReply(rest, timedOut, charset_) : Plain(rest, timedOut, charset_);
+    if (!awaited && rest[0] == kEsc && !(step.kind == Step::kKey && step.named)) {
       // Not a sequence the built-in forms know: maybe one that terminfo named.
       const std::pair<std::string, Bytes>* match = nullptr;
       bool longer = false;
@@ -470,16 +573,22 @@ void KeyDecoder::Decode(std::vector<Bytes>& keys, Clock::time_point now) {
       }
       if (longer && !timedOut) break;
       if (match) {
+        frontAwaited_ = false;
         keys.push_back(match->second);
         at += match->first.size();
         continue;
       }
     }
-    if (step.kind == Step::kIncomplete) break;
+    if (step.kind == Step::kIncomplete) {
+      // Begun while the answers were awaited, it stays the terminal's after the wait.
+      frontAwaited_ = awaited;
+      break;
+    }
+    frontAwaited_ = false;
     at += step.consumed;
     if (step.kind == Step::kSwallow) continue;
-    if (step.kind == Step::kSkipString) {
-      skippingString_ = true;
+    if (step.kind == Step::kSkip) {
+      skipping_ = step.skip;
       continue;
     }
     if (step.kind == Step::kReply) {

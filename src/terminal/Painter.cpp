@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/CursorGiveBack.h"
-
 namespace orivane {
 
 namespace {
@@ -50,6 +48,20 @@ void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 // 4-5 and 5-6 do) is shown as a block; the low ones (6-6, 7-8, 11-12) as an underline. Both
 // blink, as the PC's cursor does.
 bool IsBlock(CursorShape shape) { return shape.start <= 5 && shape.stop >= shape.start; }
+
+// The terminal's own shape: DECSCUSR 0 (the emulator's configured cursor), the Linux console's
+// default, or nothing.
+std::string DefaultShapeGiveBack(CursorStyleControl style) {
+  switch (style) {
+    case CursorStyleControl::kDecscusr:
+      return "\x1b[0 q";
+    case CursorStyleControl::kLinuxConsole:
+      return "\x1b[?0c";
+    case CursorStyleControl::kNone:
+      break;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -103,8 +115,9 @@ std::string Painter::CursorTo(int row, int column) const {
 }
 
 void Painter::CursorStyle(std::string& out, CursorShape shape) const {
+  if (!shapeGiveBack_) return;  // the shape is left alone
   if (shape == normalShape_) {
-    out += shapeGiveBack_;
+    out += *shapeGiveBack_;
     return;
   }
   switch (traits_.cursorStyle) {
@@ -127,12 +140,15 @@ std::string Painter::RestoreWithoutCursor() const {
   return out;
 }
 
-std::string Painter::RestoreAt(int row, int column) const {
+std::string Painter::RestoreAt(int row, int column, const std::string& erase) const {
   std::string out(charset_.LeaveLineDrawing());
   out += "\x1b[0m\x1b[?7h";
   CursorStyle(out, normalShape_);
+  out += erase;
   const int lastRow = std::max(rows_, 1);
-  out += CursorTo(std::clamp(row, 1, lastRow), std::clamp(column, 1, std::max(columns_, 1)));
+  const std::string to =
+      CursorTo(std::clamp(row, 1, lastRow), std::clamp(column, 1, std::max(columns_, 1)));
+  if (!erase.starts_with(to)) out += to;
   // Autowrap is on again and the colours are the terminal's own: the new row scrolls in blank.
   if (row > lastRow) out += '\n';
   // The shell needs its cursor, whatever the run last did with it.
@@ -165,9 +181,16 @@ std::string Painter::GiveBack(const Screen& screen) const {
       }
     }
   }
-  // An ending that leaves its cursor at column 1 below everything shown is left as it is.
-  if (screen.CursorRow() > lowest && screen.CursorRawColumn() == 1) return Restore(screen);
-  return RestoreAt(lowest + 1, 1);
+  // The rows below show nothing: in the terminal's own colours (those in force after the reset)
+  // the terminal's cursor shows on them, where on the run's black a cursor in its own foreground
+  // could vanish.
+  std::string erase;
+  if (lowest < std::max(rows_, 1)) erase = CursorTo(lowest + 1, 1) + "\x1b[J";
+  // An ending that leaves its cursor at column 1 below everything shown keeps it there.
+  if (screen.CursorRow() > lowest && screen.CursorRawColumn() == 1) {
+    return RestoreAt(std::min(screen.CursorRow(), std::max(rows_, 1)), 1, erase);
+  }
+  return RestoreAt(lowest + 1, 1, erase);
 }
 
 void Painter::FrameTooSmall(std::string& out) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,15 +43,16 @@ class Painter {
   // Gives the terminal back at the end of the run, as Restore does, but with the terminal's cursor
   // at column 1 of the row below the lowest row that shows anything (a character, or a background
   // other than black), so that the shell's prompt stands on a line of its own, wherever the run
-  // left its cursor (a break in the middle of a row). Where the run's cursor already stands at
-  // column 1 of a row below that one it is Restore's bytes exactly. The model's cursor is not
-  // moved.
+  // left its cursor (a break in the middle of a row); where the run's cursor already stands at
+  // column 1 of a row below that one, the prompt comes there. The rows below the lowest that shows
+  // anything are erased in the terminal's own colours, where its own cursor shows. The model's
+  // cursor is not moved.
   std::string GiveBack(const Screen& screen) const;
   // The same where no screen has been drawn yet: the cursor stays where it is.
   std::string RestoreWithoutCursor() const;
-  // The bytes that give the cursor the terminal's normal shape back (DefaultShapeGiveBack until
-  // told what the terminal reported).
-  void SetShapeGiveBack(std::string bytes) { shapeGiveBack_ = std::move(bytes); }
+  // The bytes that give the cursor the terminal's normal shape back (DECSCUSR 0 or the Linux
+  // console's default until told); nothing: the run leaves the cursor's shape alone.
+  void SetShapeGiveBack(std::optional<std::string> bytes) { shapeGiveBack_ = std::move(bytes); }
 
   bool WindowTooSmall() const {
     return rows_ < Screen::kScrollBottom || columns_ < Screen::kColumns;
@@ -75,11 +77,12 @@ class Painter {
   std::string CursorTo(int row, int column) const;
   // Restore's bytes with the terminal's cursor put at (row, column); row may be one past the
   // window's last, where the window scrolls up to make it.
-  std::string RestoreAt(int row, int column) const;
+  // `erase`: bytes sent before the cursor goes there.
+  std::string RestoreAt(int row, int column, const std::string& erase = {}) const;
 
   TerminalTraits traits_;
   CursorShape normalShape_;
-  std::string shapeGiveBack_;
+  std::optional<std::string> shapeGiveBack_;
   TerminalCharset charset_;
   int rows_ = Screen::kRows;
   int columns_ = Screen::kColumns;

@@ -109,11 +109,22 @@ void TerminalBackend::Ask(Keyboard& keyboard, std::string_view question,
                           std::chrono::milliseconds limit) {
   if (question.empty()) return;
   attributesCame_ = false;
+  decoder_.AwaitReplies(true);
+  struct AwaitingEnds {
+    KeyDecoder& decoder;
+    ~AwaitingEnds() { decoder.AwaitReplies(false); }
+  } awaitingEnds{decoder_};
   terminal_.Write(question);
   const Clock::time_point until = Clock::now() + limit;
-  while (!attributesCame_ && Clock::now() < until) {
+  // A reply begun holds the wait to its end or its silence, but a terminal that never stops
+  // sending does not hold it for ever: what is left of the reply is still the terminal's after.
+  const Clock::time_point latest = until + KeyDecoder::kAwaitedReplySilence;
+  while (!attributesCame_) {
+    const Clock::time_point now = Clock::now();
+    if (now >= latest || (now >= until && !decoder_.InAwaitedReply())) return;
+    const Clock::time_point end = now < until ? until : latest;
     const auto deadline = decoder_.Deadline();
-    const Clock::time_point wake = deadline && *deadline < until ? *deadline : until;
+    const Clock::time_point wake = deadline && *deadline < end ? *deadline : end;
     pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, MillisecondsUntil(wake));
     // A signal, or a terminal gone: the run's first wait sees to it.

@@ -39,8 +39,9 @@ class TerminalBackend : public ConsoleBackend {
     replied_ = std::move(handler);
   }
   // Writes `question`, whose last part asks for the device attributes, and reads until their
-  // answer has come or `limit` has passed, whichever is first; a signal ends the wait too (the
-  // run sees to it). Keys typed meanwhile go to `keyboard` as ever, replies to the reply handler.
+  // answer has come or `limit` has passed, whichever is first, and past `limit` while a reply
+  // begun has not ended (the decoder's silence at most); a signal ends the wait too (the run
+  // sees to it). Keys typed meanwhile go to `keyboard` as ever, replies to the reply handler.
   void Ask(Keyboard& keyboard, std::string_view question, std::chrono::milliseconds limit);
 
   void PumpInput(Keyboard& keyboard) override;

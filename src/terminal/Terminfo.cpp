@@ -156,11 +156,10 @@ constexpr CursorColorType kCursorColorTypes[] = {
     {"rxvt-unicode", true, false},
 };
 
-// The cursor's give-back of the loaded entry: its Se, and its Cs and Cr, or OSC 12 and OSC 112
-// where the type is known to take them.
+// The cursor's colour controls of the loaded entry: its Cs and Cr, or OSC 12 and OSC 112 where
+// the type is known to take them.
 CursorControls LoadedCursorControls(std::string_view term) {
   CursorControls controls;
-  controls.shapeReset = CapabilityToSend("Se");
   const std::string color(kRunCursorColor);
   if (const char* set = StringCapability("Cs")) {
     if (const char* withColor = Library().tiParm(set, color.c_str())) controls.colorSet = withColor;

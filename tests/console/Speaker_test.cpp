@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -227,6 +228,47 @@ TEST(PlayTone, ZeroDurationSilencesTheToneNowSounding) {
   speaker.PlayTone(100, 0);
   speaker.Drain();
   EXPECT_TRUE(endless->cut);
+}
+
+// A sink that does not come back from its tone, cut short or not, until the test lets it go; it
+// says when it is destroyed, which is when the worker that held it has ended.
+class StuckSink : public ToneSink {
+ public:
+  StuckSink(std::shared_future<void> release, std::promise<void> destroyed)
+      : release_(std::move(release)), destroyed_(std::move(destroyed)) {}
+  ~StuckSink() override { destroyed_.set_value(); }
+  void Play(const Tone&, ToneInterrupt&) override {
+    started.set_value();
+    release_.wait();
+  }
+  std::promise<void> started;
+
+ private:
+  std::shared_future<void> release_;
+  std::promise<void> destroyed_;
+};
+
+// Stopping never waits on a sink stuck in a device: the worker is left behind, and what it does
+// once it comes back reaches no one.
+TEST(SpeakerStop, LeavesAWorkerStuckInItsSinkBehind) {
+  std::promise<void> release;
+  std::promise<void> destroyed;
+  std::future<void> gone = destroyed.get_future();
+  auto sink = std::make_unique<StuckSink>(release.get_future().share(), std::move(destroyed));
+  std::future<void> started = sink->started.get_future();
+  std::atomic<int> done{0};
+  auto speaker = std::make_unique<Speaker>(std::move(sink), [&done] { ++done; });
+  speaker->Beep();
+  ASSERT_EQ(started.wait_for(5s), std::future_status::ready);
+  auto stopped = std::async(std::launch::async, [&speaker] { return speaker->Stop(); });
+  const bool returned = stopped.wait_for(5s) == std::future_status::ready;
+  if (!returned) release.set_value();
+  ASSERT_TRUE(returned) << "Stop waits for the stuck worker";
+  EXPECT_FALSE(stopped.get()) << "the worker cannot have ended";
+  speaker.reset();
+  release.set_value();
+  ASSERT_EQ(gone.wait_for(5s), std::future_status::ready) << "the worker ends once let go";
+  EXPECT_EQ(done, 0) << "the tone it finished is told to no one";
 }
 
 }  // namespace

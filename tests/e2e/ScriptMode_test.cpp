@@ -204,7 +204,8 @@ TEST(ScriptOutput, AFileNameInAMessageIsQuotedAsTheShellWouldTakeIt) {
   }
 }
 
-TEST(ScriptOutput, AFullDiskIsAFailureAndThePartlyWrittenFileIsKept) {
+// A file named by -o is made whole or not at all: a write that fails leaves none of it.
+TEST(ScriptOutput, AFullDiskIsAFailureAndLeavesNoPartOfTheFile) {
   const ScriptEnd full = RunScriptProcess({.args = {"Hi"}, .outputPath = "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "orivane: standard output: No space left on device\n");
@@ -214,9 +215,9 @@ TEST(ScriptOutput, AFullDiskIsAFailureAndThePartlyWrittenFileIsKept) {
   const ScriptEnd part = RunScriptProcess(
       {.args = {"-o", name, "-s", "3", std::string(100, 'W')}, .fileSizeLimit = 70000});
   EXPECT_EQ(part.status, 1);
-  EXPECT_EQ(std::filesystem::file_size(name), 70000u);
-  EXPECT_EQ(part.err, "orivane: " + name + ": File too large (" + name +
-                          " holds 70000 bytes of the banner)\n");
+  EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  EXPECT_EQ(part.err, "orivane: " + name + ": File too large (" + name + " is not created)\n");
 }
 
 TEST(ScriptOutput, AClosedPipeEndsItQuietly) {

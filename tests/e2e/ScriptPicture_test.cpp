@@ -293,7 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"Format", {"--format=gif", "-o", "OUTb.gif", "Hi"}, "invalid format 'gif'"},
         UsageCase{"Paper", {"--paper=a9", "-o", "OUTb.pdf", "Hi"}, "invalid paper 'a9'"},
         UsageCase{"Dpi", {"--dpi=2000", "-o", "OUTb.png", "Hi"}, "invalid dpi '2000'"},
-        UsageCase{"SolidText", {"--solid", "-o", "OUTb.txt", "Hi"}, "--solid draws a picture"},
+        UsageCase{"SolidText",
+                  {"--solid", "-o", "OUTb.txt", "Hi"},
+                  "--solid does not apply to the text format"},
         // 3000 letters of 25 lines of 16 pixels at 96 dpi, less the last empty line, and the ends.
         UsageCase{"PngTooLong",
                   {"-s", "3", "-o", "OUTb.png", std::string(3000, 'x')},
@@ -301,9 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "be: use PDF or SVG"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-// A write that fails is a failure naming the file (exit 1); a regular file that was begun is
-// removed, and the message says so, so that a cut-off picture never looks whole.
-TEST(ScriptPicture, AFailedWriteRemovesTheFileItBegan) {
+// A write that fails is a failure naming the file (exit 1); no part of the picture is left, and
+// the message says so, so that a cut-off picture never looks whole.
+TEST(ScriptPicture, AFailedWriteLeavesNoPartOfThePicture) {
   TemporaryDirectory dir;
   const support::ScriptEnd cut = support::RunScriptProcess(
       {.args = {"-s", "3", "-o", dir / "b.pdf", std::string(400, 'W')},
@@ -312,14 +314,14 @@ TEST(ScriptPicture, AFailedWriteRemovesTheFileItBegan) {
   EXPECT_EQ(cut.status, 1) << cut.err;
   EXPECT_NE(cut.err.find(dir / "b.pdf"), std::string::npos) << cut.err;
   EXPECT_NE(cut.err.find("File too large"), std::string::npos) << cut.err;
-  EXPECT_NE(cut.err.find("is removed"), std::string::npos) << cut.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
+  EXPECT_NE(cut.err.find("is not created"), std::string::npos) << cut.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 
   // Not a regular file: nothing to remove, and nothing said of it.
   const support::ScriptEnd full = Orivane({"-o", "/dev/full", "--format=pdf", "Hi"});
   EXPECT_EQ(full.status, 1) << full.err;
   EXPECT_NE(full.err.find("/dev/full: No space left on device"), std::string::npos) << full.err;
-  EXPECT_EQ(full.err.find("removed"), std::string::npos) << full.err;
+  EXPECT_EQ(full.err.find("("), std::string::npos) << full.err;
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 

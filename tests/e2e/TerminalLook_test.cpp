@@ -48,11 +48,11 @@ TEST_P(Colours, AreThePcsOwnWhereTheTerminalTakesTwentyFourBits) {
     PtyRgb backgroundRgb;
   };
   const Sample samples[] = {
-      {1, 2, 15, 1, kWhite, kBlue},        // the title bar
-      {3, 4, 7, 0, kLightGrey, kBlack},    // the question
-      {3, 67, 15, 0, kWhite, kBlack},      // ENTER in it
-      {12, 2, 15, 4, kWhite, kRed},        // the ending
-      {25, 80, 7, 0, kLightGrey, kBlack},  // the cleared screen
+      {1, 2, 15, 1, kWhite, kBlue},       // the title bar
+      {3, 4, 7, 0, kLightGrey, kBlack},   // the question
+      {3, 67, 15, 0, kWhite, kBlack},     // ENTER in it
+      {12, 2, 15, 4, kWhite, kRed},       // the ending
+      {4, 80, 7, 0, kLightGrey, kBlack},  // the cleared screen
   };
   for (const Sample& s : samples) {
     const std::string where = std::to_string(s.row) + "," + std::to_string(s.column);

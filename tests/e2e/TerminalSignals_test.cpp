@@ -156,13 +156,14 @@ TEST(CrashSignal, GivesTheCursorBackAsTheTerminalHadIt) {
                       .workDir = dir.Path(),
                       .shownBeforeStart = "\x1b[4 q"});
   ASSERT_TRUE(AtFirstKeyWait(session));
-  ASSERT_EQ(session.Screen().CursorColor(), "rgb:ff/ff/ff");
+  ASSERT_EQ(session.Screen().CursorColor(), "rgb:aa/aa/aa");
   session.Signal(SIGSEGV);
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.TermSignal(), SIGSEGV);
   EXPECT_EQ(session.Screen().CursorShape(), PtyCursorShape::kUnderline);
   EXPECT_FALSE(session.Screen().CursorBlinks());
-  EXPECT_EQ(session.Screen().CursorColor(), kPtyDefaultCursorColor);
+  // Its own colour as it reported it (the emulator here reports black for its default).
+  EXPECT_EQ(session.Screen().CursorColor(), "rgb:0000/0000/0000");
 }
 
 // Many resizes in quick succession, each a repaint.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +49,10 @@ TEST(Window, ResizeRepaintsInFull) {
   EXPECT_EQ(session.Screen().Colors(30, 100).background, 0) << "beyond 80x25 the window is black";
 }
 
-// Every cell beyond 80x25 a black blank; stops at the first few that are not.
-void ExpectBlackOutsideTheScreen(const PtyScreen& screen, bool trueColor) {
+// Every cell beyond 80x25 a black blank, down to `lastRow`; stops at the first few that are not.
+void ExpectBlackOutsideTheScreen(const PtyScreen& screen, bool trueColor, int lastRow = 1000) {
   int wrong = 0;
-  for (int row = 1; row <= screen.Rows() && wrong < 5; ++row) {
+  for (int row = 1; row <= std::min(screen.Rows(), lastRow) && wrong < 5; ++row) {
     for (int column = 1; column <= screen.Columns() && wrong < 5; ++column) {
       if (row <= 25 && column <= 80) continue;
       const bool black = trueColor ? screen.Rgb(row, column).background == PtyRgb{0, 0, 0}
@@ -76,7 +77,8 @@ void PrintTo(const LargeWindowCase& c, std::ostream* out) { *out << c.name; }
 class LargeWindow : public testing::TestWithParam<LargeWindowCase> {};
 
 // The shell's text filled the window before the run; the run's first clear clears all of it,
-// beside the title bar and below row 25 too, and it stays so to the end.
+// beside the title bar and below row 25 too, and it stays so to the end, where the rows below
+// the lowest that shows anything are given back to the terminal's own colours.
 TEST_P(LargeWindow, IsClearedWholeToBlack) {
   std::string shellText;
   for (int row = 1; row <= 30; ++row) {
@@ -97,7 +99,8 @@ TEST_P(LargeWindow, IsClearedWholeToBlack) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Screen().Text(12, 1, 19), " Operator Aborted! ");
   EXPECT_EQ(session.Screen().CursorRow(), 16);
-  ExpectBlackOutsideTheScreen(session.Screen(), GetParam().trueColor);
+  ExpectBlackOutsideTheScreen(session.Screen(), GetParam().trueColor, 12);
+  EXPECT_EQ(session.Screen().Colors(30, 100), (PtyCellColors{-1, -1, false, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,12 +46,16 @@ struct Setup {
   const char* name;
   milliseconds escDelay;
   bool terminfo;
+  // The answers to the start's questions are awaited for this long from the start.
+  milliseconds awaiting{0};
 };
 
 const Setup kSetups[] = {
     {"ESCDELAY 25", milliseconds(25), false},
     {"ESCDELAY 25 with terminfo forms", milliseconds(25), true},
     {"ESCDELAY 0 with terminfo forms", milliseconds(0), true},
+    {"ESCDELAY 25, answers awaited for 100 ms", milliseconds(25), true, milliseconds(100)},
+    {"ESCDELAY 0, answers awaited throughout", milliseconds(0), false, milliseconds(1000000)},
 };
 
 // A steady clock starts at some arbitrary point, not at zero.
@@ -82,6 +86,7 @@ class DecoderRun {
     if (setup.terminfo) {
       for (const auto& [bytes, code] : kTerminfoForms) decoder_.AddSequence(bytes, Scan(code));
     }
+    decoder_.AwaitReplies(setup.awaiting.count() > 0);
   }
 
   // false once a check has failed; Failure() says which.
@@ -90,6 +95,10 @@ class DecoderRun {
     // The key wait sleeps until the deadline when that comes before the next byte does.
     if (!PassTime(arrival)) return false;
     now_ = arrival;
+    // The wait for the answers ends at its time, or later while a reply is on its way.
+    if (now_ >= kStart + setup_.awaiting && !decoder_.InAwaitedReply()) {
+      decoder_.AwaitReplies(false);
+    }
     if (!read.bytes.empty()) lastRead_ = arrival;
     ++reads_;
     bytesRead_ += read.bytes.size();
@@ -128,12 +137,19 @@ class DecoderRun {
       return Fail(std::string(call) + " brought the key count to " + std::to_string(keys_) +
                   ", from " + std::to_string(bytesRead_) + " bytes read");
     }
+    if (decoder_.PendingBytes() > KeyDecoder::kMostPending) {
+      return Fail(std::string(call) + " left " + std::to_string(decoder_.PendingBytes()) +
+                  " bytes pending");
+    }
     const auto deadline = decoder_.Deadline();
     // Settled at its deadline, except for a reply begun behind what was due: that waits longer,
     // from the last byte read.
-    const Clock::time_point replyDue =
-        lastRead_ + std::max(KeyDecoder::kReplyDelay, setup_.escDelay);
-    if (deadline && wasDue && !(*deadline == replyDue && now_ < replyDue)) {
+    const auto replyDue = [&](milliseconds delay) {
+      const Clock::time_point due = lastRead_ + std::max(delay, setup_.escDelay);
+      return *deadline == due && now_ < due;
+    };
+    if (deadline && wasDue && !replyDue(KeyDecoder::kReplyDelay) &&
+        !replyDue(KeyDecoder::kAwaitedReplySilence)) {
       return Fail(std::string(call) + " left bytes pending, due again at " + Ms(*deadline));
     }
     if (deadline && *deadline <= now_) {

@@ -94,6 +94,13 @@ std::optional<std::string> CheckOptions(const ScriptOptions& options,
       return "a TEXT nobody gave: " + text;
     }
   }
+  // What a format does not take never comes through: refused, or set aside under -p alone.
+  const Format format = OutputFormat(options);
+  if (!IsPicture(format) && (options.paper || options.solid || options.fit || options.from)) {
+    return "a picture's option kept for " + std::to_string(static_cast<int>(format));
+  }
+  if (format != Format::kPng && options.dpiGiven) return "--dpi kept for a format not PNG";
+  if (options.from && (options.fill || options.scaleGiven)) return "--from with a fill or scale";
   return std::nullopt;
 }
 

@@ -121,7 +121,6 @@ TEST(GoldenProfile, IsWhatTheXterm256colorEntrySays) {
   EXPECT_EQ(entry.traits.cursorStyle, kProfileTraits.cursorStyle);
   EXPECT_EQ(entry.traits.linuxConsole, kProfileTraits.linuxConsole);
   const CursorControls cursor = ProfileCursorControls();
-  EXPECT_EQ(entry.cursor.shapeReset, cursor.shapeReset);
   EXPECT_EQ(entry.cursor.colorSet, cursor.colorSet);
   EXPECT_EQ(entry.cursor.colorReset, cursor.colorReset);
 }
@@ -149,11 +148,11 @@ class GoldenOnATerminal : public testing::TestWithParam<PtyCase> {};
 TEST_P(GoldenOnATerminal, StartsAndGivesBackAsRecorded) {
   const Recording recording = Record(ScenarioNamed(GetParam().scenario));
   TemporaryDirectory dir;
-  // A terminal that answers nothing, as the recordings have it.
+  // A terminal that answers as the recordings have it.
   PtySession session({.rows = kProfileRows,
                       .columns = kProfileColumns,
                       .workDir = dir.Path(),
-                      .answers = PtyAnswers::kNothing});
+                      .answers = PtyAnswers::kShapeAndAttributes});
   ASSERT_TRUE(GetParam().drive(session)) << session.Output();
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);

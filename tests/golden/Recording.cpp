@@ -91,7 +91,8 @@ Recording Record(const Scenario& scenario) {
   std::vector<std::string> lines = {
       "orivane golden recording: " + scenario.name,
       "terminal: xterm-256color (16 colours and more, no 24-bit colour, erases in the colour in "
-      "force, cursor shapes by DECSCUSR), UTF-8, 80x25",
+      "force, cursor shapes by DECSCUSR), UTF-8, 80x25; reports its cursor's shape (a blinking "
+      "block) and its device attributes, not its cursor's colour",
       std::string("COMSPEC: ") + Describe(scenario.interpreter),
       std::string("before the run: ") + (scenario.before == Before::kDirectoryNamedABan
                                              ? "a directory named A.BAN"
@@ -102,9 +103,10 @@ Recording Record(const Scenario& scenario) {
 
   Painter painter(kProfileTraits, kFoundCursor.shape, TerminalCharset{});
   painter.SetWindowSize(kProfileRows, kProfileColumns);
-  // The terminal answers none of the host's questions about its cursor (as a pty answers none).
-  const CursorGiveBack cursor(kProfileTraits.cursorStyle, ProfileCursorControls());
-  painter.SetShapeGiveBack(cursor.Shape());
+  // The terminal answers the host's questions about its cursor as kProfileReplies.
+  CursorGiveBack cursor(kProfileTraits.cursorStyle, ProfileCursorControls());
+  for (const TerminalReply& reply : kProfileReplies) cursor.Take(reply);
+  painter.SetShapeGiveBack(cursor.ShapeBack());
   TerminalSession session;
   GoldenBackend backend(scenario.steps, painter, session, lines);
   auto sink = std::make_unique<RecordingSink>();
@@ -116,7 +118,7 @@ Recording Record(const Scenario& scenario) {
   // terminal is lent out (with the cursor where the run left it) or the run is over (with the
   // cursor on a line of its own); then the question about the cursor and the cursor's colour,
   // given back before the rest.
-  const std::string runColor = cursor.RunColor();
+  const std::string runColor = cursor.ChangeColor();
   recording.start = Painter::StartSequence() + cursor.Question() + runColor;
   AddBytes(lines, "start", recording.start);
   session.Changed(

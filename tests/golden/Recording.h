@@ -17,10 +17,17 @@ inline constexpr TerminalTraits kProfileTraits{true, false, true, CursorStyleCon
                                                false};
 inline constexpr int kProfileRows = 25;
 inline constexpr int kProfileColumns = 80;
-// How xterm-256color's entry gives its cursor back: Se, and Cs with the run's colour, and Cr.
+// How xterm-256color's entry sets its cursor's colour and gives it back: Cs with the run's
+// colour, and Cr.
 inline CursorControls ProfileCursorControls() {
-  return CursorControls{"\x1b[2 q", "\x1b]12;rgb:ff/ff/ff\x07", "\x1b]112\x07"};
+  return CursorControls{"\x1b]12;rgb:aa/aa/aa\x07", "\x1b]112\x07"};
 }
+// What the terminal answers to the questions about its cursor: its shape (a blinking block, as
+// libvterm reports its own) and its device attributes; not its colour, nor its name.
+inline const TerminalReply kProfileReplies[] = {
+    {TerminalReply::kControlString, "1$r1 q"},
+    {TerminalReply::kDeviceAttributes, "?1;2"},
+};
 // The cursor the terminal's host takes over at start.
 inline constexpr CursorState kFoundCursor{1, 1, CursorShape{6, 7}, true};
 

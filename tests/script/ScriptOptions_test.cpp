@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -278,16 +280,127 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"-o", "x.png", "--dpi=96.5"},
                 "invalid dpi '96.5': it is a whole number from 10 to 1200"},
         Refused{{"--solid", "Hi"},
-                "--solid draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+                "--solid does not apply to the text format: it is for pdf, svg and png "
+                "(--format=pdf, svg or png, or -o NAME.pdf)"},
         Refused{{"-o", "x.ban", "--no-solid", "Hi"},
-                "--no-solid draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+                "--no-solid does not apply to the ban format: it is for pdf, svg and png "
+                "(--format=pdf, svg or png, or -o NAME.pdf)"},
         Refused{{"--format=text", "-o", "x.pdf", "--solid", "Hi"},
-                "--solid draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+                "--solid does not apply to the text format: it is for pdf, svg and png "
+                "(--format=pdf, svg or png, or -o NAME.pdf)"},
         Refused{{"--from=A.BAN"},
-                "--from draws a picture: give --format=pdf, svg or png, or -o NAME.pdf"},
+                "--from does not apply to the text format: it is for pdf, svg and png "
+                "(--format=pdf, svg or png, or -o NAME.pdf)"},
         Refused{{"-o", "x.pdf", "--from=A.BAN", "Hi"},
                 "--from draws the banner file it names: give no TEXT with it"},
         Refused{{"--fi=x", "Hi"}, "option '--fi' is ambiguous; possibilities: '--fill' '--fit'"}));
+
+// Which format takes which option: every option that only some formats take, against every
+// format, chosen by --format and by the name -o gives alike. One it does not take is a usage
+// error naming both.
+TEST(ScriptOptions, AnOptionOnlySomeFormatsTakeIsRefusedForTheOthers) {
+  const struct {
+    std::vector<std::string> option;
+    std::string name;
+    std::vector<std::string> takers;
+  } options[] = {
+      {{"--paper=a5"}, "--paper", {"pdf", "svg", "png"}},
+      {{"--dpi=300"}, "--dpi", {"png"}},
+      {{"--solid"}, "--solid", {"pdf", "svg", "png"}},
+      {{"--no-solid"}, "--no-solid", {"pdf", "svg", "png"}},
+      {{"--fit"}, "--fit", {"pdf", "svg", "png"}},
+      {{"--from=A.BAN"}, "--from", {"pdf", "svg", "png"}},
+  };
+  const std::vector<std::string> formats{"text", "ban", "pdf", "svg", "png"};
+  for (const auto& o : options) {
+    for (const std::string& format : formats) {
+      const bool takes = std::find(o.takers.begin(), o.takers.end(), format) != o.takers.end();
+      const std::vector<std::string> text =
+          o.name == "--from" ? std::vector<std::string>{} : std::vector<std::string>{"Hi"};
+      for (std::vector<std::string> args : {std::vector<std::string>{"--format=" + format},
+                                            std::vector<std::string>{"-o", "out." + format}}) {
+        args.insert(args.end(), o.option.begin(), o.option.end());
+        args.insert(args.end(), text.begin(), text.end());
+        const Result<ScriptOptions> parsed = Parse(args);
+        const std::string shown = args[0] + " " + args[1] + " " + o.option[0];
+        if (takes) {
+          EXPECT_TRUE(parsed) << shown << ": " << parsed.Why();
+          continue;
+        }
+        ASSERT_FALSE(parsed) << shown << " is taken";
+        EXPECT_EQ(parsed.Why().rfind(o.name + " does not apply to the " + format +
+                                         " format: it "
+                                         "is for ",
+                                     0),
+                  0u)
+            << shown << ": " << parsed.Why();
+      }
+    }
+  }
+}
+
+// With -p and neither -o nor --format the printer's queue chooses the format: such options are
+// set aside, each with its warning, and do not reach the picture. A format that is known still
+// refuses them.
+TEST(ScriptOptions, WithPrintAloneTheFormatsOptionsAreSetAsideAndSaid) {
+  const Result<ScriptOptions> alone =
+      Parse({"-p", "--paper=a5", "--dpi=300", "--solid", "--fit", "Hi"});
+  ASSERT_TRUE(alone) << alone.Why();
+  EXPECT_FALSE(alone->paper);
+  EXPECT_FALSE(alone->dpiGiven);
+  EXPECT_EQ(alone->dpi, 96);
+  EXPECT_FALSE(alone->solid);
+  EXPECT_FALSE(alone->fit);
+  ASSERT_EQ(alone->setAside.size(), 4u);
+  EXPECT_EQ(alone->setAside[0],
+            "--paper is set aside: with -p alone the printer's queue chooses what the banner is "
+            "printed as, and --paper is for pdf, svg and png");
+  EXPECT_EQ(alone->setAside[1].rfind("--dpi is set aside: ", 0), 0u);
+  EXPECT_TRUE(Parse({"-p", "Hi"})->setAside.empty());
+
+  const Result<ScriptOptions> known = Parse({"-p", "-o", "x.pdf", "--paper=a5", "Hi"});
+  ASSERT_TRUE(known) << known.Why();
+  EXPECT_TRUE(known->paper);
+  EXPECT_TRUE(known->setAside.empty());
+  EXPECT_FALSE(Parse({"-p", "--format=text", "--paper=a5", "Hi"}));
+}
+
+// A banner file's fill and scale are its own: asking for others is refused, not ignored.
+TEST(ScriptOptions, FillAndScaleAreRefusedWithFrom) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-f", "#"}, {"--fill=#"}, {"-s", "1"}, {"--scale=3"}}) {
+    std::vector<std::string> line{"-o", "x.pdf", "--from=A.BAN"};
+    line.insert(line.end(), args.begin(), args.end());
+    const Result<ScriptOptions> parsed = Parse(line);
+    ASSERT_FALSE(parsed) << args[0];
+    const std::string option = args[0].size() == 2 ? (args[0] == "-f" ? "--fill" : "--scale")
+                                                   : args[0].substr(0, args[0].find('='));
+    EXPECT_EQ(parsed.Why(), option + " does not apply to --from: the banner file's " +
+                                option.substr(2) + " is its own");
+  }
+}
+
+// A name whose suffix is a format of other programs would hold text under that name: refused,
+// with the formats there are. --format says what is written whatever the name.
+TEST(ScriptOptions, ASuffixOfAFormatNotWrittenIsRefused) {
+  for (const std::string suffix :
+       {"jpg", "jpeg", "gif", "ps", "eps", "tif", "bmp", "webp", "html", "JPG", "Html"}) {
+    const Result<ScriptOptions> parsed = Parse({"-o", "out." + suffix, "Hi"});
+    ASSERT_FALSE(parsed) << suffix;
+    std::string lower = suffix;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(parsed.Why(), "-o out." + suffix + ": orivane does not write " + lower +
+                                ": it writes text, ban, pdf, svg and png (--format=FORMAT writes "
+                                "one under any name)");
+  }
+  for (const std::vector<std::string>& taken :
+       {std::vector<std::string>{"--format=pdf", "-o", "out.jpg", "Hi"},
+        {"-o", "pictures.gif/out", "Hi"},
+        {"-o", "out.txt", "Hi"},
+        {"-o", "out.jpg.txt", "Hi"}}) {
+    EXPECT_TRUE(Parse(taken)) << taken[taken.size() - 2];
+  }
+}
 
 }  // namespace
 }  // namespace orivane

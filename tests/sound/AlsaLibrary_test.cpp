@@ -65,16 +65,23 @@ TEST_P(AlsaSinkWithoutALibrary, LeavesEveryToneToTheFallback) {
   const std::string library = kStubs + "/" + GetParam().stub + "/libasound.so.2";
   auto fallback = std::make_unique<support::RecordingSink>();
   support::RecordingSink* const heard = fallback.get();
-  std::string problem;
+  const auto notes = std::make_shared<SoundNotes>();
   std::vector<Tone> played{{800, 0.01}, {4000, Speaker::kTickSeconds}};
   {
-    AlsaSink sink(std::move(fallback), &problem, library.c_str());
+    AlsaSink sink(std::move(fallback),
+                  {.library = library.c_str(), .notes = notes, .libraryProblemLead = "lead: "});
     ToneInterrupt interrupt;
     for (const Tone& tone : played) sink.Play(tone, interrupt);
     sink.Quiet();
     EXPECT_EQ(heard->Tones(), played);
   }
-  EXPECT_EQ(!problem.empty(), GetParam().libraryProblem) << problem;
+  const std::vector<std::string> said = notes->Lines();
+  if (GetParam().libraryProblem) {
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].starts_with("lead: ")) << said[0];
+  } else {
+    EXPECT_TRUE(said.empty()) << said[0];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AlsaSinkWithoutALibrary,

@@ -40,21 +40,21 @@ class AlsaSinkOnAFile : public testing::Test {
   void TearDown() override { ::unsetenv("ALSA_CONFIG_PATH"); }
 
   // A sink on the file, whose fallback records what it is given (when the device does not open).
-  AlsaSink MakeSink() {
+  std::unique_ptr<AlsaSink> MakeSink() {
     auto fallback = std::make_unique<support::RecordingSink>();
     fallback_ = fallback.get();
-    return AlsaSink(std::move(fallback));
+    return std::make_unique<AlsaSink>(std::move(fallback));
   }
 
   // Plays the bursts (each ends with Quiet) and returns the seconds it took.
   double PlayBursts(const std::vector<std::vector<Tone>>& bursts) {
     const auto start = std::chrono::steady_clock::now();
     {
-      AlsaSink sink = MakeSink();
+      const auto sink = MakeSink();
       ToneInterrupt interrupt;
       for (const auto& burst : bursts) {
-        for (const Tone& tone : burst) sink.Play(tone, interrupt);
-        sink.Quiet();
+        for (const Tone& tone : burst) sink->Play(tone, interrupt);
+        sink->Quiet();
       }
       fallbackTones_ = fallback_->Tones();
     }
@@ -123,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Bursts, AlsaSinkBursts,
 // A tone cut short leaves the device at once: the next burst begins with its own lead.
 TEST_F(AlsaSinkOnAFile, ACutToneIsDroppedAndTheNextBurstStartsAfresh) {
   {
-    AlsaSink sink = MakeSink();
+    const auto sink = MakeSink();
     ToneInterrupt interrupt;
     interrupt.Cancel();
-    sink.Play(Tone{799.7, 60.0}, interrupt);  // a minute long, were it not cut
-    sink.Quiet();
+    sink->Play(Tone{799.7, 60.0}, interrupt);  // a minute long, were it not cut
+    sink->Quiet();
     interrupt.Reset();
-    sink.Play(kClick, interrupt);
-    sink.Quiet();
+    sink->Play(kClick, interrupt);
+    sink->Quiet();
   }
   const auto tones = support::HeardTones(Written(), AlsaSink::kSampleRate);
   ASSERT_EQ(tones.size(), 1u) << support::Describe(tones);

@@ -36,19 +36,56 @@ int OnOsc(const char* command, std::size_t length, void* user) {
              : 0;
 }
 
+int OnCsi(const char* leader, const long* /*args*/, int argumentCount, const char* /*intermed*/,
+          char command, void* user) {
+  return static_cast<PtyScreen*>(user)->ControlSequence(leader, argumentCount, command) ? 1 : 0;
+}
+
 const VTermParserCallbacks kFallbacks = {
-    nullptr, nullptr, nullptr, nullptr, OnOsc, nullptr, nullptr,
+    nullptr, nullptr, nullptr, OnCsi, OnOsc, nullptr, nullptr,
 };
 
-// Takes the control strings and operating system commands (ESC P or ESC ] ... ESC \) out of
-// `answers`, leaving the device attributes.
-std::string WithoutStrings(std::string answers) {
-  for (std::size_t at;
-       (at = std::min(answers.find("\x1bP"), answers.find("\x1b]"))) != std::string::npos;) {
-    const std::size_t end = answers.find("\x1b\\", at + 2);
-    answers.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+// The kinds of answer a terminal gives, each of them ended by ESC \ (the device attributes by
+// their final c).
+enum class AnswerKind { kShape, kVersion, kColor, kAttributes };
+
+AnswerKind KindOf(std::string_view answer) {
+  if (answer.starts_with("\x1bP>|")) return AnswerKind::kVersion;
+  if (answer.starts_with("\x1bP")) return AnswerKind::kShape;
+  if (answer.starts_with("\x1b]")) return AnswerKind::kColor;
+  return AnswerKind::kAttributes;
+}
+
+bool Gives(PtyAnswers answers, AnswerKind kind) {
+  switch (answers) {
+    case PtyAnswers::kAll:
+      return kind != AnswerKind::kVersion;
+    case PtyAnswers::kKitty:
+      return true;
+    case PtyAnswers::kShapeAndAttributes:
+      return kind == AnswerKind::kShape || kind == AnswerKind::kAttributes;
+    case PtyAnswers::kColorAndAttributes:
+      return kind == AnswerKind::kColor || kind == AnswerKind::kAttributes;
+    case PtyAnswers::kDeviceAttributesOnly:
+      return kind == AnswerKind::kAttributes;
+    case PtyAnswers::kNothing:
+      break;
   }
-  return answers;
+  return false;
+}
+
+// Keeps of `answers` the kinds a terminal of `kinds` gives.
+std::string Answered(std::string_view answers, PtyAnswers kinds) {
+  std::string kept;
+  while (!answers.empty()) {
+    const bool string = answers.starts_with("\x1bP") || answers.starts_with("\x1b]");
+    std::size_t end = string ? answers.find("\x1b\\", 2) : answers.find_first_of("c", 2);
+    end = end == std::string_view::npos ? answers.size() : end + (string ? 2 : 1);
+    const std::string_view answer = answers.substr(0, end);
+    if (Gives(kinds, KindOf(answer))) kept += answer;
+    answers.remove_prefix(end);
+  }
+  return kept;
 }
 
 // ANSI colour index to PC colour number.
@@ -121,17 +158,16 @@ bool PtyScreen::OperatingSystemCommand(std::string_view command) {
   return true;
 }
 
-std::string PtyScreen::TakeAnswers(PtyAnswers answers) {
-  std::string taken = std::exchange(answers_, {});
-  switch (answers) {
-    case PtyAnswers::kAll:
-      return taken;
-    case PtyAnswers::kDeviceAttributesOnly:
-      return WithoutStrings(std::move(taken));
-    case PtyAnswers::kNothing:
-      break;
+bool PtyScreen::ControlSequence(const char* leader, int argumentCount, char command) {
+  if (leader == nullptr || std::string_view(leader) != ">" || command != 'q' || argumentCount > 1) {
+    return false;
   }
-  return {};
+  answers_ += std::string("\x1bP>|") + kPtyKittyVersion + "\x1b\\";
+  return true;
+}
+
+std::string PtyScreen::TakeAnswers(PtyAnswers answers) {
+  return Answered(std::exchange(answers_, {}), answers);
 }
 
 PtyScreen::~PtyScreen() { vterm_free(vterm_); }

@@ -50,9 +50,20 @@ enum class PtyCursorShape { kBlock, kUnderline, kBar };
 
 // What the emulator answers when the program asks about the terminal: libvterm's own answers
 // (the device attributes, DECRQSS) and the cursor's colour (OSC 12 ; ?), which the screen here
-// answers itself; only the device attributes (a terminal that knows neither other question); or
-// nothing at all.
-enum class PtyAnswers { kAll, kDeviceAttributesOnly, kNothing };
+// answers itself; those and a name for itself (XTVERSION), as kitty gives it; the device
+// attributes and one of the other two; only the device attributes (a terminal that knows no
+// other question); or nothing at all.
+enum class PtyAnswers {
+  kAll,
+  kKitty,
+  kShapeAndAttributes,
+  kColorAndAttributes,
+  kDeviceAttributesOnly,
+  kNothing
+};
+
+// What kitty calls itself when asked (XTVERSION).
+inline constexpr const char* kPtyKittyVersion = "kitty(0.26.5)";
 
 // The cursor's colour of a terminal whose colour no one has set.
 inline constexpr const char* kPtyDefaultCursorColor = "default";
@@ -109,6 +120,8 @@ class PtyScreen {
   void Answer(std::string_view bytes) { answers_.append(bytes); }
   // An OSC libvterm does not know itself; true when it is the cursor's colour.
   bool OperatingSystemCommand(std::string_view command);
+  // A CSI libvterm does not know itself; true when it is the question for the terminal's name.
+  bool ControlSequence(const char* leader, int argumentCount, char command);
 
  private:
   VTerm* vterm_;

@@ -14,6 +14,7 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/HeardTones.h"
+#include "support/ProcessStat.h"
 
 namespace orivane::support {
 
@@ -90,8 +91,26 @@ PulseNullSink::PulseNullSink()
 }
 
 PulseNullSink::~PulseNullSink() {
+  Thaw();
   Stop(recorder_);
   Stop(server_);
+}
+
+bool PulseNullSink::Freeze() {
+  if (server_ <= 0 || frozen_ || ::kill(server_, SIGSTOP) != 0) return false;
+  frozen_ = true;
+  return WaitWhileRunning(
+      server_,
+      [this] {
+        const auto stat = ReadProcessStat(server_);
+        return stat && stat->Stopped();
+      },
+      5s);
+}
+
+void PulseNullSink::Thaw() {
+  if (server_ > 0 && frozen_) ::kill(server_, SIGCONT);
+  frozen_ = false;
 }
 
 void PulseNullSink::Stop(pid_t& pid) {

@@ -57,6 +57,12 @@ class PulseNullSink {
   double RecordedSeconds() const;
   std::vector<std::int16_t> Recorded() const;
 
+  // Stops the server where it stands (SIGSTOP), as a sound server that hangs: its clients'
+  // connections stay open and nothing answers them; true once it has stopped. Thaw lets it go
+  // on; the destructor does.
+  bool Freeze();
+  void Thaw();
+
  private:
   void Stop(pid_t& pid);
 
@@ -66,6 +72,7 @@ class PulseNullSink {
   std::string recording_;
   pid_t server_ = -1;
   pid_t recorder_ = -1;
+  bool frozen_ = false;
   std::string failure_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -78,10 +79,22 @@ const DecodeCase kCharacters[] = {
     {"Utf8CutShortIsRefused", {{0, "\xe2\x98"}}, 30, {kRefused}},
     // Not UTF-8, each ill-formed part refused as any invalid byte is: an overlong "A", a
     // surrogate, a value past U+10FFFF.
-    {"OverlongFormIsNotUtf8", {{0, "\xe0\x81\x81" "a"}}, -1, {kRefused, kRefused, kRefused, "a"}},
-    {"SurrogateIsNotUtf8", {{0, "\xed\xa0\x80" "a"}}, -1, {kRefused, kRefused, kRefused, "a"}},
+    {"OverlongFormIsNotUtf8",
+     {{0,
+       "\xe0\x81\x81"
+       "a"}},
+     -1,
+     {kRefused, kRefused, kRefused, "a"}},
+    {"SurrogateIsNotUtf8",
+     {{0,
+       "\xed\xa0\x80"
+       "a"}},
+     -1,
+     {kRefused, kRefused, kRefused, "a"}},
     {"PastTheLastCodePointIsNotUtf8",
-     {{0, "\xf4\x90\x80\x80" "a"}},
+     {{0,
+       "\xf4\x90\x80\x80"
+       "a"}},
      -1,
      {kRefused, kRefused, kRefused, kRefused, "a"}},
     // Known from its second byte: nothing waits for the rest.
@@ -324,6 +337,147 @@ const ReplyCase kReplies[] = {
      {}},
 };
 INSTANTIATE_TEST_SUITE_P(Replies, KeyDecoderReplies, testing::ValuesIn(kReplies),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// While the answers to the start's questions are awaited, a reply begun is the terminal's to its
+// end, whatever stands in it and however long it pauses (within the silence that ends it); the
+// keys around it stay keys. The wait ends at `waitEndsMs`.
+struct AwaitedCase {
+  const char* name;
+  int waitEndsMs;
+  std::vector<Chunk> chunks;
+  int advanceToMs;
+  std::vector<Bytes> keys;
+  std::vector<TerminalReply> replies;
+};
+
+void PrintTo(const AwaitedCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyDecoderAwaitedReplies : public testing::TestWithParam<AwaitedCase> {};
+
+TEST_P(KeyDecoderAwaitedReplies, AreTheTerminalsToTheirEnd) {
+  const AwaitedCase& c = GetParam();
+  KeyDecoder decoder;
+  const Clock::time_point start{};
+  const Clock::time_point waitEnds = start + milliseconds(c.waitEndsMs);
+  std::vector<Bytes> keys;
+  auto take = [&keys](std::vector<Bytes> more) {
+    for (Bytes& key : more) keys.push_back(std::move(key));
+  };
+  decoder.AwaitReplies(true);
+  bool awaiting = true;
+  // The key wait calls back at every deadline, and ends the wait when its time comes.
+  auto passTo = [&](Clock::time_point until) {
+    for (;;) {
+      const auto deadline = decoder.Deadline();
+      const bool endFirst = awaiting && waitEnds <= until && (!deadline || waitEnds <= *deadline);
+      if (endFirst) {
+        decoder.AwaitReplies(false);
+        awaiting = false;
+        continue;
+      }
+      if (!deadline || *deadline > until) return;
+      take(decoder.Advance(*deadline));
+    }
+  };
+  for (const Chunk& chunk : c.chunks) {
+    passTo(start + milliseconds(chunk.atMs));
+    take(decoder.Feed(chunk.bytes, start + milliseconds(chunk.atMs)));
+  }
+  if (c.advanceToMs >= 0) passTo(start + milliseconds(c.advanceToMs));
+  EXPECT_EQ(keys, c.keys);
+  EXPECT_EQ(decoder.TakeReplies(), c.replies);
+}
+
+const AwaitedCase kAwaited[] = {
+    {"ControlByteInsideIsNoKey", 100, {{0, "\x1bP1$r\rq\x1b\\"}}, -1, {}, {}},
+    {"KeyTypedInsideIsLostWithIt", 100, {{0, "\x1b]12;rgb:00\r00/0000/0000\x07"}}, -1, {}, {}},
+    {"SplitForLongerThanAKeyWaits",
+     100,
+     {{0, "\x1bP1$r"}, {700, "2 q\x1b\\"}, {710, "z"}},
+     -1,
+     {"z"},
+     {{kDcs, "1$r2 q"}}},
+    {"SplitRightAfterItsOpening",
+     100,
+     {{0, "\x1b]"}, {900, "12;rgb:00/ff/00\x07"}},
+     -1,
+     {},
+     {{kOsc, "12;rgb:00/ff/00"}}},
+    {"DeviceAttributesSplit", 100, {{0, "\x1b[?6"}, {700, "4;1c"}}, -1, {}, {{kDa, "?64;1"}}},
+    {"SilenceThrowsItAwayWhole", 100, {{0, "\x1bP1$r2"}, {2100, "q"}}, -1, {"q"}, {}},
+    {"BrokenByAnEscapeWhichBeginsAnew", 100, {{0, "\x1bP1$r\x1b[A"}}, -1, {Scan(72)}, {}},
+    {"KeysAroundItStayKeys",
+     100,
+     {{0, "a\x1bP1$r2 q\x1b\\b\x1b[?62cc"}},
+     -1,
+     {"a", "b", "c"},
+     {{kDcs, "1$r2 q"}, {kDa, "?62"}}},
+    {"TooLongIsSwallowedToItsEndControlBytesAndAll",
+     100,
+     {{0, "\x1bP" + kLongBody + "\r"}, {700, kLongBody + "\x1b\\y"}},
+     -1,
+     {"y"},
+     {}},
+    {"BegunInTheWaitStaysTheTerminalsAfterIt",
+     100,
+     {{0, "\x1bP1$r"}, {700, "\r2 q\x1b\\z"}},
+     -1,
+     {"z"},
+     {}},
+    {"ArrowKeysAreKeys", 100, {{0, "\x1b[A"}, {5, "\x1bOB"}}, -1, {Scan(72), Scan(80)}, {}},
+    {"AfterTheWaitEscPAloneIsAltP", 0, {{10, "\x1bP"}}, 60, {Scan(25)}, {}},
+    {"AfterTheWaitAControlByteBreaksAReplyOff", 0, {{10, "\x1bP1$r\rq"}}, -1, {"\r", "q"}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Replies, KeyDecoderAwaitedReplies, testing::ValuesIn(kAwaited),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// A sequence or string without end, in reads as the key wait takes them: the bytes kept pending
+// never exceed the bound, none of them is a key, and what follows its end is.
+struct EndlessCase {
+  const char* name;
+  std::string opening;
+  char filler;
+  std::string ending;
+  bool awaited;
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyDecoderEndless : public testing::TestWithParam<EndlessCase> {};
+
+TEST_P(KeyDecoderEndless, KeepsTheBytesPendingWithinTheBound) {
+  const EndlessCase& c = GetParam();
+  KeyDecoder decoder;
+  decoder.AwaitReplies(c.awaited);
+  Clock::time_point now{};
+  std::vector<Bytes> keys = decoder.Feed(c.opening, now);
+  const std::string read(4096, c.filler);
+  std::size_t most = decoder.PendingBytes();
+  for (int i = 0; i < 256; ++i) {  // 1 MB
+    now += milliseconds(1);
+    for (Bytes& key : decoder.Feed(read, now)) keys.push_back(std::move(key));
+    most = std::max(most, decoder.PendingBytes());
+  }
+  EXPECT_LE(most, KeyDecoder::kMostPending);
+  EXPECT_EQ(keys, std::vector<Bytes>{}) << keys.size() << " keys";
+  now += milliseconds(1);
+  EXPECT_EQ(decoder.Feed(c.ending + "x", now), std::vector<Bytes>{"x"});
+}
+
+const EndlessCase kEndless[] = {
+    {"CsiDigits", "\x1b[", '1', "~", false},
+    {"CsiParameters", "\x1b[1", ';', "A", false},
+    {"Ss3Digits", "\x1bO", '5', "P", false},
+    {"AltCsiDigits", "\x1b\x1b[", '2', "~", false},
+    {"ReplyCsiDigits", "\x1b[?", '6', "c", false},
+    {"ControlString", "\x1bP", 'a', "\x1b\\", false},
+    {"OperatingSystemCommand", "\x1b]", '0', "\x07", false},
+    {"AwaitedCsiDigits", "\x1b[?", '6', "c", true},
+    {"AwaitedControlString", "\x1bP", '\r', "\x1b\\", true},
+    {"AwaitedOperatingSystemCommand", "\x1b]", 'f', "\x07", true},
+};
+INSTANTIATE_TEST_SUITE_P(Forms, KeyDecoderEndless, testing::ValuesIn(kEndless),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(KeyDecoderDeadline, IsSetOnlyWhileBytesArePending) {

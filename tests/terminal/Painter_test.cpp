@@ -259,6 +259,25 @@ TEST_P(PainterTest, CursorPositionVisibilityAndShape) {
   EXPECT_FALSE(terminal_.CursorVisible());
 }
 
+// A terminal whose shape can be neither reported nor reset keeps the user's own cursor: no shape
+// is sent, in frames or in giving the terminal back.
+TEST_P(PainterTest, ShapesLeftAloneAreNeverSent) {
+  terminal_.Feed("\x1b[6 q");  // the user's steady bar
+  painter_.SetShapeGiveBack(std::nullopt);
+  screen_.SetCursorVisible(1);
+  std::string sent;
+  for (const CursorShape shape : {CursorShape{4, 5}, CursorShape{6, 6}, kFoundShape}) {
+    screen_.SetCursorShape(shape.start, shape.stop);
+    screen_.MoveCursor(4, shape.stop + 30);
+    sent += painter_.Frame(screen_);
+  }
+  sent += painter_.Restore(screen_) + painter_.GiveBack(screen_);
+  terminal_.Feed(sent);
+  EXPECT_EQ(sent.find(" q"), std::string::npos) << "a DECSCUSR was sent";
+  EXPECT_EQ(terminal_.CursorShape(), PtyCursorShape::kBar);
+  EXPECT_FALSE(terminal_.CursorBlinks());
+}
+
 TEST_P(PainterTest, RestoreGivesTheShellItsTerminalBack) {
   PtyScreen fresh(25, 80);
   const PtyCellColors defaultPen = fresh.ProbePen();
@@ -465,8 +484,8 @@ struct GiveBackCase {
   std::vector<Mark> marks;
   int cursorRow;
   int cursorColumn;
-  int promptRow;   // where the terminal's cursor is given back, always at column 1
-  bool asRestore;  // the very bytes that lend the terminal out
+  int promptRow;    // where the terminal's cursor is given back, always at column 1
+  int lowestShown;  // the lowest row that shows anything
 };
 
 void PrintTo(const GiveBackCase& c, std::ostream* out) { *out << c.name; }
@@ -474,7 +493,8 @@ void PrintTo(const GiveBackCase& c, std::ostream* out) { *out << c.name; }
 class PainterGiveBack : public testing::TestWithParam<GiveBackCase> {};
 
 // The shell's prompt comes on a line of its own below everything the screen shows, wherever the
-// run left its cursor; an ending already there sends nothing more. The screen stays as drawn.
+// run left its cursor; an ending already there keeps it there. The screen stays as drawn, and
+// the rows below what it shows are in the terminal's own colours, where its cursor shows.
 TEST_P(PainterGiveBack, PutsThePromptOnALineOfItsOwn) {
   const GiveBackCase& c = GetParam();
   Screen screen{CursorState{1, 1, kFoundShape, true}};
@@ -494,7 +514,6 @@ TEST_P(PainterGiveBack, PutsThePromptOnALineOfItsOwn) {
   terminal.Feed(giveBack);
   EXPECT_EQ(terminal.CursorRow(), std::min(c.promptRow, c.windowRows));
   EXPECT_EQ(terminal.CursorColumn(), 1);
-  EXPECT_EQ(giveBack == painter.Restore(screen), c.asRestore);
   EXPECT_EQ(screen.CursorRow(), c.cursorRow) << "the model's cursor stays";
   // A prompt row past the window's last scrolls the window up by one row.
   const int scrolled = c.promptRow > c.windowRows ? 1 : 0;
@@ -502,32 +521,30 @@ TEST_P(PainterGiveBack, PutsThePromptOnALineOfItsOwn) {
     EXPECT_EQ(terminal.Text(mark.row - scrolled, mark.column, 1), std::string(1, mark.text[0]))
         << "row " << mark.row;
   }
+  if (c.lowestShown > 0) {
+    EXPECT_EQ(terminal.Colors(c.lowestShown - scrolled, 80).background, 0) << "painted, and kept";
+  }
+  for (int row = c.lowestShown + 1 - scrolled; row <= c.windowRows; ++row) {
+    for (const int column : {1, 80}) {
+      EXPECT_EQ(terminal.Colors(row, column), (PtyCellColors{-1, -1, false, false}))
+          << "row " << row << ", column " << column;
+    }
+  }
 }
 
 const GiveBackCase kGiveBacks[] = {
-    {"BreakBehindAQuestion", 25, {{4, 4, "use the entered characters:", 7, 0}}, 4, 34, 5, false},
-    {"BreakOnTheCyanLine", 25, {{4, 4, "A", 7, 0}, {9, 1, "  ", 0, 3}}, 9, 3, 10, false},
-    {"ARedFieldBelowTheCursorCounts",
-     25,
-     {{3, 1, "B", 7, 0}, {12, 1, " ", 15, 4}},
-     3,
-     2,
-     13,
-     false},
-    {"ColouredTextOnBlanksIsNothing",
-     25,
-     {{4, 1, "C", 7, 0}, {9, 1, "   ", 14, 0}},
-     9,
-     5,
-     5,
-     false},
-    {"AtColumnOneOfTheTextsRow", 25, {{12, 1, "Finished!", 7, 0}}, 12, 1, 13, false},
-    {"FinishedTwoRowsBelowSendsNothingMore", 25, {{12, 1, "Finished!", 7, 0}}, 15, 1, 15, true},
-    {"FinishedRightBelowSendsNothingMore", 25, {{12, 1, "Finished!", 7, 0}}, 13, 1, 13, true},
-    {"TextBelowTheFinishedCursor", 25, {{12, 1, "D", 7, 0}, {20, 5, "E", 7, 0}}, 15, 1, 21, false},
-    {"NothingShownAtAll", 25, {}, 5, 7, 1, false},
-    {"TheLastRowScrollsTheWindow", 25, {{2, 1, "F", 7, 0}, {25, 1, "G", 7, 0}}, 10, 4, 26, false},
-    {"TheLastRowOfAShorterWindow", 24, {{2, 1, "H", 7, 0}, {24, 1, "I", 7, 0}}, 24, 2, 25, false},
+    {"BreakBehindAQuestion", 25, {{4, 4, "use the entered characters:", 7, 0}}, 4, 34, 5, 4},
+    {"BreakOnTheCyanLine", 25, {{4, 4, "A", 7, 0}, {9, 1, "  ", 0, 3}}, 9, 3, 10, 9},
+    {"ARedFieldBelowTheCursorCounts", 25, {{3, 1, "B", 7, 0}, {12, 1, " ", 15, 4}}, 3, 2, 13, 12},
+    {"ColouredTextOnBlanksIsNothing", 25, {{4, 1, "C", 7, 0}, {9, 1, "   ", 14, 0}}, 9, 5, 5, 4},
+    {"AtColumnOneOfTheTextsRow", 25, {{12, 1, "Finished!", 7, 0}}, 12, 1, 13, 12},
+    {"FinishedTwoRowsBelowStaysThere", 25, {{12, 1, "Finished!", 7, 0}}, 15, 1, 15, 12},
+    {"FinishedRightBelowStaysThere", 25, {{12, 1, "Finished!", 7, 0}}, 13, 1, 13, 12},
+    {"TextBelowTheFinishedCursor", 25, {{12, 1, "D", 7, 0}, {20, 5, "E", 7, 0}}, 15, 1, 21, 20},
+    {"TheLastRowScrollsTheWindow", 25, {{2, 1, "F", 7, 0}, {25, 1, "G", 7, 0}}, 10, 4, 26, 25},
+    {"TheLastRowOfAShorterWindow", 24, {{2, 1, "H", 7, 0}, {24, 1, "I", 7, 0}}, 24, 2, 25, 24},
+    {"NothingShownAtAll", 25, {}, 5, 7, 1, 0},
+    {"ALargerWindowsBorderRowsToo", 30, {{12, 1, "Finished!", 7, 0}}, 15, 1, 15, 12},
 };
 INSTANTIATE_TEST_SUITE_P(Endings, PainterGiveBack, testing::ValuesIn(kGiveBacks),
                          [](const auto& instance) { return std::string(instance.param.name); });

@@ -139,29 +139,28 @@ TEST_F(TerminfoTest, TraitsFollowTheEntryAndColorTerm) {
   }
 }
 
-// How each type's cursor is given back: the entry's Se without padding; its Cs with the run's
-// colour and its Cr, or OSC 12 and OSC 112 where the type is known to take them.
+// How each type's cursor colour is set and given back: its Cs with the run's colour and its Cr,
+// or OSC 12 and OSC 112 where the type is known to take them.
 TEST_F(TerminfoTest, CursorControlsFollowTheEntryAndTheType) {
-  const std::string osc12 = "\x1b]12;rgb:ff/ff/ff\x07";
+  const std::string osc12 = "\x1b]12;rgb:aa/aa/aa\x07";
   const std::string osc112 = "\x1b]112\x07";
   const struct {
     const char* term;
     CursorControls cursor;
   } cases[] = {
-      {"xterm-256color", {"\x1b[2 q", osc12, osc112}},
-      {"tmux-256color", {"\x1b[2 q", osc12, osc112}},
-      {"xterm-kitty", {"", osc12, osc112}},
+      {"xterm-256color", {osc12, osc112}},
+      {"tmux-256color", {osc12, osc112}},
+      {"xterm-kitty", {osc12, osc112}},
       // rxvt-unicode takes OSC 12 but has no reset.
-      {"rxvt-unicode", {"", osc12, ""}},
-      {"rxvt-unicode-256color", {"", osc12, ""}},
-      {"screen", {"", "", ""}},
-      {"linux", {"", "", ""}},
-      {"orivane-cursor-no-reset", {"\x1b[2 q", "\x1b]12;rgb:ff/ff/ff\x1b\\", ""}},
+      {"rxvt-unicode", {osc12, ""}},
+      {"rxvt-unicode-256color", {osc12, ""}},
+      {"screen", {"", ""}},
+      {"linux", {"", ""}},
+      {"orivane-cursor-no-reset", {"\x1b]12;rgb:aa/aa/aa\x1b\\", ""}},
   };
   for (const auto& c : cases) {
     const TerminfoEntry entry = ReadTerminfo(c.term, nullptr, -1);
     ASSERT_TRUE(entry.usable) << c.term << ": " << entry.problem;
-    EXPECT_EQ(entry.cursor.shapeReset, c.cursor.shapeReset) << c.term;
     EXPECT_EQ(entry.cursor.colorSet, c.cursor.colorSet) << c.term;
     EXPECT_EQ(entry.cursor.colorReset, c.cursor.colorReset) << c.term;
   }

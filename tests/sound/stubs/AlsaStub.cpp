@@ -23,6 +23,8 @@ int snd_pcm_drop(snd_pcm_t*) { return 0; }
 int snd_pcm_drain(snd_pcm_t*) { return 0; }
 #endif
 int snd_pcm_prepare(snd_pcm_t*) { return 0; }
+int snd_pcm_wait(snd_pcm_t*, int) { return -ENODEV; }
+snd_pcm_state_t snd_pcm_state(snd_pcm_t*) { return SND_PCM_STATE_DISCONNECTED; }
 
 #ifdef ORIVANE_STUB_NEEDS_MISSING
 int OrivaneStubMissing(void);

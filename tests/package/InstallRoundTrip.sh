@@ -2,7 +2,8 @@
 # InstallRoundTrip.sh BUILD_DIR INSTALL_TREE: the install make install runs, into a staging
 # directory (DESTDIR) under a prefix, twice, and then make uninstall's: every file the install put
 # in the stage and every folder it made there are gone, and nothing else: not what was in the stage
-# before, nor the files of the same names under the prefix itself, outside the stage.
+# before, nor the files of the same names under the prefix itself, outside the stage. A DESTDIR
+# that the install made goes too.
 set -eu
 build=$1
 install_tree=$2
@@ -50,6 +51,11 @@ fi
 [ ! -e "$record" ] || fail "the record is left after uninstall"
 grep -q "^removed $stage$prefix/bin/orivane$" "$work/said" ||
   fail "uninstall does not say what it removed: $(cat "$work/said")"
+
+# A DESTDIR the install makes is taken away with the rest.
+DESTDIR=$work/new/stage sh "$install_tree" install "$build" "$record" "$prefix" >/dev/null
+sh "$install_tree" uninstall "$record" >/dev/null || fail "uninstall from a new DESTDIR failed"
+[ ! -e "$work/new" ] || fail "uninstall left the DESTDIR the install made: $(find "$work/new")"
 
 # Once undone there is nothing to undo, and it says so.
 if sh "$install_tree" uninstall "$record" 2>"$work/said"; then

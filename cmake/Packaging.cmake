@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The terminfo library is loaded when a terminal's entry is first read, so dpkg-shlibdeps does not
 # see it; the interactive run cannot do without it. CPack puts what dpkg-shlibdeps finds after it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6 (>= 6)")
-# Printing needs lp, but banners are made without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+# Printing goes through the CUPS client library, loaded only when something is printed, so
+# dpkg-shlibdeps does not see it; banners are made without it. cups-client's lpstat and lpoptions
+# are what the README and the messages point to for choosing and setting up a printer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, cups-client")
 # The speaker's sound card: libasound is loaded when the first tone plays, so dpkg-shlibdeps does
 # not see it; the terminal bell serves without it.
 string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libasound2")

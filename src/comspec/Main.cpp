@@ -3,11 +3,12 @@
 //   orivane-comspec /C command line...
 //
 // runs one command and returns. The one command it knows is PRINT file..., which queues each
-// file with the CUPS spooler as a job of its own, printed as a PDF picture of the banner, or as
-// plain text where the printer takes no PDF through a driver or ORIVANE_PRINT_AS=text asks for
-// it. --help says how to call it, --version which Orivane it belongs to. Everything it says on
-// standard error begins with its name, as the messages of orivane do with theirs: the user sees
-// them under the interactive run's screen, where nothing else tells whose they are.
+// file with the CUPS scheduler as a job of its own, printed as the printer takes it best (a PDF
+// picture of the banner on its media, text for a text-only printer, the file's own bytes for a
+// raw queue), or as ORIVANE_PRINT_AS asks. --help says how to call it, --version which Orivane
+// it belongs to. Everything it says on standard error begins with its name, as the messages of
+// orivane do with theirs: the user sees them under the interactive run's screen, where nothing
+// else tells whose they are.
 #include <cstdio>
 #include <optional>
 #include <string>

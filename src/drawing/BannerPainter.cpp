@@ -274,8 +274,8 @@ void BannerPainter::PaintLetters(cairo_t* cr, std::size_t index, double from, do
 
 void BannerPainter::PaintNumber(cairo_t* cr, const PlacedPage& page, std::size_t number) {
   const std::string digits = std::to_string(number);
-  const double y = page.length - kEndMargin / 2 - kNumberHeight / 2;
-  double x = page.width - kSideMargin - static_cast<double>(digits.size()) * kNumberWidth;
+  const double y = page.length - layout_.numberTop;
+  double x = page.width - layout_.numberRight - static_cast<double>(digits.size()) * kNumberWidth;
   std::vector<cairo_glyph_t> glyphs;
   for (const char digit : digits) {
     glyphs.push_back({static_cast<unsigned long>(digit), x, y});
@@ -296,10 +296,12 @@ void BannerPainter::PaintMarks(cairo_t* cr, double y) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, kMarkLine);
-  cairo_move_to(cr, std::max(0.0, left - kMarkGap - kMarkLength), y);
-  cairo_line_to(cr, std::max(0.0, left - kMarkGap), y);
-  cairo_move_to(cr, right + kMarkGap, y);
-  cairo_line_to(cr, right + kMarkGap + kMarkLength, y);
+  const double reachLeft = layout_.reachLeft;
+  const double reachRight = std::max(layout_.reachRight, reachLeft);
+  cairo_move_to(cr, std::max(reachLeft, left - kMarkGap - kMarkLength), y);
+  cairo_line_to(cr, std::max(reachLeft, left - kMarkGap), y);
+  cairo_move_to(cr, std::min(reachRight, right + kMarkGap), y);
+  cairo_line_to(cr, std::min(reachRight, right + kMarkGap + kMarkLength), y);
   cairo_stroke(cr);
   cairo_restore(cr);
 }

@@ -33,6 +33,13 @@ struct PictureLayout {
   double width = 0;  // of the letters
   bool solid = false;
   bool numbered = false;  // more than one page: page numbers and marks where sheets meet
+  // Where a page's number goes: its top this far above the sheet's foot, its right end this far
+  // from the sheet's right edge, inside what the printer can print.
+  double numberTop = kEndMargin / 2 + 4;
+  double numberRight = kSideMargin;
+  // What the printer reaches across the sheet: the marks where sheets meet stop at its edges.
+  double reachLeft = 0;
+  double reachRight = 0;  // from the sheet's left edge; 0: the sheet's width
   std::vector<PlacedPage> pages;
 
   double LineHeight() const { return kLineHeight * zoom; }

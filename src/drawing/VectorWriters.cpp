@@ -22,9 +22,10 @@ WriteProblem PaintPages(cairo_surface_t* surface, const std::vector<std::string>
       cairo_show_page(cr);
     }
     cairo_destroy(cr);
-    // The painter's forms go before the surface is finished, so that it is written whole.
+    // A PDF's fonts are written as the surface is finished, and cairo may draw their glyphs again
+    // then: the painter that draws them lives until it is done.
+    cairo_surface_finish(surface);
   }
-  cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status == CAIRO_STATUS_SUCCESS) return {};

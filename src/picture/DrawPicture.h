@@ -18,6 +18,12 @@ struct PictureRequest {
   // is as wide as `pageWidth` and as long as the banner.
   double pageWidth = 595.0;
   double pageLength = 842.0;
+  // What the printer cannot reach at each edge of the sheet, in points: the letters, the page
+  // numbers and the marks stay inside what is left.
+  double marginLeft = 0;
+  double marginRight = 0;
+  double marginTop = 0;
+  double marginBottom = 0;
   bool strip = false;          // SVG and PNG are strips whatever this says
   std::optional<bool> solid;   // none: solid where the banner's fill is a block or a shade
   bool fit = false;            // the letters as wide as the printable width

@@ -123,6 +123,45 @@ std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
   return "orivane: " + TitleOfText(text);
 }
 
+// The paper --paper names, when it is a sheet, for the printer to be asked for.
+std::optional<PaperWanted> PaperFor(const ScriptOptions& options) {
+  if (!options.paper || options.paper->strip) return std::nullopt;
+  return PaperWanted{options.paper->name, options.paper->width, options.paper->length};
+}
+
+// How the options ask for the banner to be printed. --format=text asks for the text on paper
+// too; else ORIVANE_PRINT_AS says, as for the companion, else the printer's kind.
+PrintChoice PrintChoiceFor(const ScriptOptions& options, const SpoolerWarning& warn) {
+  PrintChoice choice;
+  choice.as = options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
+  choice.solid = options.solid;
+  choice.fit = options.fit;
+  choice.paper = PaperFor(options);
+  choice.jobOptions = options.jobOptions;
+  return choice;
+}
+
+// A picture written for a named printer is laid out for the media it would print on.
+Result<> LayOutForPrinter(const ScriptOptions& options, PictureRequest& request) {
+  if (!options.destination || request.strip) return {};
+  const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
+  if (const std::optional<SpoolOutcome> failed =
+          LayOutForDestination(options.destination, PaperFor(options), request, warn)) {
+    return Failure{failed->problem};
+  }
+  return {};
+}
+
+// The destinations, one a line, on standard output.
+Result<> ListPrinters() {
+  std::vector<std::string> names;
+  const SpoolOutcome listed = ListDestinations(names);
+  if (!listed.accepted) return Failure{listed.problem};
+  std::string lines;
+  for (const std::string& name : names) lines += name + "\n";
+  return Show(lines);
+}
+
 // Prints the banner from its own bytes, rendered again into a passing file of the spooler's in
 // the banner file's format, never from what was written to the output: that may be anything that
 // takes a write and gives back something else, or never ends, when it is read (a terminal, a
@@ -139,11 +178,9 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     return rendered;
   }
   const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
-  // --format=text asks for the text on paper too; else ORIVANE_PRINT_AS says, as for the companion.
-  const PrintAs as =
-      options.format == Format::kText ? PrintAs::kText : PrintAsFromEnvironment(warn);
   const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
-                                                   options.destination, warn, {.as = as});
+                                                   options.destination, warn,
+                                                   PrintChoiceFor(options, warn));
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -182,7 +219,9 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   if (options.from) {
     Result<std::vector<std::string>> lines = ReadBannerLines(options);
     if (!lines) return lines.Failed();
-    return WritePicture(options, PictureRequestFor(options, std::move(*lines), {}));
+    PictureRequest request = PictureRequestFor(options, std::move(*lines), {});
+    if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
+    return WritePicture(options, request);
   }
 
   // The whole text is read and checked before anything is created or written.
@@ -191,9 +230,10 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 
   if (!options.print || options.outputGiven) {
     if (IsPicture(format)) {
-      Result<> drawn = WritePicture(
-          options, PictureRequestFor(options, BannerLinesOf(*text, options), TitleOfText(*text)));
-      if (!drawn) return drawn;
+      PictureRequest request =
+          PictureRequestFor(options, BannerLinesOf(*text, options), TitleOfText(*text));
+      if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
+      if (Result<> drawn = WritePicture(options, request); !drawn) return drawn;
     } else {
       // A terminal's line drawing serves only what is shown on it.
       Result<Encoder> encoder =
@@ -241,6 +281,7 @@ int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
   if (!options) return UsageError(options.Why());
   if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
   for (const std::string& warning : options->setAside) ReportProblem(warning);
+  if (options->listPrinters) return StatusOf(ListPrinters());
   return StatusOf(MakeBanner(*options, charset, lineDrawing));
 }
 

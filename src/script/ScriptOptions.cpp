@@ -24,6 +24,9 @@ enum LongOnly {
   kNoSolidOption,
   kFitOption,
   kFromOption,
+  kCopiesOption,
+  kPrintOptionOption,
+  kListPrintersOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -39,6 +42,9 @@ constexpr option kLongOptions[] = {
     {"no-solid", no_argument, nullptr, kNoSolidOption},
     {"fit", no_argument, nullptr, kFitOption},
     {"from", required_argument, nullptr, kFromOption},
+    {"copies", required_argument, nullptr, kCopiesOption},
+    {"print-option", required_argument, nullptr, kPrintOptionOption},
+    {"list-printers", no_argument, nullptr, kListPrintersOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -116,16 +122,38 @@ Result<PaperChoice> ReadPaper(std::string_view argument) {
   constexpr std::string_view kStrip = "strip";
   if (std::string_view(lower).substr(0, kStrip.size()) == kStrip) {
     const std::string_view rest = std::string_view(lower).substr(kStrip.size());
-    if (rest.empty()) return PaperChoice{true, 0, 0};
+    if (rest.empty()) return PaperChoice{true, 0, 0, lower};
     if (rest[0] != ':') return Failure{why};
     const std::optional<double> width = LengthInPoints(rest.substr(1));
     // As wide as 1 to 1000 inches, the sheets a layout works with.
     if (!width || *width < 72 || *width > 72000) return Failure{why};
-    return PaperChoice{true, *width, 0};
+    return PaperChoice{true, *width, 0, lower};
   }
   const std::optional<NamedPaper> named = PaperNamed(lower);
   if (!named) return Failure{why};
-  return PaperChoice{false, named->width, named->length};
+  return PaperChoice{false, named->width, named->length, lower};
+}
+
+// As many copies as a scheduler takes by default: 1 to 9999.
+Result<std::string> ReadCopies(std::string_view argument) {
+  int copies = 0;
+  const auto [end, error] =
+      std::from_chars(argument.data(), argument.data() + argument.size(), copies);
+  if (error != std::errc() || end != argument.data() + argument.size() || copies < 1 ||
+      copies > 9999) {
+    return Failure{"invalid copies " + Quoted(argument) + ": it is a whole number from 1 to 9999"};
+  }
+  return std::to_string(copies);
+}
+
+// NAME=VALUE, as lp -o takes one option.
+Result<std::pair<std::string, std::string>> ReadPrintOption(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (equals == 0 || equals == std::string_view::npos) {
+    return Failure{"invalid print option " + Quoted(argument) + ": it is NAME=VALUE"};
+  }
+  return std::pair<std::string, std::string>(argument.substr(0, equals),
+                                             argument.substr(equals + 1));
 }
 
 Result<int> ReadDpi(std::string_view argument) {
@@ -195,6 +223,12 @@ const FormatBound kFormatBound[] = {
      IsPicture, "pdf, svg and png"},
 };
 
+// What shapes the PDF that is printed where the queue takes one: the sheet (--paper asks the
+// printer for it) and the picture's dots.
+bool PrintedPictureTakes(std::string_view option) {
+  return option == "--paper" || option == "--solid" || option == "--no-solid" || option == "--fit";
+}
+
 // Every option the chosen format takes, or a usage failure naming the first it does not. With
 // -p and neither -o nor --format the format is the printer queue's choice, known only once the
 // queue is asked: such options are set aside, and said to be.
@@ -212,6 +246,8 @@ Result<> CheckForFormat(ScriptOptions& options) {
   for (const FormatBound& bound : kFormatBound) {
     if (!bound.given(options)) continue;
     if (!formatKnown) {
+      // The printed picture takes the picture's own options; the others are set aside.
+      if (PrintedPictureTakes(bound.name)) continue;
       options.setAside.push_back(std::string(bound.name) +
                                  " is set aside: with -p alone the printer's queue chooses what "
                                  "the banner is printed as, and " +
@@ -296,6 +332,21 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
       case kFromOption:
         options.from = optarg;
         break;
+      case kCopiesOption: {
+        const Result<std::string> copies = ReadCopies(optarg);
+        if (!copies) return copies.Failed();
+        options.jobOptions.emplace_back("copies", *copies);
+        break;
+      }
+      case kPrintOptionOption: {
+        const Result<std::pair<std::string, std::string>> given = ReadPrintOption(optarg);
+        if (!given) return given.Failed();
+        options.jobOptions.push_back(*given);
+        break;
+      }
+      case kListPrintersOption:
+        options.listPrinters = true;
+        break;
       case 'h':
         options.help = true;
         break;
@@ -325,8 +376,11 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
     }
   }
   for (int i = optind; i < argc; ++i) options.texts.emplace_back(argv[i]);
-  if (options.destination && !options.print) {
-    return Failure{"--destination names a printer for --print, which is not given"};
+  // A printer named with nowhere else to go prints there; with -o it is what the file is laid
+  // out for, and -p prints it as well.
+  if (options.destination && !options.outputGiven) options.print = true;
+  if (!options.jobOptions.empty() && !options.print) {
+    return Failure{"--copies and --print-option are for a print job: give --print"};
   }
   if (options.from && !options.texts.empty()) {
     return Failure{"--from draws the banner file it names: give no TEXT with it"};

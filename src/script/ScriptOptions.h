@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charset/TerminalCharset.h"
@@ -23,6 +24,7 @@ struct PaperChoice {
   // Points; 0 for a strip as wide as the default paper.
   double width = 0;
   double length = 0;
+  std::string name = {};  // as given, for messages
 };
 
 // The command line of the scripting mode, checked.
@@ -32,8 +34,11 @@ struct ScriptOptions {
   bool scaleGiven = false;
   std::string output = "-";  // "-" is standard output
   bool outputGiven = false;  // -o said where, "-" included
-  bool print = false;
+  bool print = false;  // -p, or -d without -o
   std::optional<std::string> destination;
+  // For the print job, over the destination's own options: --copies, then each --print-option.
+  std::vector<std::pair<std::string, std::string>> jobOptions = {};
+  bool listPrinters = false;
   std::optional<Format> format;    // none: chosen by where the banner goes
   std::vector<std::string> texts;  // none given: the text is read from standard input
   std::optional<PaperChoice> paper;  // none: the system's default paper

@@ -8,14 +8,14 @@
 
 namespace orivane {
 
-// What a banner is handed to the spooler as: a PDF picture of it, laid out for the destination's
-// page (where the destination has a driver that makes print of a PDF), or its text for the
-// spooler's text filter.
-enum class PrintAs { kPicture, kText };
+// What a banner is handed to the spooler as: what the destination prints well (a PDF picture
+// laid out on its media where it takes PDF, text for a text-only printer, the banner file's own
+// bytes for a raw queue), or, when asked for, the PDF or the text whatever it is.
+enum class PrintAs { kAsQueueTakes, kPicture, kText };
 
-// The route ORIVANE_PRINT_AS asks for: "pdf" or "text" in any case; unset or empty, the picture.
-// A value it does not know is warned of, naming it and the ones it knows, and the picture is
-// printed: a mistyped setting should not keep the job from the printer.
+// The route ORIVANE_PRINT_AS asks for: "pdf" or "text" in any case; unset or empty, what the
+// queue takes. A value it does not know is warned of, naming it and the ones it knows, and the
+// queue's own kind decides: a mistyped setting should not keep the job from the printer.
 PrintAs PrintAsFromSetting(const char* value, const SpoolerWarning& warn);
 
 // The same, read from this process's environment.

@@ -6,27 +6,34 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
+#include <map>
+#include <memory>
 #include <string_view>
 
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "errors/ProblemReport.h"
 #include "spooler/BannerFileLines.h"
-#include "spooler/DestinationLayout.h"
-#include "spooler/DestinationOptions.h"
+#include "spooler/CupsSession.h"
 #include "spooler/LeftMargin.h"
+#include "spooler/PageLayout.h"
 #include "spooler/PassingFile.h"
-#include "spooler/Programs.h"
 #include "spooler/RegularFile.h"
-#include "spooler/SchedulerState.h"
+#include "spooler/TextGridLayout.h"
 
 namespace orivane {
 
 namespace {
 
+using Options = std::map<std::string, std::string>;
+
 SpoolOutcome Refused(std::string problem, SpoolOutcome::Refusal refusal = SpoolOutcome::kOther) {
   return SpoolOutcome{false, std::move(problem), refusal};
+}
+
+SpoolOutcome Refused(const CupsProblem& problem) {
+  return Refused(problem.words,
+                 problem.spoolerRefused ? SpoolOutcome::kSpoolerRefused : SpoolOutcome::kOther);
 }
 
 // A descriptor closed on every path.
@@ -109,95 +116,6 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   return {converter.Shape(), {}};
 }
 
-// Why lp refused a job, in the scheduler's words where it has them: lp's own words are misleading
-// when no scheduler answers ("does not exist" of a queue that does, "No default destination").
-SpoolOutcome WhyRefused(int status, const std::optional<std::string>& destination) {
-  if (SchedulerDown()) {
-    return Refused("no print scheduler is running (lpstat -r checks for one)",
-                   SpoolOutcome::kSpoolerRefused);
-  }
-  if (destination) {
-    if (const std::optional<std::string> reason = RejectingReason(*destination)) {
-      return Refused(ShellQuoted(*destination) + " is not accepting jobs: " + *reason,
-                     SpoolOutcome::kSpoolerRefused);
-    }
-  }
-  return Refused(
-      "the print spooler refused the job (lp exit status " + std::to_string(status) + ")",
-      SpoolOutcome::kSpoolerRefused);
-}
-
-// What became of lp's job: taken, or why not.
-SpoolOutcome Concluded(const ProgramEnd& ended, const std::optional<std::string>& target,
-                       const SpoolerWarning& warn) {
-  switch (ended.kind) {
-    case ProgramEnd::kNotFound:
-      return Refused("the print spooler command lp was not found (install cups-client)",
-                     SpoolOutcome::kNoSpooler);
-    case ProgramEnd::kNotStarted:
-      return Refused(SystemFailure("lp could not be started", ended.value));
-    case ProgramEnd::kSignalled:
-      return Refused("lp ended abnormally (signal " + std::to_string(ended.value) + ")");
-    case ProgramEnd::kInterrupted:
-      return Refused("interrupted by signal " + std::to_string(ended.value));
-    case ProgramEnd::kExited:
-      break;
-  }
-  if (ended.value != 0) return WhyRefused(ended.value, target);
-  // A stopped destination keeps the job until it is started again.
-  if (target) {
-    if (const std::optional<std::string> reason = StoppedReason(*target)) {
-      warn(ShellQuoted(*target) +
-           " is stopped; the job is queued until it is started again: " + *reason);
-    }
-  }
-  return SpoolOutcome{true, {}, SpoolOutcome::kNone};
-}
-
-// lp's first words: the title, the format said outright rather than left to the scheduler's
-// guess, and the destination when one is named.
-std::vector<std::string> LpCommand(const std::string& title, std::string_view format,
-                                   const std::optional<std::string>& destination) {
-  std::vector<std::string> argv{"lp", "-t", title, "-o", "document-format=" + std::string(format)};
-  if (destination) {
-    argv.push_back("-d");
-    argv.push_back(*destination);
-  }
-  return argv;
-}
-
-// The document reaches lp as its standard input, named as a file (so lp counts it as one, as it
-// did the banner file) by the one name an unlinked file still has.
-void NameStandardInput(std::vector<std::string>& argv) {
-  argv.push_back("--");
-  argv.push_back("/dev/stdin");
-}
-
-// The banner as text. `known` is what CUPS has already said of the destination, or null for
-// asking it here.
-SpoolOutcome SendText(int banner, const std::string& title,
-                      const std::optional<std::string>& destination, const SpoolerWarning& warn,
-                      const DestinationFacts* known) {
-  const Descriptor text(PassingFile());
-  if (text.Get() < 0) {
-    return Refused(PassingFileFailure(errno));
-  }
-  const Converted converted = ConvertFile(title, banner, text.Get());
-  if (!converted.problem.empty()) return Refused(converted.problem);
-
-  std::vector<std::string> argv = LpCommand(title, "text/plain", destination);
-  const std::optional<std::string> target =
-      known ? known->name : DestinationLpUses(destination, warn);
-  const PrintOptions layout = known ? TextLayoutFor(converted.shape, *known, warn)
-                                    : LayoutForDestination(converted.shape, target, warn);
-  for (const auto& [option, value] : layout) {
-    argv.push_back("-o");
-    argv.push_back(option + "=" + value);
-  }
-  NameStandardInput(argv);
-  return Concluded(RunWithInput(argv, text.Get()), target, warn);
-}
-
 // The rest of `banner` as its lines, or the failure's words.
 std::string ReadBannerLines(const std::string& name, int banner, std::vector<std::string>& lines) {
   BannerFileLines split;
@@ -209,95 +127,216 @@ std::string ReadBannerLines(const std::string& name, int banner, std::vector<std
   return problem;
 }
 
-// What a program wrote into `file`, from its start.
-std::string WrittenInto(int file) {
-  std::string written;
-  if (::lseek(file, 0, SEEK_SET) != 0) return written;
-  ReadPieces("lp's messages", file, [&](std::string_view piece) {
-    written += piece;
-    return true;
-  });
-  return written;
+// The job's options: the destination's, then this job's own over them.
+Options JobOptions(const QueueFacts& facts, const PrintChoice& choice) {
+  Options options = facts.options;
+  for (const auto& [name, value] : choice.jobOptions) options[name] = value;
+  return options;
 }
 
-// The banner as a PDF picture laid out for the destination's page, where its driver makes print
-// of one; else, and when the picture cannot be drawn or the destination refuses it, as text.
-SpoolOutcome SendPicture(int banner, const std::string& title,
-                         const std::optional<std::string>& destination, const SpoolerWarning& warn,
-                         const PictureDrawer& draw) {
-  // The text, the way back, reads the banner again.
-  const off_t start = ::lseek(banner, 0, SEEK_CUR);
-  if (start < 0) return SendText(banner, title, destination, warn, nullptr);
-  const DestinationFacts facts =
-      AskAboutDestination(DestinationLpUses(destination, warn), warn);
-  const auto asText = [&]() {
-    if (::lseek(banner, start, SEEK_SET) != start) {
-      return Refused(SystemFailure(ShellQuoted(title), errno));
-    }
-    return SendText(banner, title, destination, warn, &facts);
-  };
-  if (!facts.options || facts.givenUp ||
-      !DriverTakesPdf(*facts.options, facts.driver.value_or(""))) {
-    return asText();
+// Leaves out of the job the options the layout found it could not go with, each warned of, so
+// that the job and the warning agree.
+void LeaveOut(Options& options, const std::vector<std::string>& setAside,
+              const SpoolerWarning& warn) {
+  for (const std::string& note : setAside) {
+    options.erase(note.substr(0, note.find('=')));
+    warn(note + "; the job goes without it");
   }
+}
 
+bool AsksLandscape(const Options& options) {
+  const auto landscape = options.find("landscape");
+  if (landscape != options.end()) {
+    const std::string& value = landscape->second;
+    return value != "no" && value != "off" && value != "false";
+  }
+  const auto orientation = options.find("orientation-requested");
+  return orientation != options.end() && (orientation->second == "4" || orientation->second == "5");
+}
+
+std::string Size(double width, double length) {
+  const auto shown = [](double points) { return std::to_string(static_cast<long>(points + 0.5)); };
+  return shown(width) + "x" + shown(length) + " pt";
+}
+
+// The media a picture is drawn on: the paper asked for where the printer lists it, else its own.
+std::optional<Media> PictureMedia(CupsSession& session, const std::optional<PaperWanted>& paper,
+                                  Options& options, const SpoolerWarning& warn) {
+  const QueueFacts& facts = session.Facts();
+  if (paper) {
+    if (std::optional<Media> listed = session.MediaOfSize(paper->width, paper->length)) {
+      options["media"] = listed->name;
+      options.erase("PageSize");
+      return listed;
+    }
+    warn(ShellQuoted(facts.name) + " does not list the paper " + paper->name +
+         (facts.media ? "; the banner is laid out on its " + facts.media->name + " (" +
+                            Size(facts.media->width, facts.media->length) + ")"
+                      : std::string()));
+  }
+  return facts.media;
+}
+
+// What to tell the printer's driver, and how to draw, so the picture comes out as it is drawn:
+// upright, on the media it was drawn for.
+void SetUpright(Options& options, const QueueFacts& facts, const SpoolerWarning& warn) {
+  if (AsksLandscape(options)) {
+    warn(ShellQuoted(facts.name) +
+         " is set to print landscape; the banner is printed portrait, as it is drawn");
+  }
+  options.erase("landscape");
+  options["orientation-requested"] = "3";
+}
+
+SpoolOutcome Concluded(CupsSession& session, const JobEnd& end, const SpoolerWarning& warn) {
+  if (end.problem) return Refused(*end.problem);
+  const QueueFacts& facts = session.Facts();
+  warn("sent to " + facts.name + " as job " + end.id);
+  // A stopped destination keeps the job until it is started again.
+  if (facts.stopped) {
+    warn(ShellQuoted(facts.name) +
+         " is stopped; the job is queued until it is started again: " + facts.reason);
+  }
+  return SpoolOutcome{true, {}, SpoolOutcome::kNone};
+}
+
+// The banner as text: for the text-to-PDF filter of a queue that takes PDF, laid out in points on
+// its media; for a text-only printer, in its filter's columns and lines.
+SpoolOutcome SendText(CupsSession& session, int banner, const std::string& title,
+                      const SpoolerWarning& warn, const PrintChoice& choice) {
+  const QueueFacts& facts = session.Facts();
+  const Descriptor text(PassingFile());
+  if (text.Get() < 0) return Refused(PassingFileFailure(errno));
+  const Converted converted = ConvertFile(title, banner, text.Get());
+  if (!converted.problem.empty()) return Refused(converted.problem);
+  Options options = JobOptions(facts, choice);
+  if (facts.media) {
+    const PageSize page{facts.media->width, facts.media->length};
+    const TextLayout layout =
+        facts.takesPdf
+            ? ChooseTextLayout(page, converted.shape, options)
+            : ChooseGridLayout(session.GridFor(options, *facts.media), converted.shape, options);
+    if (!facts.takesPdf) {
+      // A text-only filter counts no pitch, but one out of its range is still left out.
+      std::vector<std::string> pitches;
+      for (const std::string& note : ChooseTextLayout(page, {1, 0}, options).setAside) {
+        if (note.starts_with("cpi=") || note.starts_with("lpi=")) pitches.push_back(note);
+      }
+      LeaveOut(options, pitches, warn);
+    }
+    LeaveOut(options, layout.setAside, warn);
+    for (const auto& [name, value] : layout.options) options[name] = value;
+  }
+  return Concluded(session, session.Send(title, "text/plain", options, text.Get()), warn);
+}
+
+// The banner file's bytes as they are, for the printer behind a raw queue.
+SpoolOutcome SendRaw(CupsSession& session, int banner, const std::string& title,
+                     const SpoolerWarning& warn, const PrintChoice& choice) {
+  return Concluded(
+      session,
+      session.Send(title, "application/vnd.cups-raw", JobOptions(session.Facts(), choice), banner),
+      warn);
+}
+
+// The banner as a PDF picture drawn on the destination's media inside what it can print; as
+// text when the picture cannot be drawn.
+SpoolOutcome SendPicture(CupsSession& session, int banner, const std::string& title,
+                         const SpoolerWarning& warn, const PrintChoice& choice) {
+  const QueueFacts& facts = session.Facts();
+  const off_t start = ::lseek(banner, 0, SEEK_CUR);
+  Options options = JobOptions(facts, choice);
   PictureRequest request;
   request.format = PictureFormat::kPdf;
+  request.title = title;
+  request.solid = choice.solid;
+  request.fit = choice.fit;
+  if (const std::optional<Media> media = PictureMedia(session, choice.paper, options, warn)) {
+    request.pageWidth = media->width;
+    request.pageLength = media->length;
+    request.marginLeft = media->left;
+    request.marginRight = media->right;
+    request.marginTop = media->top;
+    request.marginBottom = media->bottom;
+    // The text filter's options mean nothing to a PDF, but one out of its range still stops
+    // some drivers: those are left out.
+    LeaveOut(options,
+             ChooseTextLayout(PageSize{media->width, media->length}, {1, 0}, options).setAside,
+             warn);
+  }
+  SetUpright(options, facts, warn);
   if (std::string problem = ReadBannerLines(title, banner, request.lines); !problem.empty()) {
     return Refused(std::move(problem));
   }
-  if (const std::optional<PageSize> page = PicturePage(facts, warn)) {
-    request.pageWidth = page->width;
-    request.pageLength = page->length;
-  }
   const Descriptor pdf(PassingFile());
   if (pdf.Get() < 0) return Refused(PassingFileFailure(errno));
-  const PictureOutcome drawn = draw(request, pdf.Get());
+  const PictureOutcome drawn = choice.draw(request, pdf.Get());
   request.lines.clear();
   request.lines.shrink_to_fit();
   if (!drawn.drawn) {
+    if (start < 0 || ::lseek(banner, start, SEEK_SET) != start) {
+      return Refused("the banner could not be drawn as a PDF: " + drawn.problem);
+    }
     warn("the banner could not be drawn as a PDF: " + drawn.problem + "; printing it as text");
-    return asText();
+    return SendText(session, banner, title, warn, choice);
   }
   if (::lseek(pdf.Get(), 0, SEEK_SET) != 0) {
     return Refused(SystemFailure("no room for the PDF to print", errno));
   }
-
-  std::vector<std::string> argv = LpCommand(title, "application/pdf", destination);
-  NameStandardInput(argv);
-  // lp's words are kept back until it is known whether it refused the format: a queue whose
-  // driver takes text only then gets the text, and lp's refusal is not shown.
-  const Descriptor errors(PassingFile());
-  const ProgramEnd ended = RunWithInput(argv, pdf.Get(), errors.Get());
-  const std::string said = errors.Get() >= 0 ? WrittenInto(errors.Get()) : std::string();
-  if (ended.kind == ProgramEnd::kExited && ended.value != 0 &&
-      said.find("\"application/pdf\"") != std::string::npos) {
-    warn(ShellQuoted(*facts.name) +
-         " takes no PDF; printing the banner as text");
-    return asText();
-  }
-  WriteAll(STDERR_FILENO, said);
-  return Concluded(ended, facts.name, warn);
+  return Concluded(session, session.Send(title, "application/pdf", options, pdf.Get()), warn);
 }
 
-SpoolOutcome SendBanner(int banner, const std::string& title,
-                        const std::optional<std::string>& destination, const SpoolerWarning& warn,
-                        const PrintChoice& choice) {
-  if (choice.as == PrintAs::kText) return SendText(banner, title, destination, warn, nullptr);
-  return SendPicture(banner, title, destination, warn, choice.draw);
+SpoolOutcome SendBanner(CupsSession& session, int banner, const std::string& title,
+                        const SpoolerWarning& warn, const PrintChoice& choice) {
+  const QueueFacts& facts = session.Facts();
+  if (!facts.accepting) {
+    return Refused(ShellQuoted(facts.name) + " is not accepting jobs: " + facts.reason,
+                   SpoolOutcome::kSpoolerRefused);
+  }
+  switch (choice.as) {
+    case PrintAs::kText:
+      return SendText(session, banner, title, warn, choice);
+    case PrintAs::kPicture:
+      if (!facts.takesPdf) {
+        warn(ShellQuoted(facts.name) + " takes no PDF; printing the banner as text");
+        return SendText(session, banner, title, warn, choice);
+      }
+      return SendPicture(session, banner, title, warn, choice);
+    case PrintAs::kAsQueueTakes:
+      break;
+  }
+  switch (facts.kind) {
+    case QueueKind::kPdf:
+      return SendPicture(session, banner, title, warn, choice);
+    case QueueKind::kText:
+      return SendText(session, banner, title, warn, choice);
+    case QueueKind::kRaw:
+      break;
+  }
+  return SendRaw(session, banner, title, warn, choice);
 }
 
 // A named file is opened so that opening it cannot wait (a FIFO without a writer) nor make a
 // terminal ours, and is printed only when it is a regular file.
-SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& destination,
-                     const SpoolerWarning& warn, const PrintChoice& choice) {
+SpoolOutcome SendOne(CupsSession& session, const std::string& name, const SpoolerWarning& warn,
+                     const PrintChoice& choice) {
   const RegularFile opened = OpenRegularFile(name);
   if (opened.kind != nullptr) {
     return Refused(name + ": not printed: it is " + opened.kind + ", not a regular file");
   }
   if (opened.fd < 0) return Refused(SystemFailure(ShellQuoted(name), opened.error));
   const Descriptor file(opened.fd);
-  return SendBanner(file.Get(), name, destination, warn, choice);
+  return SendBanner(session, file.Get(), name, warn, choice);
+}
+
+// The session with its destination found, or null with `outcome` saying why not.
+std::unique_ptr<CupsSession> Connect(const std::optional<std::string>& destination,
+                                     SpoolOutcome& outcome) {
+  CupsProblem problem;
+  std::unique_ptr<CupsSession> session = CupsSession::Open(problem);
+  if (session && session->Find(destination, problem)) return session;
+  outcome = Refused(problem);
+  return nullptr;
 }
 
 }  // namespace
@@ -305,16 +344,50 @@ SpoolOutcome SendOne(const std::string& name, const std::optional<std::string>& 
 SpoolOutcome SendBannerToSpooler(int banner, const std::string& title,
                                  const std::optional<std::string>& destination,
                                  const SpoolerWarning& warn, const PrintChoice& choice) {
-  return SendBanner(banner, title, destination, warn, choice);
+  SpoolOutcome outcome;
+  const std::unique_ptr<CupsSession> session = Connect(destination, outcome);
+  if (!session) return outcome;
+  return SendBanner(*session, banner, title, warn, choice);
 }
 
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
                            const std::optional<std::string>& destination,
                            const SpoolerWarning& warn, const PrintChoice& choice) {
+  SpoolOutcome outcome;
+  const std::unique_ptr<CupsSession> session = Connect(destination, outcome);
+  if (!session) return outcome;
   for (const std::string& name : files) {
-    SpoolOutcome outcome = SendOne(name, destination, warn, choice);
+    outcome = SendOne(*session, name, warn, choice);
     if (!outcome.accepted) return outcome;
   }
+  return SpoolOutcome{true, {}, SpoolOutcome::kNone};
+}
+
+std::optional<SpoolOutcome> LayOutForDestination(const std::optional<std::string>& destination,
+                                                 const std::optional<PaperWanted>& paper,
+                                                 PictureRequest& request,
+                                                 const SpoolerWarning& warn) {
+  SpoolOutcome outcome;
+  const std::unique_ptr<CupsSession> session = Connect(destination, outcome);
+  if (!session) return outcome;
+  Options options;
+  if (const std::optional<Media> media = PictureMedia(*session, paper, options, warn)) {
+    request.pageWidth = media->width;
+    request.pageLength = media->length;
+    request.marginLeft = media->left;
+    request.marginRight = media->right;
+    request.marginTop = media->top;
+    request.marginBottom = media->bottom;
+    request.defaultPaper = false;
+  }
+  return std::nullopt;
+}
+
+SpoolOutcome ListDestinations(std::vector<std::string>& names) {
+  CupsProblem problem;
+  const std::unique_ptr<CupsSession> session = CupsSession::Open(problem);
+  if (!session) return Refused(problem);
+  names = session->List();
   return SpoolOutcome{true, {}, SpoolOutcome::kNone};
 }
 

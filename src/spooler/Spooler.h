@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/DrawPicture.h"
@@ -19,25 +20,37 @@ struct SpoolOutcome {
   Refusal refusal = kNone;  // which kind of why not
 };
 
+// A sheet asked for by name (--paper), in points.
+struct PaperWanted {
+  std::string name;
+  double width = 0;
+  double length = 0;
+};
+
 // How a banner is printed, and what draws its picture (tests give a drawing of their own).
 using PictureDrawer = std::function<PictureOutcome(const PictureRequest&, int)>;
 struct PrintChoice {
-  PrintAs as = PrintAs::kPicture;
+  PrintAs as = PrintAs::kAsQueueTakes;
   PictureDrawer draw = DrawPicture;
+  // The printed picture's own choices, as for a picture written to a file.
+  std::optional<bool> solid = std::nullopt;
+  bool fit = false;
+  std::optional<PaperWanted> paper = std::nullopt;  // none: the media the printer uses by default
+  // Options for this job, over the destination's own (copies, any the printer knows).
+  std::vector<std::pair<std::string, std::string>> jobOptions = {};
 };
 
-// Hands each file to the CUPS spooler through lp, one job a file titled with its name, whose own
-// answer goes to the terminal. A file is read as a banner file's code page 437 bytes (the file
-// itself is left as it is) and, as `choice` asks, handed over as a PDF picture of the banner laid
-// out for the destination's page (application/pdf), or as UTF-8 plain text laid out for that page
-// so that its widest line fits across and, for a banner, every page holds whole letters. The
-// picture goes only to a destination whose driver makes print of a PDF (DriverTakesPdf); one
-// without a driver, or one CUPS cannot say that of, or one that refuses the PDF, gets the text,
-// and so does a banner whose picture cannot be drawn: the job is not lost, and a warning says
-// why when text was not asked for. Options set for the destination with lpoptions are kept. The
-// destination is lp's default unless one is named (lp -d). Only regular files are read: a FIFO,
-// a terminal or another device is refused. Stops at the first file that is not taken. What the
-// user should know of a job that goes ahead goes to `warn`.
+// Hands each file to the CUPS scheduler through its client library, one job a file titled with
+// its name, over one connection. A file is read as a banner file's code page 437 bytes (the file
+// itself is left as it is) and handed over as the destination prints it well: a PDF picture of
+// the banner drawn on its media inside what it can print, where it takes PDF; text laid out in
+// its text filter's columns and lines, whole letters a page, where it takes only text; the bytes
+// as they are for a raw queue, whose printer is the one a banner file is made for. `choice.as`
+// may ask for the picture or the text instead. Options set for the destination (lpoptions) go
+// with the job, but for those the job would go wrong with, each warned of. The destination is
+// the user's default unless one is named. Only regular files are read. Stops at the first file
+// that is not taken. The job's id, and what the user should know of a job that goes ahead, go to
+// `warn`; a signal that asks us to end while a job is sent cancels it and is raised again.
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
                            const std::optional<std::string>& destination,
                            const SpoolerWarning& warn, const PrintChoice& choice = {});
@@ -47,5 +60,16 @@ SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
 SpoolOutcome SendBannerToSpooler(int banner, const std::string& title,
                                  const std::optional<std::string>& destination,
                                  const SpoolerWarning& warn, const PrintChoice& choice = {});
+
+// The sheet a picture for `destination` is drawn on, as a job to it would be: `request`'s page
+// and margins set from the media it would use (`paper` where it lists that). The problem's words
+// when the scheduler or the destination cannot be had; warnings go to `warn`.
+std::optional<SpoolOutcome> LayOutForDestination(const std::optional<std::string>& destination,
+                                                 const std::optional<PaperWanted>& paper,
+                                                 PictureRequest& request,
+                                                 const SpoolerWarning& warn);
+
+// The destinations the scheduler and the user's lpoptions know, one a line, into `names`.
+SpoolOutcome ListDestinations(std::vector<std::string>& names);
 
 }  // namespace orivane

@@ -55,9 +55,15 @@ Expect() {
 }
 
 cd "$work/files" || exit 1
-# A scheduler that knows two destinations.
-printf '#!/bin/sh\n[ "$1" = -e ] && printf "PDF\\nLaser\\n"\n' >"$work/bin/lpstat"
-chmod +x "$work/bin/lpstat"
+# A scheduler that knows two destinations, as orivane --list-printers says them: the program on
+# PATH does COMMAND for --list-printers and is the real one otherwise.
+Scheduler() {
+  rm -f "$work/bin/orivane"
+  printf '#!/bin/sh\n[ "$1" = --list-printers ] || exec "%s" "$@"\n%s\n' "$orivane" "$1" \
+    >"$work/bin/orivane"
+  chmod +x "$work/bin/orivane"
+}
+Scheduler 'printf "PDF\\nLaser\\n"'
 
 Expect 'orivane --sc' '--scale='
 Expect 'orivane --scale ' '1 2 3'
@@ -151,7 +157,7 @@ home='${HOME}'
 esc=$'esc\e[31m'
 odd=('*' '~root' '{a,b}' 'my printer' 'Laser' "it's" 'Office:2' 'Q"!')
 printf '%s\n' "$run" "$tick" "$arith" "$home" "$esc" "${odd[@]}" >"$work/printers"
-printf '#!/bin/sh\n[ "$1" = -e ] && exec cat "%s"\n' "$work/printers" >"$work/bin/lpstat"
+Scheduler "exec cat '$work/printers'"
 mkdir -p "$work/home"
 
 Check -d '' "$run" "$tick" "$arith" "$home" "$esc" "${odd[@]}"
@@ -211,18 +217,17 @@ cd .. || exit 1
 # destinations are given up within the time-out, and none is offered. The time is measured in
 # whole seconds, far above the two-second bound, so a loaded machine does not fail it.
 for hang in 'exec sleep 30' 'trap "" TERM; exec sleep 30'; do
-  printf '#!/bin/sh\n%s\n' "$hang" >"$work/bin/lpstat"
+  Scheduler "$hang"
   start=$(date +%s)
   got=$(Offered 'orivane -d ')
   elapsed=$(($(date +%s) - start))
-  [ -z "$got" ] || { echo "with an lpstat that does '$hang', -d offered '$got'"; status=1; }
-  [ "$elapsed" -le 6 ] || { echo "with an lpstat that does '$hang', completing -d took ${elapsed} s"; status=1; }
+  [ -z "$got" ] || { echo "with a scheduler that does '$hang', -d offered '$got'"; status=1; }
+  [ "$elapsed" -le 6 ] || { echo "with a scheduler that does '$hang', completing -d took ${elapsed} s"; status=1; }
 done
-# The real lpstat with no scheduler at the address it is given: nothing offered, no message.
-rm "$work/bin/lpstat"
-if command -v lpstat >/dev/null; then
-  got=$(CUPS_SERVER="$work/no-scheduler.sock" Offered 'orivane -d ' 2>&1)
-  [ -z "$got" ] || { echo "with no scheduler, -d offered '$got'"; status=1; }
-fi
+# The real orivane with no scheduler at the address it is given: nothing offered, no message.
+rm "$work/bin/orivane"
+ln -s "$orivane" "$work/bin/orivane"
+got=$(CUPS_SERVER="$work/no-scheduler.sock" Offered 'orivane -d ' 2>&1)
+[ -z "$got" ] || { echo "with no scheduler, -d offered '$got'"; status=1; }
 
 exit $status

@@ -27,8 +27,10 @@ mkdir -p "$work/bin" "$work/home/sub dir" "$work/files"
 run='$(touch${IFS}PWNED)'
 printf '%s\n' "$run" '`touch${IFS}PWNED`' '$((1+2))' '${HOME}' '~root' '{a,b}' '*' 'my printer' "it's" \
   'Q"!' 'Office:2' 'Laser' >"$work/printers"
-printf '#!/bin/sh\n[ "$1" = -e ] && exec cat "%s"\n' "$work/printers" >"$work/bin/lpstat"
-chmod +x "$work/bin/lpstat"
+# The scheduler's printers as orivane --list-printers says them; the completion runs the program,
+# never the shell function below that stands for it on the command line.
+printf '#!/bin/sh\n[ "$1" = --list-printers ] && exec cat "%s"\n' "$work/printers" >"$work/bin/orivane"
+chmod +x "$work/bin/orivane"
 touch "$work/files/${run}a" "$work/files/${run}b" "$work/home/sub dir/file.ban" "$work/home/home.ban"
 
 {

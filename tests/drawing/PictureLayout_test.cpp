@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "drawing/DrawingFixtures.h"
 
 namespace orivane::drawing {
@@ -56,6 +59,47 @@ TEST_P(PagedLayout, PutsWholeLettersOnEveryPage) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PagedLayout,
                          testing::Values(PagedCase{1, 7}, PagedCase{2, 3}, PagedCase{3, 2}));
+
+// A printer that cannot print near its edges: the letters, centred in what it can print, and the
+// page number stay inside that.
+struct MarginCase {
+  const char* name;
+  double left, right, top, bottom;
+};
+
+class PrintableMargins : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(PrintableMargins, HoldTheLettersAndThePageNumber) {
+  const MarginCase& c = GetParam();
+  const std::vector<std::string> lines = Banner("ABCDEFGHIJ", 1, "#");
+  const BannerGrid grid = ReadBannerGrid(lines);
+  PictureRequest request = Request();
+  request.marginLeft = c.left;
+  request.marginRight = c.right;
+  request.marginTop = c.top;
+  request.marginBottom = c.bottom;
+  const PictureLayout layout = LayOut(grid, request, kA4Width, kA4Length, false);
+  ASSERT_TRUE(layout.numbered);
+  const double number = 8;  // a page number's height
+  for (const PlacedPage& page : layout.pages) {
+    const double foot = layout.top + static_cast<double>(page.lines) * layout.LineHeight();
+    EXPECT_GE(layout.top, c.top);
+    // The number lies wholly inside the printable area, below the letters.
+    EXPECT_GE(layout.numberTop - number, c.bottom - 1e-9);
+    EXPECT_LE(foot, page.length - layout.numberTop);
+    EXPECT_GE(layout.numberRight, c.right);
+  }
+  const double printableLeft = std::max(18.0, c.left);
+  const double printableRight = kA4Width - std::max(18.0, c.right);
+  EXPECT_NEAR(layout.left - printableLeft, printableRight - (layout.left + layout.width), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrintableMargins,
+                         testing::Values(MarginCase{"None", 0, 0, 0, 0},
+                                         MarginCase{"OfficeHalfInch", 36, 36, 36, 36},
+                                         MarginCase{"Uneven", 50, 12, 20, 60},
+                                         MarginCase{"Quarter", 18, 18, 18, 18}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PictureLayout, FitMakesTheLettersAsWideAsThePrintableWidth) {
   const BannerGrid grid = ReadBannerGrid(Banner("AB", 1, "#"));

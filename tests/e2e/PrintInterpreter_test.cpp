@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/Files.h"
+#include "support/PrivateScheduler.h"
 #include "support/PtySession.h"
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
@@ -27,25 +28,17 @@ void RunAndAnswerYes(PtySession& session) {
   ASSERT_TRUE(session.WaitForExit()) << session.Output();
 }
 
-// A path whose first directory holds an lp that only notes it was called.
-std::string PathWithFakeLp(const std::filesystem::path& bin, const std::filesystem::path& called) {
-  std::filesystem::create_directories(bin);
-  WriteFile(bin / "lp",
-            "#!/bin/sh\n: > '" + called.string() + "'\necho 'request id is PRN-7 (1 file(s))'\n",
-            0755);
-  const char* path = std::getenv("PATH");
-  return "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin");
-}
-
 TEST(Comspec, WithoutItTheCompanionBesideTheProgramPrints) {
   TemporaryDirectory dir;
   std::filesystem::create_directory(dir.Path() / "work");
-  const std::filesystem::path called = dir.Path() / "lp-called";
-  PtySession session({.env = {PathWithFakeLp(dir.Path() / "bin", called)},
-                      .workDir = (dir.Path() / "work").string()});
+  support::TemporaryDirectory schedulerDir;
+  support::PrivateScheduler scheduler(schedulerDir);
+  if (const std::string why = scheduler.WhyNotStarted(); !why.empty()) GTEST_SKIP() << why;
+  PtySession session({.env = scheduler.Client("raw"), .workDir = (dir.Path() / "work").string()});
   ASSERT_NO_FATAL_FAILURE(RunAndAnswerYes(session));
   EXPECT_EQ(session.ExitCode(), 0);
-  EXPECT_TRUE(std::filesystem::exists(called)) << session.Output();
+  EXPECT_EQ(scheduler.LastDocument(), support::ReadFile(dir.Path() / "work/A.BAN"))
+      << session.Output();
   EXPECT_TRUE(session.Screen().Contains("Finished!"));
 }
 

@@ -1,5 +1,6 @@
 // A whole run in a terminal that ends by printing: the built orivane hands PRINT A.BAN to the
-// shipped orivane-comspec, which gives it to lp (a stand-in here, first on PATH).
+// interpreter COMSPEC names: the shipped orivane-comspec, which gives it to a scheduler of the
+// test's own, or a stand-in that answers at length, for where the run finishes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "support/Files.h"
-#include "support/PrintText.h"
+#include "support/PrivateScheduler.h"
 #include "support/PtySession.h"
 #include "support/PtyWaits.h"
 #include "support/TemporaryDirectory.h"
@@ -26,47 +27,35 @@ using support::WriteFile;
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
-// lp as far as this test needs it: it notes its arguments, the text it read from the file it was
-// given and whether the terminal was in its normal (canonical, echoing) mode, then answers on nine
-// lines, the last of them long enough to reach across row 12. lpstat knows no default destination
-// and lpoptions no destination at all, so no spooler of this machine is asked about its page.
-void WriteFakeLp(const std::filesystem::path& bin, const std::filesystem::path& record) {
-  std::filesystem::create_directories(bin);
-  WriteFile(bin / "lp",
+// An interpreter that notes whether the terminal was in its normal (canonical, echoing) mode,
+// then answers on nine lines, the last of them long enough to reach across row 12.
+void WriteTalkativeInterpreter(const std::filesystem::path& program,
+                               const std::filesystem::path& record) {
+  WriteFile(program,
             "#!/bin/sh\n"
-            "out='" +
-                record.string() +
+            "stty -a < /dev/tty > '" +
+                (record / "modes").string() +
                 "'\n"
-                ": > \"$out/args\"\n"
-                "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
-                "for last in \"$@\"; do :; done\n"
-                "cat \"$last\" > \"$out/printed\"\n"
-                "stty -a < /dev/tty > \"$out/modes\"\n"
+                "printf '%s\\n' \"$*\" > '" +
+                (record / "args").string() +
+                "'\n"
                 "echo 'request id is PRN-1 (1 file(s))'\n"
                 "for n in 2 3 4 5 6 7 8; do echo \"spooler line $n\"; done\n"
                 "echo 'spooler line 9, long enough to run far past the word Finished'\n",
             0755);
-  WriteFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n", 0755);
-  WriteFile(bin / "lpoptions", "#!/bin/sh\nexit 1\n", 0755);
 }
 
-// A run with COMSPEC at orivane-comspec and the stand-in lp first on PATH, typed through to the
-// print question and answered with y.
 class Print : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(root_ / "record");
     std::filesystem::create_directory(root_ / "work");
-    WriteFakeLp(root_ / "bin", root_ / "record");
   }
 
-  // Returns once the run has ended.
-  void RunAndPrint() {
-    const char* path = std::getenv("PATH");
-    session_ = std::make_unique<PtySession>(support::PtyOptions{
-        .env = {"COMSPEC=" + kComspec,
-                "PATH=" + (root_ / "bin").string() + ":" + (path ? path : "/usr/bin")},
-        .workDir = (root_ / "work").string()});
+  // A run typed through to the print question and answered with y; returns once it has ended.
+  void RunAndPrint(const support::EnvChanges& env) {
+    session_ = std::make_unique<PtySession>(
+        support::PtyOptions{.env = env, .workDir = (root_ / "work").string()});
     PtySession& session = *session_;
     ASSERT_TRUE(AtPrintQuestion(session, "HI")) << session.Output();
     session.Send("y");
@@ -78,8 +67,9 @@ class Print : public testing::Test {
   std::unique_ptr<PtySession> session_;
 };
 
-TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
-  ASSERT_NO_FATAL_FAILURE(RunAndPrint());
+TEST_F(Print, WholeRunFinishesBelowTheInterpretersAnswer) {
+  WriteTalkativeInterpreter(root_ / "comspec", root_ / "record");
+  ASSERT_NO_FATAL_FAILURE(RunAndPrint({"COMSPEC=" + (root_ / "comspec").string()}));
   PtySession& session = *session_;
   auto& screen = session.Screen();
 
@@ -92,28 +82,56 @@ TEST_F(Print, WholeRunPrintsThroughComspecAndFinishesBelowTheSpoolersAnswer) {
   for (int line = 2; line <= 8; ++line) {
     EXPECT_EQ(screen.Row(line + 3), "spooler line " + std::to_string(line)) << line;
   }
-  // The finish blanks row 12 up to column 79 over the spooler's ninth line. Those blanks are what
-  // the painter sent there before the command, so this fails if the painter trusts its memory of
+  // The finish blanks row 12 up to column 79 over the ninth line. Those blanks are what the
+  // painter sent there before the command, so this fails if the painter trusts its memory of
   // cells a command wrote over.
   EXPECT_EQ(screen.Row(12), "Finished!");
   EXPECT_EQ(screen.Colors(12, 1).foreground, 15);
   EXPECT_EQ(screen.CursorRow(), 15);
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_TRUE(session.ModesRestored());
-
-  const std::filesystem::path record = root_ / "record";
-  EXPECT_EQ(ReadFile(record / "args"),
-            "-t\nA.BAN\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
-  // A banner of # is the same text in UTF-8, each CR LF an LF, without the blank margin on the
-  // left that the file keeps.
-  const std::string banner = ReadFile(root_ / "work" / "A.BAN");
-  EXPECT_FALSE(banner.empty());
-  EXPECT_EQ(ReadFile(record / "printed"), support::AsPrintText(banner));
-  EXPECT_NE(ReadFile(record / "printed").substr(0, 1), " ");
-  const std::string modes = ReadFile(record / "modes");
+  EXPECT_EQ(ReadFile(root_ / "record/args"), "/C PRINT A.BAN\n");
+  const std::string modes = ReadFile(root_ / "record/modes");
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
+
+// Through the companion to two kinds of queue: a PDF printer gets the picture, a raw queue the
+// banner file itself; the job's id stands where the command's answer goes.
+struct CompanionCase {
+  const char* queue;
+  bool pdf;
+};
+
+class PrintThroughTheCompanion : public Print, public testing::WithParamInterface<CompanionCase> {};
+
+TEST_P(PrintThroughTheCompanion, ReachesTheQueueAsItPrintsIt) {
+  support::TemporaryDirectory schedulerDir;
+  support::PrivateScheduler scheduler(schedulerDir);
+  if (const std::string why = scheduler.WhyNotStarted(); !why.empty()) GTEST_SKIP() << why;
+  const std::string queue = GetParam().queue;
+  support::EnvChanges env = scheduler.Client(queue);
+  env.push_back("COMSPEC=" + std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec");
+  ASSERT_NO_FATAL_FAILURE(RunAndPrint(env));
+  PtySession& session = *session_;
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_EQ(session.Screen().Text(3, 1, 26), "  A.BAN Sent to PRN Device");
+  EXPECT_EQ(session.Screen().Row(4).rfind("PRINT: sent to " + queue + " as job " + queue + "-", 0),
+            0u)
+      << session.Screen().Row(4);
+  EXPECT_TRUE(session.Screen().Contains("Finished!"));
+  EXPECT_TRUE(session.ModesRestored());
+  const std::string sent = scheduler.LastDocument();
+  if (GetParam().pdf) {
+    EXPECT_TRUE(sent.starts_with("%PDF-")) << sent.substr(0, 20);
+  } else {
+    EXPECT_EQ(sent, ReadFile(root_ / "work" / "A.BAN"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, PrintThroughTheCompanion,
+                         testing::Values(CompanionCase{"pdfA4", true}, CompanionCase{"raw", false}),
+                         [](const auto& instance) { return std::string(instance.param.queue); });
 
 }  // namespace
 }  // namespace orivane

@@ -379,7 +379,7 @@ TEST(ScriptInformation, UsageErrorsEndWithStatus2AndAPointerToHelp) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--bogus"},
                                              {"-s", "4", "x"},
-                                             {"-d", "P", "x"},
+                                             {"--copies=2", "x"},
                                              {"-f", "\r", "x"},
                                              {"-f", "\xE2\x99\xAA", "x"},  // the note, byte 13
                                              {"--format=gif", "x"},

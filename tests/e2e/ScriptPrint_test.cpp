@@ -1,391 +1,671 @@
-// The scripting mode's --print: the banner goes to lp (a stand-in first on PATH) through the
-// spooler code orivane-comspec uses.
+// The scripting mode's printing, against a scheduler of the test's own with the queues people
+// have: what reached each queue (its format; a PDF's pages and where its ink lies, rendered by
+// poppler; a text filter's pages; a raw queue's bytes), what was said, and the exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "e2e/PictureFiles.h"
 #include "e2e/ScriptProcess.h"
-#include "support/FakePicture.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
-#include "support/HungProgram.h"
-#include "support/PrintText.h"
-#include "support/ScopedEnv.h"
-#include "support/SpoolerSignals.h"
+#include "support/PrivateScheduler.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
-using support::AsPrintText;
+using support::PrivateScheduler;
 using support::ReadFile;
 using support::ScriptEnd;
 using support::TemporaryDirectory;
-using support::WriteFile;
 
-class ScriptPrint : public testing::Test {
+// What a queue should have been given.
+enum class Reached {
+  kNothing,  // no job
+  kPdf,      // a PDF laid out on the queue's media, inside what it prints
+  kText,     // text, for a filter
+  kBanFile,  // the banner file's own bytes
+};
+
+// A sheet in points and what its printer cannot print at each edge.
+struct Sheet {
+  double width, length;
+  double left, right, top, bottom;
+};
+
+constexpr Sheet kA4Pdf{595, 842, 12, 12, 12, 12};  // the test's PDF printers' ImageableArea
+constexpr Sheet kLetterPs{612, 792, 12, 12, 12, 12};
+constexpr Sheet kA4Ps{595, 842, 12, 12, 12, 12};
+constexpr Sheet kLabel{81, 252, 4, 4, 4, 4};
+constexpr Sheet kA5{420, 595, 18, 18, 18, 40};
+constexpr Sheet kCupsPdfA4{595, 842, 0, 0, 0, 0};
+
+struct QueueCase {
+  const char* name;
+  const char* queue;                   // the queue the job goes to (-d), "" for the default
+  std::vector<std::string> args = {};  // before the text
+  std::vector<std::vector<std::string>> setUp = {};  // CUPS commands run first, as the client
+  std::vector<std::vector<std::string>> tearDown = {};
+  Reached reached = Reached::kNothing;
+  std::optional<Sheet> sheet = std::nullopt;  // a PDF's: its sheet and printable area
+  int pages = 0;                              // a PDF's pages; 0: not counted
+  int textPages = 0;                          // the text-only printer's pages; 0: not read
+  int status = 0;
+  std::vector<std::string> said = {};  // each said on standard error, in order
+  std::vector<std::string> notSaid = {};
+  bool socket = false;  // the scheduler reached through its socket
+  bool noScheduler = false;
+  std::string text = "ABCDEFGHIJ";
+};
+
+// A scheduler of the suite's own, and a scratch directory and home of each test's own.
+class Printing : public testing::Test {
  protected:
-  // lp notes its arguments, the text it was given and the printer the environment names for it,
-  // then ends with `status`.
-  void FakeLp(int status) {
-    std::filesystem::create_directories(bin_);
-    WriteFile(bin_ / "lp",
-              "#!/bin/sh\n"
-              "out='" +
-                  record_.string() +
-                  "'\n"
-                  ": > \"$out/args\"\n"
-                  "for arg in \"$@\"; do printf '%s\\n' \"$arg\" >> \"$out/args\"; done\n"
-                  "for last in \"$@\"; do :; done\n"
-                  "cat \"$last\" > \"$out/printed\"\n"
-                  "printf '%s\\n' \"LPDEST ${LPDEST-unset}\" \"PRINTER ${PRINTER-unset}\" > "
-                  "\"$out/env\"\n"
-                  "echo 'request id is PRN-1 (1 file(s))'\n"
-                  "exit " +
-                  std::to_string(status) + "\n",
-              0755);
-    WriteFile(bin_ / "lpstat", "#!/bin/sh\necho 'no system default destination'\n", 0755);
-    WriteFile(bin_ / "lpoptions", "#!/bin/sh\nexit 1\n", 0755);
+  static void SetUpTestSuite() {
+    dir_ = new TemporaryDirectory;
+    scheduler_ = new PrivateScheduler(*dir_);
+    why_ = scheduler_->WhyNotStarted();
+  }
+  static void TearDownTestSuite() {
+    delete scheduler_;
+    delete dir_;
+    scheduler_ = nullptr;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    if (!why_.empty()) GTEST_SKIP() << why_;
+    if (!support::HasTool(support::kPdfInfo) || !support::HasTool(support::kPdfToPpm)) {
+      GTEST_SKIP() << "no poppler-utils";
+    }
+    std::filesystem::create_directories(home_);
   }
 
-  // The stand-ins first on PATH, and the passing file in the test's directory.
-  support::EnvChanges Environment() const {
-    const char* path = std::getenv("PATH");
-    return {"PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin"),
-            "TMPDIR=" + dir_.Path().string()};
+  // The client's environment: the test's scheduler, a home of the case's own.
+  support::EnvChanges Client(const QueueCase& c) const {
+    support::EnvChanges env = scheduler_->Client(c.queue, std::string(c.queue).empty());
+    if (std::string(c.queue).empty()) env = scheduler_->Client("pdfA4", true);
+    env.push_back("HOME=" + home_.string());
+    env.push_back("TMPDIR=" + scratch_.Path().string());
+    if (c.socket) env.push_back("CUPS_SERVER=" + scheduler_->Socket());
+    if (c.noScheduler) env.push_back("CUPS_SERVER=" + (scratch_.Path() / "no.sock").string());
+    return env;
   }
 
-  ScriptEnd Orivane(std::vector<std::string> args) {
-    return support::RunScriptProcess({.args = std::move(args), .env = Environment()});
+  // How many documents the scheduler has kept: one more once a job has reached it.
+  static std::size_t Documents() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir_ / "spool")) {
+      count += entry.path().filename().string().starts_with("d");
+    }
+    return count;
   }
 
-  void SetUp() override { std::filesystem::create_directories(record_); }
-
-  TemporaryDirectory dir_;
-  const std::filesystem::path bin_ = dir_.Path() / "bin";
-  const std::filesystem::path record_ = dir_.Path() / "record";
+  static TemporaryDirectory* dir_;
+  static PrivateScheduler* scheduler_;
+  static std::string why_;
+  TemporaryDirectory scratch_;
+  const std::filesystem::path home_ = scratch_.Path() / "home";
 };
 
-TEST_F(ScriptPrint, PrintAloneWritesNothingToStandardOutput) {
-  FakeLp(0);
-  const ScriptEnd end = Orivane({"-p", "-f", "#", "Hi"});
-  EXPECT_EQ(end.status, 0) << end.err;
-  EXPECT_EQ(end.out.find("\r\n"), std::string::npos) << "no banner on standard output";
-  EXPECT_EQ(ReadFile(record_ / "printed"),
-            AsPrintText(support::RunScriptProcess({.args = {"-f", "#", "Hi"}}).out));
-  const std::string args = ReadFile(record_ / "args");
-  EXPECT_TRUE(args.starts_with("-t\n")) << args;
-  EXPECT_NE(args.find("\n-o\ndocument-format=text/plain\n"), std::string::npos) << args;
-  EXPECT_TRUE(args.ends_with("\n--\n/dev/stdin\n")) << args;
-  EXPECT_EQ(args.find("\n-d\n"), std::string::npos) << args;
-  // Its passing file is gone again.
-  std::size_t left = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-    left += entry.path().filename().string().starts_with("orivane-");
-  }
-  EXPECT_EQ(left, 0u);
-}
+TemporaryDirectory* Printing::dir_ = nullptr;
+PrivateScheduler* Printing::scheduler_ = nullptr;
+std::string Printing::why_;
 
-// What the developer running the tests has exported is theirs: a set the scripting mode would
-// refuse, or a printer of theirs for lp, never reaches the run.
-TEST_F(ScriptPrint, TheDevelopersOwnSettingsDoNotReachTheRun) {
-  const support::ScopedEnv charset("ORIVANE_CHARSET", "ISO-2022-JP");
-  const support::ScopedEnv destination("LPDEST", "developers-queue");
-  const support::ScopedEnv printer("PRINTER", "developers-printer");
-  FakeLp(0);
-  const ScriptEnd end = Orivane({"-p", "Hi"});
-  EXPECT_EQ(end.status, 0) << end.err;
-  EXPECT_EQ(ReadFile(record_ / "env"), "LPDEST unset\nPRINTER unset\n");
-}
-
-TEST_F(ScriptPrint, WithAFileAndADestinationTheFileIsWrittenAndPrintedThere) {
-  FakeLp(0);
-  const std::string file = dir_ / "hi.ban";
-  const ScriptEnd end =
-      Orivane({"--print", "--destination=PDF", "-o", file, "-f", "\xE2\x96\x88", "Hi"});
-  EXPECT_EQ(end.status, 0) << end.err;
-  const std::string banner = ReadFile(file);
-  EXPECT_NE(banner.find('\xDB'), std::string::npos) << "the file is code page 437";
-  std::string printed = AsPrintText(banner);
-  for (std::size_t at; (at = printed.find('\xDB')) != std::string::npos;) {
-    printed.replace(at, 1, "\xE2\x96\x88");
-  }
-  EXPECT_EQ(ReadFile(record_ / "printed"), printed);
-  const std::string args = ReadFile(record_ / "args");
-  EXPECT_TRUE(args.starts_with("-t\n" + file + "\n")) << args;
-  EXPECT_NE(args.find("\n-d\nPDF\n"), std::string::npos) << "the printer is lp's -d: " << args;
-  EXPECT_TRUE(args.ends_with("\n--\n/dev/stdin\n")) << args;
-}
-
-TEST_F(ScriptPrint, DashAsTheOutputPrintsAndWritesToStandardOutput) {
-  FakeLp(0);
-  const ScriptEnd end = Orivane({"-p", "-o", "-", "Hi"});
-  EXPECT_EQ(end.status, 0) << end.err;
-  const std::string banner = support::RunScriptProcess({.args = {"Hi"}}).out;
-  EXPECT_TRUE(end.out.starts_with(banner)) << "the banner, then lp's answer";
-  EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
-}
-
-// The banner printed is the banner rendered, never what the output gives back when it is read:
-// a device that reads as endless zeros, a FIFO whose reader has what was written, the standard
-// output. The job is still titled after the output. A limit on the size of files keeps a
-// spooler that reads the output back from filling the disk.
-struct OutputCase {
-  const char* name;
-  const char* output;  // "FIFO": one in the test's directory, its reader open
-  const char* text;
+// The ink of a page rendered at 72 dpi (a pixel a point): its rows and columns that hold any.
+struct Ink {
+  int top = -1, bottom = -1, left = -1, right = -1;
+  bool Any() const { return top >= 0; }
 };
 
-class ScriptPrintOutputs : public ScriptPrint, public testing::WithParamInterface<OutputCase> {};
+Ink InkOf(const support::GreyPicture& page, int lastRow) {
+  Ink ink;
+  for (int y = 0; y <= std::min(lastRow, page.height - 1); ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (!page.Ink(x, y)) continue;
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
+      ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+    }
+  }
+  return ink;
+}
 
-TEST_P(ScriptPrintOutputs, PrintTheBannerRenderedNotWhatTheOutputHolds) {
-  const OutputCase& c = GetParam();
-  FakeLp(0);
-  std::string output = c.output;
-  int reader = -1;
-  if (output == "FIFO") {
-    output = dir_ / "fifo";
-    ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
-    reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-  }
-  const ScriptEnd end = support::RunScriptProcess({.args = {"-p", "-f", "#", "-o", output, c.text},
-                                                   .env = Environment(),
-                                                   .fileSizeLimit = 1 << 20});
-  const std::string banner = support::RunScriptProcess({.args = {"-f", "#", c.text}}).out;
-  EXPECT_EQ(end.status, 0) << end.err;
-  EXPECT_EQ(ReadFile(record_ / "printed"), AsPrintText(banner));
-  EXPECT_TRUE(ReadFile(record_ / "args").starts_with("-t\n" + output + "\n"))
-      << ReadFile(record_ / "args");
-  if (reader >= 0) {
-    char buffer[65536];
-    const ssize_t got = ::read(reader, buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), banner)
-        << "the FIFO's reader has the banner";
-    ::close(reader);
-  }
-  if (output == "/dev/stdout") {
-    EXPECT_TRUE(end.out.starts_with(banner));
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with("orivane-")) << entry.path();
+// Every page's ink inside what the printer prints, page number included, and the letters
+// centred across what it prints.
+void ExpectInsidePrintable(const std::filesystem::path& pdf, const Sheet& sheet) {
+  const std::vector<support::GreyPicture> pages = support::RenderPages(pdf, 72);
+  ASSERT_FALSE(pages.empty());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const support::GreyPicture& page = pages[i];
+    EXPECT_NEAR(page.width, sheet.width, 1.5) << "page " << i + 1;
+    EXPECT_NEAR(page.height, sheet.length, 1.5) << "page " << i + 1;
+    const Ink all = InkOf(page, page.height - 1);
+    ASSERT_TRUE(all.Any()) << "page " << i + 1 << " is blank";
+    EXPECT_GE(all.top, sheet.top - 1) << "page " << i + 1;
+    EXPECT_LE(all.bottom, sheet.length - sheet.bottom + 1) << "page " << i + 1;
+    EXPECT_GE(all.left, sheet.left - 1) << "page " << i + 1;
+    EXPECT_LE(all.right, sheet.width - sheet.right + 1) << "page " << i + 1;
+    // The letters alone: above the band of the page number.
+    const Ink letters =
+        InkOf(page, static_cast<int>(sheet.length - std::max(36.0, sheet.bottom + 22)));
+    const double leftRoom = letters.left - std::max(18.0, sheet.left);
+    const double rightRoom = sheet.width - std::max(18.0, sheet.right) - (letters.right + 1);
+    EXPECT_NEAR(leftRoom, rightRoom, 2.5) << "page " << i + 1 << " not centred";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintOutputs,
-                         testing::Values(OutputCase{"Zeros", "/dev/zero", "Hi"},
-                                         OutputCase{"FullDeviceEmptyBanner", "/dev/full", ""},
-                                         OutputCase{"Fifo", "FIFO", "Hi"},
-                                         OutputCase{"DevNull", "/dev/null", "Hi"},
-                                         OutputCase{"StandardOutput", "/dev/stdout", "Hi"}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+// What a text-only printer's filter printed: its pages (ended by form feeds) hold whole letters,
+// each a run of eight lines of ink at scale 1 (letters all ink), centred on its 80 columns.
+void ExpectWholeLettersCentred(const std::string& printed, int pages) {
+  int page = 0;
+  std::size_t start = 0;
+  while (start < printed.size()) {
+    std::size_t end = printed.find('\f', start);
+    if (end == std::string::npos) end = printed.size();
+    const std::string sheet = printed.substr(start, end - start);
+    start = end + 1;
+    if (sheet.find('#') == std::string::npos) continue;
+    ++page;
+    int run = 0;
+    std::size_t left = 80, right = 0;
+    std::size_t lineStart = 0;
+    while (lineStart <= sheet.size()) {
+      std::size_t lineEnd = sheet.find('\n', lineStart);
+      if (lineEnd == std::string::npos) lineEnd = sheet.size();
+      std::string line = sheet.substr(lineStart, lineEnd - lineStart);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lineStart = lineEnd + 1;
+      const std::size_t first = line.find('#');
+      if (first != std::string::npos) {
+        ++run;
+        left = std::min(left, first);
+        right = std::max(right, line.find_last_of('#') + 1);
+      } else {
+        if (run != 0) {
+          EXPECT_EQ(run, 8) << "a letter cut on page " << page;
+        }
+        run = 0;
+      }
+      if (lineEnd == sheet.size()) break;
+    }
+    if (run != 0) {
+      EXPECT_EQ(run, 8) << "a letter cut at the foot of page " << page;
+    }
+    EXPECT_LE(left > 80 - right ? left - (80 - right) : (80 - right) - left, 1u)
+        << "page " << page << " not centred: " << left << " blank columns on the left, "
+        << 80 - right << " on the right";
+  }
+  EXPECT_EQ(page, pages);
+}
 
-// The spooler's questions have a bound: a program that does not answer within a few seconds, or
-// says more than an answer can be, is given up, and the banner goes out with the text filter's
-// own layout and a warning that says why. The program asked is not left running.
-struct QuestionCase {
-  const char* name;
-  const char* lpstat;     // the script's body after it has noted its process number
-  const char* lpoptions;  // likewise
-  const char* warning;
+int PdfPages(const std::filesystem::path& pdf) {
+  const support::ProgramResult info = support::RunProgram({support::kPdfInfo, pdf.string()});
+  const std::size_t at = info.output.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.output.c_str() + at + 6);
+}
+
+class Queues : public Printing, public testing::WithParamInterface<QueueCase> {
+ protected:
+  void TearDown() override {
+    if (scheduler_ == nullptr || !why_.empty()) return;
+    for (const auto& command : GetParam().tearDown) scheduler_->Run(command);
+  }
 };
 
-class ScriptPrintQuestions : public ScriptPrint,
-                             public testing::WithParamInterface<QuestionCase> {};
+TEST_P(Queues, ReachTheQueueAsItPrintsThem) {
+  const QueueCase& c = GetParam();
+  if (!scheduler_->HasQueue(c.queue)) GTEST_SKIP() << "no driver here for " << c.queue;
+  const support::EnvChanges env = Client(c);
+  for (const auto& command : c.setUp) {
+    ASSERT_TRUE(support::RunProgram(command, env).exitStatus == 0) << command.front();
+  }
+  const std::size_t before = Documents();
+  std::vector<std::string> args = c.args;
+  if (!std::string(c.queue).empty()) args.insert(args.begin(), {"-d", c.queue});
+  args.insert(args.end(), {"-s1", "-f", "#", c.text});
+  const ScriptEnd end = support::RunScriptProcess({.args = args, .env = env});
 
-TEST_P(ScriptPrintQuestions, AreGivenUpAndTheFiltersLayoutIsUsed) {
-  const QuestionCase& c = GetParam();
-  FakeLp(0);
-  const std::string noted = "echo $$ > '" + (dir_ / "asked.pid") + "'\n";
-  WriteFile(bin_ / "lpstat", "#!/bin/sh\n" + noted + c.lpstat, 0755);
-  WriteFile(bin_ / "lpoptions", "#!/bin/sh\n" + noted + c.lpoptions, 0755);
-
-  const ScriptEnd end = Orivane({"-p", "Hi"});
-
-  EXPECT_EQ(end.status, 0) << end.err;
-  EXPECT_NE(end.err.find(std::string("orivane: ") + c.warning), std::string::npos) << end.err;
-  EXPECT_EQ(ReadFile(record_ / "args"),
-            "-t\norivane: Hi\n-o\ndocument-format=text/plain\n--\n/dev/stdin\n");
-  EXPECT_EQ(ReadFile(record_ / "printed"),
-            AsPrintText(support::RunScriptProcess({.args = {"Hi"}}).out));
-  pid_t asked = 0;
-  std::ifstream(dir_ / "asked.pid") >> asked;
-  ASSERT_GT(asked, 0);
-  EXPECT_FALSE(support::StillRuns(asked));
-  if (support::StillRuns(asked)) ::kill(asked, SIGKILL);
+  EXPECT_EQ(end.status, c.status) << end.err;
+  EXPECT_EQ(end.out, "") << "standard output is the banner's, and no banner was asked for";
+  std::size_t from = 0;
+  for (const std::string& words : c.said) {
+    const std::size_t at = end.err.find(words, from);
+    EXPECT_NE(at, std::string::npos) << "not said, or out of order: " << words << "\n" << end.err;
+    if (at != std::string::npos) from = at + words.size();
+  }
+  for (const std::string& words : c.notSaid) {
+    EXPECT_EQ(end.err.find(words), std::string::npos) << words << "\n" << end.err;
+  }
+  // Every line is ours.
+  for (std::size_t at = 0; at < end.err.size(); at = end.err.find('\n', at) + 1) {
+    EXPECT_EQ(end.err.compare(at, 9, "orivane: "), 0) << end.err;
+    if (end.err.find('\n', at) == std::string::npos) break;
+  }
+  if (c.reached == Reached::kNothing) {
+    EXPECT_EQ(Documents(), before) << "a job reached the scheduler";
+    return;
+  }
+  ASSERT_EQ(Documents(), before + 1) << end.err;
+  const std::string queue = std::string(c.queue).empty() ? "pdfA4" : c.queue;
+  const std::string document = scheduler_->LastDocument();
+  const std::filesystem::path pdf = scratch_.Path() / "reached.pdf";
+  switch (c.reached) {
+    case Reached::kPdf: {
+      ASSERT_TRUE(document.starts_with("%PDF-")) << document.substr(0, 40);
+      support::WriteFile(pdf, document);
+      if (c.pages > 0) {
+        EXPECT_EQ(PdfPages(pdf), c.pages);
+      }
+      ExpectInsidePrintable(pdf, *c.sheet);
+      break;
+    }
+    case Reached::kText:
+      EXPECT_FALSE(document.starts_with("%PDF-"));
+      EXPECT_NE(document.find("###"), std::string::npos) << document.substr(0, 200);
+      EXPECT_EQ(document.find('\r'), std::string::npos) << "text ends its lines with LF";
+      if (c.textPages > 0) {
+        ASSERT_TRUE(scheduler_->WaitUntilIdle(queue));
+        ExpectWholeLettersCentred(ReadFile(scheduler_->Device(queue)), c.textPages);
+      }
+      break;
+    case Reached::kBanFile: {
+      const std::filesystem::path ban = scratch_.Path() / "X.BAN";
+      const ScriptEnd made =
+          support::RunScriptProcess({.args = {"-s1", "-f", "#", "-o", ban.string(), c.text}});
+      ASSERT_EQ(made.status, 0) << made.err;
+      EXPECT_EQ(document, ReadFile(ban)) << "a raw queue gets the banner file's bytes";
+      break;
+    }
+    case Reached::kNothing:
+      break;
+  }
 }
 
-constexpr char kNamesOffice[] = "echo 'system default destination: office'\n";
-constexpr char kA4[] =
-    "if [ \"$3\" = -l ]; then echo 'PageSize/Media Size: *A4'; else echo copies=1; fi\n";
+const std::vector<std::string> kStopped{"/usr/sbin/cupsdisable", "-r", "paper jam in tray 2",
+                                        "pdfA4"};
+const std::vector<std::string> kStart{"/usr/sbin/cupsenable", "pdfA4"};
+const std::vector<std::string> kReject{"/usr/sbin/cupsreject", "-r", "the tray is out",
+                                       "pdfLetter"};
+const std::vector<std::string> kAccept{"/usr/sbin/cupsaccept", "pdfLetter"};
 
+// Letters whose every dot is ink, so that each is eight lines of ink then its empty line.
+const std::string kBlocks = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
+
+std::vector<std::string> UserOption(const std::string& queue, const std::string& option) {
+  return {"/usr/bin/lpoptions", "-p", queue, "-o", option};
+}
+
+// Ten letters at scale 1: five a page of A4 or Letter at 1/6 inch (64 or 60 lines between half-inch
+// margins), four of the A5 printer's, whose foot margin leaves 41.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptPrintQuestions,
-    testing::Values(QuestionCase{"LpstatHangs", "exec sleep 60\n", kA4,
-                                 "lpstat -d gave no answer within 3 s"},
-                    QuestionCase{"LpoptionsHangs", kNamesOffice, "exec sleep 60\n",
-                                 "lpoptions -p gave no answer within 3 s"},
-                    QuestionCase{"DriverListingHangs", kNamesOffice,
-                                 "[ \"$3\" = -l ] && exec sleep 60\necho copies=1\n",
-                                 "lpoptions -l gave no answer within 3 s"},
-                    QuestionCase{"LpoptionsSaysTooMuch", kNamesOffice,
-                                 "printf media=; exec head -c 2000000 /dev/zero | tr '\\0' a\n",
-                                 "lpoptions -p said more than 1 MB"},
-                    QuestionCase{"LpoptionsNeverStops", kNamesOffice, "exec yes copies=1\n",
-                                 "lpoptions -p said more than 1 MB"}),
+    Table, Queues,
+    testing::Values(
+        QueueCase{.name = "CupsPdf",
+                  .queue = "cupspdf",
+                  .reached = Reached::kPdf,
+                  .sheet = kCupsPdfA4,
+                  .pages = 2,
+                  .said = {"orivane: sent to cupspdf as job cupspdf-"}},
+        QueueCase{.name = "GenericPostScript",
+                  .queue = "postscript",
+                  .reached = Reached::kPdf,
+                  .sheet = kLetterPs,
+                  .pages = 2,
+                  .said = {"orivane: sent to postscript as job postscript-"}},
+        QueueCase{.name = "TextOnly",
+                  .queue = "textonly",
+                  .reached = Reached::kText,
+                  .textPages = 2,
+                  .said = {"orivane: sent to textonly as job textonly-"},
+                  .text = kBlocks},
+        QueueCase{.name = "RawFileDevice",
+                  .queue = "raw",
+                  .reached = Reached::kBanFile,
+                  .said = {"orivane: sent to raw as job raw-"}},
+        QueueCase{.name = "LabelPrinter",
+                  .queue = "label",
+                  .reached = Reached::kPdf,
+                  .sheet = kLabel,
+                  .said = {"orivane: sent to label as job label-"}},
+        QueueCase{.name = "A5WithAWideFoot",
+                  .queue = "a5",
+                  .reached = Reached::kPdf,
+                  .sheet = kA5,
+                  .pages = 3,
+                  .said = {"orivane: sent to a5 as job a5-"}},
+        QueueCase{.name = "ClassOfTheA5",
+                  .queue = "klass",
+                  .reached = Reached::kPdf,
+                  .sheet = kA5,
+                  .pages = 3,
+                  .said = {"orivane: sent to klass as job klass-"}},
+        QueueCase{.name = "TheDefaultDestination",
+                  .queue = "",
+                  .args = {"-p"},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf,
+                  .pages = 2,
+                  .said = {"orivane: sent to pdfA4 as job pdfA4-"}},
+        QueueCase{.name = "UsersLandscape",
+                  .queue = "pdfA4",
+                  .setUp = {UserOption("pdfA4", "landscape")},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf,
+                  .pages = 2,
+                  .said = {"orivane: pdfA4 is set to print landscape; the banner is printed "
+                           "portrait, as it is drawn",
+                           "orivane: sent to pdfA4 as job pdfA4-"}},
+        QueueCase{.name = "UsersMedia",
+                  .queue = "pdfA4",
+                  .setUp = {UserOption("pdfA4", "media=Letter")},
+                  .reached = Reached::kPdf,
+                  .sheet = Sheet{612, 792, 12, 12, 12, 12},
+                  .pages = 2},
+        QueueCase{.name = "UsersRaw",
+                  .queue = "pdfA4",
+                  .setUp = {UserOption("pdfA4", "raw")},
+                  .reached = Reached::kBanFile},
+        QueueCase{.name = "UsersOutOfRangeMarginOnText",
+                  .queue = "textonly",
+                  .setUp = {UserOption("textonly", "page-left=9999")},
+                  .reached = Reached::kText,
+                  .textPages = 2,
+                  .said = {"orivane: page-left=9999 is outside 0 to 40 columns; the job goes "
+                           "without it",
+                           "orivane: sent to textonly as job textonly-"},
+                  .text = kBlocks},
+        QueueCase{.name = "UsersOutOfRangePitchOnText",
+                  .queue = "textonly",
+                  .setUp = {UserOption("textonly", "cpi=0")},
+                  .reached = Reached::kText,
+                  .textPages = 2,
+                  .said = {"orivane: cpi=0 is outside 1 to 100; the job goes without it",
+                           "orivane: sent to textonly as job textonly-"},
+                  .text = kBlocks},
+        QueueCase{.name = "UsersOutOfRangePitchOnPdf",
+                  .queue = "pdfA4",
+                  .setUp = {UserOption("pdfA4", "cpi=0")},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf,
+                  .pages = 2,
+                  .said = {"orivane: cpi=0 is outside 1 to 100; the job goes without it",
+                           "orivane: sent to pdfA4 as job pdfA4-"}},
+        QueueCase{.name = "Stopped",
+                  .queue = "pdfA4",
+                  .setUp = {kStopped},
+                  .tearDown = {kStart},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf,
+                  .said = {"orivane: sent to pdfA4 as job pdfA4-",
+                           "orivane: pdfA4 is stopped; the job is queued until it is started "
+                           "again: paper jam in tray 2"}},
+        QueueCase{.name = "Rejecting",
+                  .queue = "pdfLetter",
+                  .setUp = {kReject},
+                  .tearDown = {kAccept},
+                  .reached = Reached::kNothing,
+                  .status = 1,
+                  .said = {"orivane: pdfLetter is not accepting jobs: the tray is out",
+                           "orivane: printing needs a running CUPS scheduler"},
+                  .notSaid = {"sent to"}},
+        QueueCase{.name = "NoScheduler",
+                  .queue = "pdfA4",
+                  .reached = Reached::kNothing,
+                  .status = 1,
+                  .said = {"orivane: no print scheduler is running (lpstat -r checks for one)",
+                           "orivane: printing needs a running CUPS scheduler"},
+                  .notSaid = {"No default destination", "lp:"},
+                  .noScheduler = true},
+        QueueCase{.name = "NoSuchPrinter",
+                  .queue = "nosuch",
+                  .reached = Reached::kNothing,
+                  .status = 1,
+                  .said = {"orivane: nosuch is no printer or class the scheduler knows"}},
+        QueueCase{.name = "SchedulerThroughItsSocket",
+                  .queue = "pdfA4",
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf,
+                  .pages = 2,
+                  .said = {"orivane: sent to pdfA4 as job pdfA4-"},
+                  .socket = true},
+        QueueCase{.name = "PaperTheQueueLists",
+                  .queue = "postscript",
+                  .args = {"--paper=a4"},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Ps,
+                  .pages = 2,
+                  .notSaid = {"does not list"}},
+        QueueCase{
+            .name = "PaperTheQueueDoesNotList",
+            .queue = "a5",
+            .args = {"--paper=a3"},
+            .reached = Reached::kPdf,
+            .sheet = kA5,
+            .pages = 3,
+            .said = {"orivane: a5 does not list the paper a3; the banner is laid out on its"}},
+        QueueCase{.name = "PictureOptionsShapeThePrintedPdf",
+                  .queue = "pdfA4",
+                  .args = {"-p", "--solid", "--fit", "--copies=2"},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf},
+        QueueCase{.name = "TextAskedFor",
+                  .queue = "pdfA4",
+                  .args = {"-p", "--format=text"},
+                  .reached = Reached::kText},
+        QueueCase{.name = "AnyOptionTheQueueKnows",
+                  .queue = "raw",
+                  .args = {"--print-option=job-priority=10"},
+                  .reached = Reached::kBanFile}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-// Which way -p sends the banner: the PDF where the destination's driver takes one, unless
-// --format=text or ORIVANE_PRINT_AS=text asks for the text (a banner file by its suffix still
-// prints as the picture). Where this build cannot draw, the text goes, with a warning.
+// The route the environment asks for, over the queue's kind; --format=text over both.
 struct RouteCase {
   const char* name;
-  std::vector<std::string> args;  // after -p
-  support::EnvChanges env;
-  bool picture;  // the picture is asked for
-};
-
-class ScriptPrintRoutes : public ScriptPrint, public testing::WithParamInterface<RouteCase> {};
-
-TEST_P(ScriptPrintRoutes, SendThePictureUnlessTextIsAskedFor) {
-  const RouteCase& c = GetParam();
-  FakeLp(0);
-  WriteFile(bin_ / "lpstat", std::string("#!/bin/sh\n") + kNamesOffice, 0755);
-  WriteFile(bin_ / "lpoptions", std::string("#!/bin/sh\n") + kA4, 0755);
-  std::vector<std::string> args{"-p"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  support::EnvChanges env = Environment();
-  env.insert(env.end(), c.env.begin(), c.env.end());
-  const ScriptEnd end = support::RunScriptProcess(
-      {.args = args, .env = env, .workDir = dir_.Path().string()});
-  EXPECT_EQ(end.status, 0) << end.err;
-  const std::string lpArgs = ReadFile(record_ / "args");
-  const std::string printed = ReadFile(record_ / "printed");
-  std::string why;
-  if (c.picture && support::DrawingWorks(why)) {
-    EXPECT_NE(lpArgs.find("\n-o\ndocument-format=application/pdf\n--\n/dev/stdin\n"),
-              std::string::npos)
-        << lpArgs;
-    EXPECT_TRUE(printed.starts_with("%PDF-"));
-  } else {
-    EXPECT_NE(lpArgs.find("\n-o\ndocument-format=text/plain\n"), std::string::npos) << lpArgs;
-    EXPECT_FALSE(printed.starts_with("%PDF-"));
-    const std::string fellBack =
-        "orivane: the banner could not be drawn as a PDF: " + why + "; printing it as text\n";
-    EXPECT_EQ(end.err.find(fellBack) != std::string::npos, c.picture) << end.err;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptPrintRoutes,
-    testing::Values(RouteCase{"PictureByDefault", {"Hi"}, {}, true},
-                    RouteCase{"PictureOfABanFile", {"-o", "HI.BAN", "Hi"}, {}, true},
-                    RouteCase{"TextFormatAsksForText", {"--format=text", "Hi"}, {}, false},
-                    RouteCase{"TextFormatWinsOverTheSetting",
-                              {"--format=text", "Hi"},
-                              {"ORIVANE_PRINT_AS=pdf"},
-                              false},
-                    RouteCase{"SettingAsksForText", {"Hi"}, {"ORIVANE_PRINT_AS=text"}, false}),
-    [](const auto& instance) { return std::string(instance.param.name); });
-
-// The job's title is the banner file's name, or, with none, the program's name and the text's
-// first 40 characters as their glyphs in UTF-8: never a control character, never a temporary path.
-struct TitleCase {
-  const char* name;
+  const char* queue;
+  const char* printAs;
   std::vector<std::string> args;
-  std::optional<std::string> input;
-  std::string title;
+  Reached reached;
 };
 
-class ScriptPrintTitles : public ScriptPrint, public testing::WithParamInterface<TitleCase> {};
+class PrintRoutes : public Printing, public testing::WithParamInterface<RouteCase> {};
 
-TEST_P(ScriptPrintTitles, NameTheFileOrTheText) {
-  const TitleCase& c = GetParam();
-  FakeLp(0);
-  std::vector<std::string> args{"-p"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const ScriptEnd end = support::RunScriptProcess(
-      {.args = args, .input = c.input, .env = Environment(), .workDir = dir_.Path().string()});
-  EXPECT_EQ(end.status, 0) << end.err;
-  const std::string args_ = ReadFile(record_ / "args");
-  EXPECT_TRUE(args_.starts_with("-t\n" + c.title + "\n-o\n")) << args_;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptPrintTitles,
-    testing::Values(
-        TitleCase{"OutputFile", {"-o", "HELLO.BAN", "Hello"}, std::nullopt, "HELLO.BAN"},
-        TitleCase{"StandardOutput", {"-o", "-", "Hello"}, std::nullopt, "orivane: Hello"},
-        TitleCase{"Text", {"Hi there"}, std::nullopt, "orivane: Hi there"},
-        TitleCase{"FortyCharactersOfTheText",
-                  {std::string(38, 'a') + "\xC3\xA9" + "\xE2\x96\x88" + "zzz"},
-                  std::nullopt,
-                  "orivane: " + std::string(38, 'a') + "\xC3\xA9" + "\xE2\x96\x88"},
-        // Standard input's line ends are blanks by then.
-        TitleCase{"ControlsAsTheirGlyphs", {}, std::string("a\x1b[2J\tb\r\nc\n"),
-                  "orivane: a\xE2\x86\x90[2J\xE2\x97\x8B" "b c"}),
-    [](const auto& instance) { return std::string(instance.param.name); });
-
-TEST_F(ScriptPrint, TheSpoolersRefusalIsPassedOn) {
-  FakeLp(1);
-  const ScriptEnd refused = Orivane({"-p", "Hi"});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("orivane: the print spooler refused the job (lp exit status 1)"),
-            std::string::npos)
-      << refused.err;
-  // Then what printing needs and how to list and choose a destination, as the companion says it.
-  for (const char* guidance :
-       {"\norivane: printing needs a running CUPS scheduler (lpstat -r)",
-        "\norivane: the default one (lpstat -d; lpoptions -d NAME sets it) or LPDEST=NAME\n",
-        "\norivane: lpstat -p lists printers; lpoptions -p NAME -o lpi=8 sets an option\n"}) {
-    EXPECT_NE(refused.err.find(guidance), std::string::npos) << refused.err;
+TEST_P(PrintRoutes, FollowTheSettingThenTheQueue) {
+  const RouteCase& c = GetParam();
+  support::EnvChanges env = scheduler_->Client(c.queue);
+  env.push_back("HOME=" + home_.string());
+  env.push_back(std::string("ORIVANE_PRINT_AS=") + c.printAs);
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"-p", "-f", "#", "Hi"});
+  const ScriptEnd end = support::RunScriptProcess({.args = args, .env = env});
+  ASSERT_EQ(end.status, 0) << end.err;
+  const std::string document = scheduler_->LastDocument();
+  switch (c.reached) {
+    case Reached::kPdf:
+      EXPECT_TRUE(document.starts_with("%PDF-")) << document.substr(0, 20);
+      break;
+    case Reached::kText:
+      EXPECT_FALSE(document.starts_with("%PDF-"));
+      EXPECT_EQ(document.find('\r'), std::string::npos);
+      break;
+    default:
+      EXPECT_NE(document.find("\r\n"), std::string::npos);
+      break;
   }
 }
 
-// A TMPDIR that names no directory: the failure names it and says where it came from, and
-// nothing is printed.
-TEST_F(ScriptPrint, NoTemporaryFileNamesTmpdirAndItsPath) {
-  FakeLp(0);
-  const std::string missing = dir_ / "no such dir";
-  support::EnvChanges env = Environment();
-  env.back() = "TMPDIR=" + missing;
-  const ScriptEnd end = support::RunScriptProcess({.args = {"-p", "Hi"}, .env = env});
-  EXPECT_EQ(end.status, 1);
-  EXPECT_NE(end.err.find("orivane: no temporary file for printing could be made in '" + missing +
-                         "' (TMPDIR): No such file or directory"),
-            std::string::npos)
-      << end.err;
-  EXPECT_FALSE(std::filesystem::exists(record_ / "args"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PrintRoutes,
+    testing::Values(RouteCase{"PdfOnARawQueue", "raw", "pdf", {}, Reached::kPdf},
+                    RouteCase{"TextOnARawQueue", "raw", "text", {}, Reached::kText},
+                    RouteCase{"TextOnAPdfQueue", "pdfA4", "TEXT", {}, Reached::kText},
+                    RouteCase{
+                        "FormatTextBeatsPdf", "pdfA4", "pdf", {"--format=text"}, Reached::kText},
+                    RouteCase{"UnsetIsTheQueuesKind", "raw", "", {}, Reached::kBanFile}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST_F(ScriptPrint, NoLpIsAFailure) {
-  std::filesystem::create_directories(bin_);
+// -d PRINTER -o FILE writes the file laid out for that printer's paper and prints nothing; -p as
+// well prints it too.
+TEST_F(Printing, APrinterNamedWithAFileIsTheFilesPaper) {
+  const std::filesystem::path preview = scratch_.Path() / "preview.pdf";
+  const std::size_t before = Documents();
+  support::EnvChanges env = scheduler_->Client("a5");
   const ScriptEnd end = support::RunScriptProcess(
-      {.args = {"-p", "Hi"}, .env = {"PATH=" + bin_.string(), "TMPDIR=" + dir_.Path().string()}});
-  EXPECT_EQ(end.status, 1);
-  EXPECT_NE(end.err.find("lp was not found"), std::string::npos) << end.err;
+      {.args = {"-d", "a5", "-o", preview.string(), "-s1", "-f", "#", "ABCDEFGHIJ"}, .env = env});
+  ASSERT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(end.err, "");
+  EXPECT_EQ(Documents(), before) << "nothing printed";
+  EXPECT_EQ(PdfPages(preview), 3);
+  ExpectInsidePrintable(preview, kA5);
+
+  const ScriptEnd both = support::RunScriptProcess(
+      {.args = {"-d", "a5", "-p", "-o", preview.string(), "-s1", "-f", "#", "ABCDEFGHIJ"},
+       .env = env});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(Documents(), before + 1);
+  EXPECT_EQ(scheduler_->LastDocument().substr(0, 5), "%PDF-");
 }
 
-// Ctrl+C, SIGTERM or SIGHUP while the spooler's programs run: each is passed on, the run ends by
-// it, and nothing of it is left, neither a program nor a file.
-class ScriptPrintSignals : public testing::TestWithParam<support::HungSpooler> {};
-
-TEST_P(ScriptPrintSignals, ArePassedOnAndEndTheRunLeavingNothing) {
-  TemporaryDirectory dir;
-  support::ExpectSignalPassedOn({ORIVANE_BINARY, "-p", "Hi"}, GetParam(), dir);
+TEST_F(Printing, ListPrintersNamesEveryDestinationOnALine) {
+  const ScriptEnd end =
+      support::RunScriptProcess({.args = {"--list-printers"}, .env = scheduler_->Client("pdfA4")});
+  ASSERT_EQ(end.status, 0) << end.err;
+  for (const std::string queue : {"a5", "klass", "label", "pdfA4", "pdfLetter", "raw", "text"}) {
+    EXPECT_NE(end.out.find(queue + "\n"), std::string::npos) << queue << " in\n" << end.out;
+  }
+  const ScriptEnd none = support::RunScriptProcess(
+      {.args = {"--list-printers"}, .env = {"CUPS_SERVER=" + (scratch_.Path() / "none").string()}});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("orivane: no print scheduler is running"), std::string::npos) << none.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptPrintSignals, testing::ValuesIn(support::kHungSpoolers),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+// A scheduler that takes the connection and then answers nothing is given up within its bound.
+TEST_F(Printing, ASchedulerThatDoesNotAnswerIsGivenUp) {
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (scratch_.Path() / "deaf.sock").string();
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const ScriptEnd end = support::RunScriptProcess(
+      {.args = {"-p", "Hi"}, .env = {"CUPS_SERVER=" + path, "LPDEST=pdfA4"}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::close(listener);
+  EXPECT_EQ(end.status, 1) << end.err;
+  EXPECT_NE(end.err.find("orivane: the print scheduler did not answer"), std::string::npos)
+      << end.err;
+  // Five seconds, and a little for a loaded machine.
+  EXPECT_LT(took, std::chrono::seconds(8));
+}
+
+// The files the scheduler keeps of jobs, their documents as they come in included.
+std::set<std::string> SpoolFiles(const std::filesystem::path& spool) {
+  std::set<std::string> names;
+  for (const std::filesystem::path& dir : {spool, spool / "tmp"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      names.insert(entry.path().string());
+    }
+  }
+  return names;
+}
+
+// A signal while the document is on its way cancels the job, then ends the run by that signal.
+// The scheduler is held still as the document begins to arrive, so the signal comes while the
+// job is half sent, whatever the machine's speed; the queue is stopped, so nothing of it prints.
+TEST_F(Printing, ASignalWhileSendingCancelsTheHalfSentJob) {
+  const std::vector<std::string> stop{"/usr/sbin/cupsdisable", "pdfLetter"};
+  ASSERT_TRUE(scheduler_->Run(stop, "pdfLetter"));
+  const std::string text(32767, 'W');
+  const std::set<std::string> before = SpoolFiles(*dir_ / "spool");
+  const std::filesystem::path errors = scratch_.Path() / "errors";
+  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(err, 0);
+  const support::Child child =
+      support::StartChild({.argv = {ORIVANE_BINARY, "-d", "pdfLetter", "-s3", "-f", "#", text},
+                           .env = scheduler_->Client("pdfLetter"),
+                           .err = err});
+  ::close(err);
+  ASSERT_GT(child.pid, 0);
+  // Until the scheduler has begun to take the document in, or the run has ended.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+      ended = true;
+      break;
+    }
+    if (SpoolFiles(*dir_ / "spool") != before) break;
+  }
+  if (!ended) {
+    scheduler_->Pause();
+    ::kill(child.pid, SIGTERM);
+    scheduler_->Resume();
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "status " << status << ": " << ReadFile(errors);
+  // The job is there, and finished without printing: cancelled.
+  const support::ProgramResult all = support::RunProgram(
+      {"/usr/bin/lpstat", "-W", "all", "-o", "pdfLetter"}, scheduler_->Client("pdfLetter"));
+  const support::ProgramResult waiting =
+      support::RunProgram({"/usr/bin/lpstat", "-W", "not-completed", "-o", "pdfLetter"},
+                          scheduler_->Client("pdfLetter"));
+  EXPECT_NE(all.output.find("pdfLetter-"), std::string::npos) << all.output;
+  EXPECT_EQ(waiting.output, "") << "the half-sent job waits to be printed";
+  const std::vector<std::string> start{"/usr/sbin/cupsenable", "pdfLetter"};
+  scheduler_->Run(start, "pdfLetter");
+}
+
+// Without the library, or with one that lacks what is used: said, and nothing else is done.
+struct LibraryCase {
+  const char* name;
+  const char* folder;
+  const char* said;
+};
+
+class CupsLibraryMissing : public testing::TestWithParam<LibraryCase> {};
+
+TEST_P(CupsLibraryMissing, IsSaidAndTheRunFails) {
+  const LibraryCase& c = GetParam();
+  const std::string folder = std::string(ORIVANE_CUPS_STUBS) + "/" + c.folder;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-p", "Hi"}, std::vector<std::string>{"--list-printers"}}) {
+    const ScriptEnd end =
+        support::RunScriptProcess({.args = args, .env = {"LD_LIBRARY_PATH=" + folder}});
+    EXPECT_EQ(end.status, 1) << end.err;
+    EXPECT_EQ(end.out, "");
+    EXPECT_TRUE(end.err.starts_with("orivane: printing needs the CUPS client library (libcups2): "))
+        << end.err;
+    EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+    EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stubs, CupsLibraryMissing,
+    testing::Values(LibraryCase{"LacksAFunction", "lacking", "libcups.so.2 has no ippPort"},
+                    LibraryCase{"CannotBeLoaded", "unloadable", "libcups_stub_missing.so"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

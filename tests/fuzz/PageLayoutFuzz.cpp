@@ -1,9 +1,9 @@
-// The page layout's fuzz case. An input is text: a first line of four numbers, the text's widest
+// The page layouts' fuzz case. An input is text: a first line of four numbers, the text's widest
 // line and letter height and a sheet's width and length in points (any that do not read as
-// numbers are those of twenty letters at scale 3 on A4), then what `lpoptions -p` would say, up
-// to a line "--", then what `lpoptions -p -l` would say. The destination's page is found from the
-// options and the listing, as for a job, and the layout is chosen on it and on the sheet of the
-// first line; each layout has to keep the layout's promises, whatever the options hold.
+// numbers are those of twenty letters at scale 3 on A4), then the destination's options, a
+// NAME=VALUE a line (a line without = is passed over). The layout in points is chosen on the
+// sheet, and the one in columns and lines on that sheet at ten characters and six lines to the
+// inch; each has to keep its promises, whatever the options hold.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "spooler/DestinationOptions.h"
 #include "spooler/PageLayout.h"
+#include "spooler/TextGridLayout.h"
 
 namespace orivane {
 
@@ -67,6 +67,30 @@ std::optional<std::string> CheckLayout(PageSize page, const TextShape& shape,
   return std::nullopt;
 }
 
+// The layout in columns and lines: whole margins, none over the grid, none of the user's it keeps
+// given again, and a note only of what the user set.
+std::optional<std::string> CheckGrid(TextGrid grid, const TextShape& shape,
+                                     const std::map<std::string, std::string>& user) {
+  const TextLayout layout = ChooseGridLayout(grid, shape, user);
+  std::set<std::string> setAside;
+  for (const std::string& note : layout.setAside) setAside.insert(note.substr(0, note.find('=')));
+  std::set<std::string> given;
+  for (const auto& [name, value] : layout.options) {
+    // A user's margin the filter cannot take is left out of the job, and ours stands for it.
+    if (user.contains(name) && !setAside.contains(name))
+      return "the user's " + name + " given again";
+    if (!given.insert(name).second) return name + " given twice";
+    const long number = Read<long>(value, -1);
+    const long side = name == "page-left" || name == "page-right" ? grid.columns : grid.lines;
+    if (number < 0 || number > side) return name + "=" + value + " out of the grid";
+  }
+  for (const std::string& note : layout.setAside) {
+    if (!user.contains(note.substr(0, note.find('='))))
+      return "a note on an option not set: " + note;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckFuzzInput(const std::uint8_t* data, std::size_t size) {
@@ -80,27 +104,24 @@ std::optional<std::string> CheckFuzzInput(const std::uint8_t* data, std::size_t 
   sheet.width = Read<double>(NextWord(first), sheet.width);
   sheet.length = Read<double>(NextWord(first), sheet.length);
 
-  const std::string_view rest =
+  std::string_view rest =
       lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
-  const std::size_t split = rest.find("\n--\n");
-  const std::string_view listing = rest.substr(0, split);
-  const std::string_view driver =
-      split == std::string_view::npos ? std::string_view() : rest.substr(split + 4);
-
-  const std::map<std::string, std::string> user = ParseOptionList(listing);
-  std::vector<std::string> setAside;
-  const std::optional<PageSize> page = DestinationPageSize(user, driver, setAside);
-  if (page && !IsUsablePage(*page)) return "the destination's page is no sheet";
-  for (const std::string& note : setAside) {
-    if (!note.starts_with("media=") && !note.starts_with("PageSize=") &&
-        !note.starts_with("the driver's PageSize=")) {
-      return "a note on a page that names no page option: " + note;
+  std::map<std::string, std::string> user;
+  while (!rest.empty()) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    const std::size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+      user[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
     }
   }
-  if (page) {
-    if (auto failure = CheckLayout(*page, shape, user)) return failure;
+  if (auto failure = CheckLayout(sheet, shape, user)) return failure;
+  if (!std::isfinite(sheet.width) || !std::isfinite(sheet.length) || !IsUsablePage(sheet)) {
+    return std::nullopt;
   }
-  return CheckLayout(sheet, shape, user);
+  return CheckGrid(
+      TextGrid{static_cast<long>(sheet.width / 7.2), static_cast<long>(sheet.length / 12)}, shape,
+      user);
 }
 
 }  // namespace orivane

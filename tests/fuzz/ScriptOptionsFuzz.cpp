@@ -82,7 +82,9 @@ std::optional<std::string> CheckOptions(const ScriptOptions& options,
                                         const std::vector<std::string>& words) {
   if (options.scale < 1 || options.scale > 3) return "scale " + std::to_string(options.scale);
   if (options.fill == 13) return "fill byte 13, which means as entered";
-  if (options.destination && !options.print) return "a destination without --print";
+  if (options.destination && !options.print && !options.outputGiven) {
+    return "a destination with neither --print nor an output";
+  }
   if (options.destination && !EndsSomeWord(words, *options.destination)) {
     return "a destination nobody gave: " + *options.destination;
   }
@@ -94,9 +96,12 @@ std::optional<std::string> CheckOptions(const ScriptOptions& options,
       return "a TEXT nobody gave: " + text;
     }
   }
-  // What a format does not take never comes through: refused, or set aside under -p alone.
+  // What a format does not take never comes through: refused, or set aside under -p alone, where
+  // the printed picture takes its sheet and dots.
   const Format format = OutputFormat(options);
-  if (!IsPicture(format) && (options.paper || options.solid || options.fit || options.from)) {
+  const bool printedPicture = options.print && !options.outputGiven && !options.format;
+  if (!IsPicture(format) &&
+      ((!printedPicture && (options.paper || options.solid || options.fit)) || options.from)) {
     return "a picture's option kept for " + std::to_string(static_cast<int>(format));
   }
   if (format != Format::kPng && options.dpiGiven) return "--dpi kept for a format not PNG";

@@ -60,7 +60,9 @@ for library in libtinfo6 libc6 libstdc++6 libcairo2 libpng16-16 libpaper1; do
 done
 # The sound library is loaded only when a tone plays, and the bell serves without it.
 names Depends libasound2 && fail "Depends names libasound2: $depends"
-for recommended in cups-client libasound2; do
+# So is the CUPS client library, when something is printed.
+names Depends libcups2 && fail "Depends names libcups2: $depends"
+for recommended in libcups2 cups-client libasound2; do
   names Recommends "$recommended" || fail "Recommends lacks $recommended: $(field Recommends)"
 done
 # The test build's libraries stay out: the package is built without the tests.

@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{{"-pd", "PDF", "Hi"}, {}, 1, "-", true, "PDF", {}, {"Hi"}},
                     Accepted{
                         {"--print", "--destination=lj", "Hi"}, {}, 1, "-", true, "lj", {}, {"Hi"}},
+                    // A printer named alone prints there; with -o it is the file's printer.
+                    Accepted{{"-d", "PDF", "Hi"}, {}, 1, "-", true, "PDF", {}, {"Hi"}},
+                    Accepted{{"-d", "PDF", "-o", "x.pdf", "Hi"}, {}, 1, "x.pdf", false, "PDF",
+                             {}, {"Hi"}},
+                    Accepted{{"-d", "PDF", "-p", "-o", "x.pdf", "Hi"}, {}, 1, "x.pdf", true,
+                             "PDF", {}, {"Hi"}},
                     Accepted{{"--format=ban"}, {}, 1, "-", false, {}, Format::kBan, {}},
                     Accepted{{"--format", "TEXT"}, {}, 1, "-", false, {}, Format::kText, {}},
                     Accepted{{"--form=Ban"}, {}, 1, "-", false, {}, Format::kBan, {}},
@@ -86,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{{"--", "-s", "--help"}, {}, 1, "-", false, {}, {}, {"-s", "--help"}},
                     Accepted{{"-s", "3", "-s", "1", "x"}, {}, 1, "-", false, {}, {}, {"x"}},
                     Accepted{{""}, {}, 1, "-", false, {}, {}, {""}}));
+
+TEST(ScriptOptions, JobOptionsAreKeptInOrder) {
+  const Result<ScriptOptions> parsed = Parse({"-p", "--copies=3", "--print-option=media=A5",
+                                              "--print-option", "sides=two-sided-long-edge", "Hi"});
+  ASSERT_TRUE(parsed) << parsed.Why();
+  EXPECT_EQ(parsed->jobOptions,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"copies", "3"}, {"media", "A5"}, {"sides", "two-sided-long-edge"}}));
+  EXPECT_TRUE(Parse({"--list-printers"})->listPrinters);
+  // The printed picture takes the picture's options.
+  EXPECT_TRUE(Parse({"-p", "--solid", "Hi"}));
+  EXPECT_TRUE(Parse({"-p", "--no-solid", "--fit", "Hi"}));
+}
 
 TEST(ScriptOptions, HelpAndVersionAreNoted) {
   EXPECT_TRUE(Parse({"--help", "x"})->help);
@@ -143,8 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--format=cp437"}, "invalid format 'cp437': it is text, ban, pdf, svg or png"},
         Refused{{"--format="}, "invalid format '': it is text, ban, pdf, svg or png"},
         Refused{{"--encoding=utf-8"}, "unrecognized option '--encoding=utf-8'"},
-        Refused{{"-d", "PDF", "Hi"},
-                "--destination names a printer for --print, which is not given"},
+        Refused{{"--copies=2", "-o", "x.txt", "Hi"},
+                "--copies and --print-option are for a print job: give --print"},
+        Refused{{"--copies=0", "-p", "Hi"},
+                "invalid copies '0': it is a whole number from 1 to 9999"},
+        Refused{{"--print-option=nothing", "-p", "Hi"},
+                "invalid print option 'nothing': it is NAME=VALUE"},
         // What the user typed is shown, its control characters never raw.
         Refused{{"-s", "\x1b[2J"}, "invalid scale ''$'\\033''[2J': it is 1, 2 or 3"},
         Refused{{"--format=\x1b]0;x\a"},
@@ -342,20 +365,20 @@ TEST(ScriptOptions, AnOptionOnlySomeFormatsTakeIsRefusedForTheOthers) {
 // With -p and neither -o nor --format the printer's queue chooses the format: such options are
 // set aside, each with its warning, and do not reach the picture. A format that is known still
 // refuses them.
-TEST(ScriptOptions, WithPrintAloneTheFormatsOptionsAreSetAsideAndSaid) {
+// With -p alone the queue chooses what is printed: the printed picture's own options (its sheet,
+// its dots) shape the PDF where the queue takes one; --dpi, for a PNG only, is set aside and said.
+TEST(ScriptOptions, WithPrintAloneThePrintedPicturesOptionsAreKept) {
   const Result<ScriptOptions> alone =
       Parse({"-p", "--paper=a5", "--dpi=300", "--solid", "--fit", "Hi"});
   ASSERT_TRUE(alone) << alone.Why();
-  EXPECT_FALSE(alone->paper);
+  EXPECT_TRUE(alone->paper);
+  EXPECT_EQ(alone->paper->name, "a5");
+  EXPECT_EQ(alone->solid, true);
+  EXPECT_TRUE(alone->fit);
   EXPECT_FALSE(alone->dpiGiven);
   EXPECT_EQ(alone->dpi, 96);
-  EXPECT_FALSE(alone->solid);
-  EXPECT_FALSE(alone->fit);
-  ASSERT_EQ(alone->setAside.size(), 4u);
-  EXPECT_EQ(alone->setAside[0],
-            "--paper is set aside: with -p alone the printer's queue chooses what the banner is "
-            "printed as, and --paper is for pdf, svg and png");
-  EXPECT_EQ(alone->setAside[1].rfind("--dpi is set aside: ", 0), 0u);
+  ASSERT_EQ(alone->setAside.size(), 1u);
+  EXPECT_EQ(alone->setAside[0].rfind("--dpi is set aside: ", 0), 0u) << alone->setAside[0];
   EXPECT_TRUE(Parse({"-p", "Hi"})->setAside.empty());
 
   const Result<ScriptOptions> known = Parse({"-p", "-o", "x.pdf", "--paper=a5", "Hi"});

@@ -1,8 +1,10 @@
 // Which way a banner reaches a real CUPS scheduler of the test's own (support/PrivateScheduler.h):
-// as a PDF picture of it where the queue's driver makes print of a PDF, else as its text. The
+// as a PDF picture of it where the queue's driver makes print of a PDF, as its text for a queue
+// that takes only text, as the banner file's own bytes for a raw queue. The
 // spooler is called in this process with a stand-in drawing (support/FakePicture.h), so what is
 // checked is the route, the page the picture is asked for and what reaches the queue, whatever
-// the drawing module of this build can do.
+// the drawing module of this build can do. (What the user set with lpoptions is read once a
+// process by the CUPS library, so those cases run orivane itself: tests/e2e/ScriptPrint_test.cpp.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,18 +35,18 @@ const std::string kBanner = "  \xDB\xDB\r\n  \xDB \xDB\r\n\r\n";
 const std::vector<std::string> kBannerLines{"  \xDB\xDB", "  \xDB \xDB", ""};
 const std::string kBannerText = "\u2588\u2588\n\u2588 \u2588\n\n";
 
-enum class Arrives { kPicture, kText };
+enum class Arrives { kPicture, kText, kBannerFile };
 
 struct RouteCase {
   const char* name;
   const char* queue;
   PrintAs as;
-  bool drawn;              // whether the drawing works
-  const char* lpoptions;   // the user's lpoptions file, or nullptr
+  bool drawn;             // whether the drawing works
+  const char* lpoptions;  // the user's lpoptions file, or nullptr
   Arrives arrives;
-  double pageWidth;        // of the picture asked for; 0 when none is
+  double pageWidth;  // of the picture asked for; 0 when none is
   double pageLength;
-  const char* warning;     // nullptr: none
+  const char* warning;  // nullptr: none
 };
 
 class PictureRoute : public testing::TestWithParam<RouteCase> {
@@ -84,10 +86,9 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
   support::WriteFile(file, kBanner);
   FakePicture picture(c.drawn);
   std::vector<std::string> warnings;
-  const SpoolOutcome outcome =
-      SendToSpooler({file}, std::nullopt,
-                    [&](const std::string& said) { warnings.push_back(said); },
-                    {.as = c.as, .draw = picture.Drawer()});
+  const SpoolOutcome outcome = SendToSpooler(
+      {file}, std::nullopt, [&](const std::string& said) { warnings.push_back(said); },
+      {.as = c.as, .draw = picture.Drawer()});
   ASSERT_TRUE(outcome.accepted) << outcome.problem << "\n" << scheduler_.Log();
   ASSERT_TRUE(scheduler_.WaitUntilIdle(c.queue)) << scheduler_.Log();
 
@@ -96,8 +97,9 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
     const PictureRequest& asked = picture.requests.front();
     EXPECT_EQ(asked.format, PictureFormat::kPdf);
     EXPECT_EQ(asked.lines, kBannerLines);
-    EXPECT_EQ(asked.pageWidth, c.pageWidth);
-    EXPECT_EQ(asked.pageLength, c.pageLength);
+    // The queue's media in hundredths of a millimetre, as IPP has it.
+    EXPECT_NEAR(asked.pageWidth, c.pageWidth, 0.1);
+    EXPECT_NEAR(asked.pageLength, c.pageLength, 0.1);
     EXPECT_FALSE(asked.solid.has_value());
     EXPECT_FALSE(asked.strip);
     EXPECT_FALSE(asked.fit);
@@ -106,14 +108,18 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
   }
 
   const std::string device = scheduler_.Device(c.queue);
-  const std::string arrived = std::filesystem::exists(device) ? support::ReadFile(device)
-                                                              : scheduler_.LastDocument();
-  if (c.arrives == Arrives::kPicture) {
+  const std::string arrived =
+      std::filesystem::exists(device) ? support::ReadFile(device) : scheduler_.LastDocument();
+  if (c.arrives == Arrives::kBannerFile) {
+    EXPECT_EQ(arrived, kBanner);
+  } else if (c.arrives == Arrives::kPicture) {
     ASSERT_TRUE(arrived.starts_with("%PDF-")) << scheduler_.Log();
     EXPECT_NE(PdfText(device).find(FakePicture::kWord), std::string::npos);
     // The page as drawn, not fitted to another.
     const std::string drawn = dir_ / "drawn.pdf";
-    support::WriteFile(drawn, support::OnePagePdf(c.pageWidth, c.pageLength, FakePicture::kWord));
+    const PictureRequest& asked = picture.requests.front();
+    support::WriteFile(drawn,
+                       support::OnePagePdf(asked.pageWidth, asked.pageLength, FakePicture::kWord));
     EXPECT_EQ(support::RenderedPdf(device, dir_.Path()), support::RenderedPdf(drawn, dir_.Path()));
   } else if (arrived.starts_with("%PDF-")) {
     // The scheduler's text filter made the PDF: the glyphs, not the picture.
@@ -123,6 +129,12 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
   } else {
     EXPECT_EQ(arrived, kBannerText);
   }
+  // The job's id is said of every job.
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_TRUE(
+      warnings.back().starts_with(std::string("sent to ") + c.queue + " as job " + c.queue + "-"))
+      << warnings.back();
+  warnings.pop_back();
   if (c.warning) {
     EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
   } else {
@@ -137,26 +149,25 @@ constexpr double kLetter[] = {612, 792};
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureRoute,
     testing::Values(
-        RouteCase{"PictureOnTheDriversA4", "pdfA4", PrintAs::kPicture, true, nullptr,
+        RouteCase{"PictureOnTheDriversA4", "pdfA4", PrintAs::kAsQueueTakes, true, nullptr,
                   Arrives::kPicture, kA4[0], kA4[1], nullptr},
-        RouteCase{"PictureOnTheDriversLetter", "pdfLetter", PrintAs::kPicture, true, nullptr,
+        RouteCase{"PictureOnTheDriversLetter", "pdfLetter", PrintAs::kAsQueueTakes, true, nullptr,
                   Arrives::kPicture, kLetter[0], kLetter[1], nullptr},
-        // lpoptions -p pdfA4 -o media=Letter: the page the user chose.
-        RouteCase{"PictureOnTheUsersMedia", "pdfA4", PrintAs::kPicture, true,
-                  "Dest pdfA4 media=Letter\n", Arrives::kPicture, kLetter[0], kLetter[1],
-                  nullptr},
+        RouteCase{"PictureAskedFor", "pdfA4", PrintAs::kPicture, true, nullptr, Arrives::kPicture,
+                  kA4[0], kA4[1], nullptr},
         RouteCase{"TextAskedFor", "pdfA4", PrintAs::kText, true, nullptr, Arrives::kText, 0, 0,
                   nullptr},
-        // No driver: the printer would get the PDF's bytes as they are.
-        RouteCase{"RawQueueGetsText", "raw", PrintAs::kPicture, true, nullptr, Arrives::kText, 0,
-                  0, nullptr},
-        RouteCase{"RawSetByTheUserGetsText", "pdfA4", PrintAs::kPicture, true,
-                  "Dest pdfA4 raw\n", Arrives::kText, 0, 0, nullptr},
-        // A driver that takes text only refuses the PDF; the job is not lost.
-        RouteCase{"TextOnlyDriverGetsText", "text", PrintAs::kPicture, true, nullptr,
-                  Arrives::kText, kLetter[0], kLetter[1],
-                  "text takes no PDF; printing the banner as text"},
-        RouteCase{"NoDrawingGetsText", "pdfA4", PrintAs::kPicture, false, nullptr,
+        // No driver: the printer behind it is the one a banner file is made for.
+        RouteCase{"RawQueueGetsTheBannerFile", "raw", PrintAs::kAsQueueTakes, true, nullptr,
+                  Arrives::kBannerFile, 0, 0, nullptr},
+        RouteCase{"TextAskedForOnARawQueue", "raw", PrintAs::kText, true, nullptr, Arrives::kText,
+                  0, 0, nullptr},
+        RouteCase{"TextOnlyDriverGetsText", "text", PrintAs::kAsQueueTakes, true, nullptr,
+                  Arrives::kText, 0, 0, nullptr},
+        // A driver that takes text only cannot take the PDF asked for; the job is not lost.
+        RouteCase{"PictureAskedOfATextOnlyDriver", "text", PrintAs::kPicture, true, nullptr,
+                  Arrives::kText, 0, 0, "text takes no PDF; printing the banner as text"},
+        RouteCase{"NoDrawingGetsText", "pdfA4", PrintAs::kAsQueueTakes, false, nullptr,
                   Arrives::kText, kA4[0], kA4[1],
                   "the banner could not be drawn as a PDF: the drawing module is missing; "
                   "printing it as text"}),

@@ -34,20 +34,21 @@ TEST_P(PrintAsSetting, ChoosesTheRouteAndWarnsOfWhatItDoesNotKnow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintAsSetting,
     testing::Values(
-        SettingCase{"Unset", std::nullopt, PrintAs::kPicture, nullptr},
-        SettingCase{"Empty", "", PrintAs::kPicture, nullptr},
+        SettingCase{"Unset", std::nullopt, PrintAs::kAsQueueTakes, nullptr},
+        SettingCase{"Empty", "", PrintAs::kAsQueueTakes, nullptr},
         SettingCase{"Text", "text", PrintAs::kText, nullptr},
         SettingCase{"TextInCapitals", "TEXT", PrintAs::kText, nullptr},
         SettingCase{"Pdf", "pdf", PrintAs::kPicture, nullptr},
         SettingCase{"PdfMixedCase", "Pdf", PrintAs::kPicture, nullptr},
-        SettingCase{"Unknown", "txt", PrintAs::kPicture,
-                    "ORIVANE_PRINT_AS='txt' is neither pdf nor text: printing the banner as a PDF"},
-        SettingCase{"TextWithABlank", "text ", PrintAs::kPicture,
-                    "ORIVANE_PRINT_AS='text ' is neither pdf nor text: printing the banner as a "
-                    "PDF"},
-        SettingCase{"ControlCharacterShownQuoted", "a\nb", PrintAs::kPicture,
-                    "ORIVANE_PRINT_AS='a'$'\\n''b' is neither pdf nor text: printing the banner as a "
-                    "PDF"}),
+        SettingCase{"Unknown", "txt", PrintAs::kAsQueueTakes,
+                    "ORIVANE_PRINT_AS='txt' is neither pdf nor text: printing the banner as the "
+                    "printer takes it"},
+        SettingCase{"TextWithABlank", "text ", PrintAs::kAsQueueTakes,
+                    "ORIVANE_PRINT_AS='text ' is neither pdf nor text: printing the banner as the "
+                    "printer takes it"},
+        SettingCase{"ControlCharacterShownQuoted", "a\nb", PrintAs::kAsQueueTakes,
+                    "ORIVANE_PRINT_AS='a'$'\\n''b' is neither pdf nor text: printing the banner as "
+                    "the printer takes it"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -53,8 +53,8 @@ class PrintedPicture : public testing::TestWithParam<PrintedCase> {
 TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
   const PrintedCase& c = GetParam();
   // The banner of Hi at scale 1, as-entered, as the interactive run writes it.
-  const support::ProgramResult made = support::RunProgram(
-      {ORIVANE_BINARY, "-o", "HI.BAN", "Hi"}, {}, dir_.Path().string());
+  const support::ProgramResult made =
+      support::RunProgram({ORIVANE_BINARY, "-o", "HI.BAN", "Hi"}, {}, dir_.Path().string());
   ASSERT_EQ(made.exitStatus, 0) << made.output;
   const std::string banner = support::ReadFile(dir_ / "HI.BAN");
 
@@ -83,19 +83,37 @@ TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
     ::close(fd);
     ASSERT_TRUE(drawn.drawn) << drawn.problem;
   }
-  EXPECT_EQ(support::RenderedPdf(device, dir_.Path()), support::RenderedPdf(expected, dir_.Path()));
+  // What was sent is that picture; the queue's own filter may then fit it to the PPD's page.
+  const std::string sent = dir_ / "sent.pdf";
+  support::WriteFile(sent, scheduler_.LastDocument());
+  EXPECT_EQ(support::RenderedPdf(sent, dir_.Path()), support::RenderedPdf(expected, dir_.Path()));
   EXPECT_EQ(support::ReadFile(dir_ / "HI.BAN"), banner) << "the banner file stays as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintedPicture,
-    testing::Values(
-        PrintedCase{"CompanionOnA4", {kComspec, "/C", "PRINT HI.BAN"}, "pdfA4", 595, 842,
-                    "595 x 842"},
-        PrintedCase{"CompanionOnLetter", {kComspec, "/C", "PRINT HI.BAN"}, "pdfLetter", 612, 792,
-                    "612 x 792"},
-        PrintedCase{"ScriptOnA4", {ORIVANE_BINARY, "-p", "Hi"}, "pdfA4", 595, 842, "595 x 842"}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+// A4 as the scheduler reports the queue's media: in hundredths of a millimetre.
+constexpr double kA4Width = 20990 * 72.0 / 2540;
+constexpr double kA4Length = 29704 * 72.0 / 2540;
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintedPicture,
+                         testing::Values(PrintedCase{"CompanionOnA4",
+                                                     {kComspec, "/C", "PRINT HI.BAN"},
+                                                     "pdfA4",
+                                                     kA4Width,
+                                                     kA4Length,
+                                                     "595 x 842"},
+                                         PrintedCase{"CompanionOnLetter",
+                                                     {kComspec, "/C", "PRINT HI.BAN"},
+                                                     "pdfLetter",
+                                                     612,
+                                                     792,
+                                                     "612 x 792"},
+                                         PrintedCase{"ScriptOnA4",
+                                                     {ORIVANE_BINARY, "-p", "Hi"},
+                                                     "pdfA4",
+                                                     kA4Width,
+                                                     kA4Length,
+                                                     "595 x 842"}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace orivane

@@ -33,10 +33,11 @@ class Spooler : public testing::Test {
     const support::ProgramResult result =
         support::RunProgram({kComspec, "/C", "PRINT", file}, env, dir_.Path().string());
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    // lp's answer counts the text as the one file it is.
-    ASSERT_NE(result.output.find("request id is " + queue + "-"), std::string::npos)
+    // The job's id, in our words, and nothing of another program's.
+    ASSERT_NE(result.output.find("PRINT: sent to " + queue + " as job " + queue + "-"),
+              std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("(1 file(s))"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("request id"), std::string::npos) << result.output;
     ASSERT_TRUE(scheduler_.WaitUntilIdle(queue)) << scheduler_.Log();
   }
 

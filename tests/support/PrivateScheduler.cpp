@@ -85,6 +85,37 @@ std::string PdfPpd(const std::string& defaultSize) {
          PageSizes(defaultSize);
 }
 
+// A PDF printer with one size of its own, and what it cannot print at its edges: "L B R T" in
+// points, as a PPD's ImageableArea gives it.
+std::string OneSizePpd(const std::string& size, const std::string& dimension,
+                       const std::string& imageable) {
+  return PpdHead("Orivane PDF Printer") +
+         "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
+         "*OpenUI *PageSize/Media Size: PickOne\n"
+         "*DefaultPageSize: " +
+         size + "\n*PageSize " + size + "/" + size +
+         ": \"\"\n"
+         "*CloseUI: *PageSize\n"
+         "*DefaultImageableArea: " +
+         size + "\n*ImageableArea " + size + ": \"" + imageable +
+         "\"\n"
+         "*DefaultPaperDimension: " +
+         size + "\n*PaperDimension " + size + ": \"" + dimension + "\"\n";
+}
+
+// The drivers CUPS and CUPS-PDF ship, by the queue that uses each: a file, or a driver CUPS makes
+// the PPD of.
+struct Driver {
+  const char* queue;
+  const char* ppd;
+};
+constexpr Driver kDrivers[] = {
+    {"cupspdf", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"},
+    {"postscript", "drv:///sample.drv/generic.ppd"},
+    {"textonly", "drv:///cupsfilters.drv/textonly.ppd"},
+};
+constexpr const char* kDriverDaemon = "/usr/lib/cups/daemon/cups-driverd";
+
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -118,8 +149,8 @@ PrivateScheduler::PrivateScheduler(const TemporaryDirectory& dir) : dir_(dir), p
   WriteFile(
       dir / "cupsd.conf",
       Lines({"LogLevel warn", "Listen " + Socket(), "Listen localhost:" + std::to_string(port_),
-             "Browsing Off", "WebInterface No", "PreserveJobFiles Yes", "DefaultAuthType None", "<Policy default>",
-             "<Limit All>", "Order deny,allow", "</Limit>", "</Policy>"}));
+             "Browsing Off", "WebInterface No", "PreserveJobFiles Yes", "DefaultAuthType None",
+             "<Policy default>", "<Limit All>", "Order deny,allow", "</Limit>", "</Policy>"}));
   WriteFile(dir / "cups-files.conf",
             Lines({"ServerRoot " + dir.Path().string(), "RequestRoot " + dir / "spool",
                    "TempDir " + dir / "spool/tmp", "CacheDir " + dir / "cache",
@@ -131,10 +162,38 @@ PrivateScheduler::PrivateScheduler(const TemporaryDirectory& dir) : dir_(dir), p
     printers += Lines({"<Printer " + queue + ">", "DeviceURI file://" + Device(queue), "State Idle",
                        "Accepting Yes", "Shared No", "</Printer>"});
   }
+  for (const Driver& driver : kDrivers) {
+    const std::string ppd = std::string(driver.ppd).starts_with("drv:")
+                                ? RunProgram({"/bin/sh", "-c",
+                                              std::string("exec ") + kDriverDaemon + " cat " +
+                                                  driver.ppd + " 2>/dev/null"})
+                                      .output
+                                : ReadFile(driver.ppd);
+    if (!ppd.starts_with("*PPD-Adobe")) continue;
+    WriteFile(dir / ("ppd/" + std::string(driver.queue) + ".ppd"), ppd);
+    printers += Lines({"<Printer " + std::string(driver.queue) + ">",
+                       "DeviceURI file://" + Device(driver.queue), "State Idle", "Accepting Yes",
+                       "Shared No", "</Printer>"});
+  }
   WriteFile(dir / "printers.conf", printers);
+  WriteFile(dir / "classes.conf", Lines({"<Class " + std::string(kClass) + ">", "State Idle",
+                                         "Accepting Yes", "Shared No", "Printer a5", "</Class>"}));
   WriteFile(dir / "ppd/text.ppd", TextPpd());
   WriteFile(dir / "ppd/pdfA4.ppd", PdfPpd("A4"));
   WriteFile(dir / "ppd/pdfLetter.ppd", PdfPpd("Letter"));
+  WriteFile(dir / "ppd/label.ppd", OneSizePpd("w81h252", "81 252", "4 4 77 248"));
+  WriteFile(dir / "ppd/a5.ppd", OneSizePpd("A5", "420 595", "18 40 402 577"));
+}
+
+bool PrivateScheduler::HasQueue(const std::string& queue) const {
+  for (const Driver& driver : kDrivers) {
+    if (queue == driver.queue) return std::filesystem::exists(dir_ / ("ppd/" + queue + ".ppd"));
+  }
+  return true;
+}
+
+bool PrivateScheduler::Run(const std::vector<std::string>& argv, const std::string& queue) const {
+  return RunProgram(argv, Client(queue)).exitStatus == 0;
 }
 
 std::string PrivateScheduler::LastDocument() const {
@@ -192,6 +251,14 @@ std::string PrivateScheduler::WhyNotStarted() {
   if (::access(kProgram, X_OK) != 0) return std::string("no CUPS scheduler at ") + kProgram;
   if (!Start()) return "the CUPS scheduler could not start here; its log:\n" + StartLog();
   return {};
+}
+
+void PrivateScheduler::Pause() const {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void PrivateScheduler::Resume() const {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 bool PrivateScheduler::WaitUntilIdle(const std::string& queue) const {

@@ -17,30 +17,37 @@ constexpr const char* kBlankBlockOrShade = " \xB0\xB1\xB2\xDB";
 
 }  // namespace
 
-BannerGrid ReadBannerGrid(const std::vector<std::string>& lines) {
+BannerGrid ReadBannerGrid(const BannerView& banner) {
   BannerGrid grid;
   std::size_t commonBlanks = std::numeric_limits<std::size_t>::max();
   bool anyInk = false;
   bool allBlockOrShade = true;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.empty()) continue;
-    if (i == 0 || lines[i - 1].empty()) grid.blocks.push_back({i, 0, false});
-    ++grid.blocks.back().count;
-    const std::size_t blanks = LeadingBlanks(line);
-    commonBlanks = std::min(commonBlanks, blanks);
-    anyInk = anyInk || blanks < line.size();
-    // Once one byte with ink is neither, the rest need not be looked at.
-    if (allBlockOrShade) {
-      allBlockOrShade = line.find_first_not_of(kBlankBlockOrShade, blanks) == std::string::npos;
+  for (const OrivaneLetter& letter : banner.letters) {
+    grid.tallest = std::max<std::size_t>(grid.tallest, letter.down);
+    for (std::size_t row = 0; row < letter.down; ++row) {
+      const std::string_view line = LetterLine(letter, row, 0);
+      const std::size_t blanks = LeadingBlanks(line);
+      commonBlanks = std::min(commonBlanks, blanks);
+      anyInk = anyInk || blanks < line.size();
+      // Once one byte with ink is neither, the rest need not be looked at.
+      if (allBlockOrShade) {
+        allBlockOrShade =
+            line.find_first_not_of(kBlankBlockOrShade, blanks) == std::string_view::npos;
+      }
     }
   }
   grid.blockFill = anyInk && allBlockOrShade;
-  if (grid.blocks.empty()) return grid;
+  grid.wide.assign(banner.letters.size(), false);
+  // A banner without a letter is as wide as a letter of scale 1 would be.
+  grid.columns = 8 * grid.DotWidth();
+  if (grid.tallest == 0) return grid;
 
-  // A letter is 8 x scale lines; the margin is what its scale leaves of 72 columns. A block of
+  // A letter is 8 x scale lines; the margin is what its scale leaves of 72 columns. A letter of
   // another size (a file not written as a banner) keeps the blanks all its lines share.
-  const std::size_t firstCount = grid.blocks.front().count;
+  std::size_t firstCount = 0;
+  for (std::size_t entry = 0; entry < banner.sequence.size() && firstCount == 0; ++entry) {
+    firstCount = banner.At(entry).down;
+  }
   if (firstCount % 8 == 0 && firstCount >= 8 && firstCount <= 24) {
     grid.scale = static_cast<int>(firstCount / 8);
     grid.margin = std::min(commonBlanks, static_cast<std::size_t>(3 - grid.scale) * 12);
@@ -49,19 +56,15 @@ BannerGrid ReadBannerGrid(const std::vector<std::string>& lines) {
   }
   const std::size_t nominal = 8 * grid.DotWidth();
   std::size_t widest = 0;
-  for (BannerBlock& block : grid.blocks) {
-    for (std::size_t i = block.first; i < block.first + block.count; ++i) {
-      const std::size_t width = lines[i].size() - grid.margin;
-      widest = std::max(widest, width);
-      block.wide = block.wide || width > nominal;
-    }
+  for (std::size_t i = 0; i < banner.letters.size(); ++i) {
+    const OrivaneLetter& letter = banner.letters[i];
+    if (letter.down == 0) continue;
+    const std::size_t width = letter.across - std::min<std::size_t>(grid.margin, letter.across);
+    widest = std::max(widest, width);
+    grid.wide[i] = width > nominal;
   }
   grid.columns = std::max(widest, nominal);
   return grid;
-}
-
-std::string_view PictureBytes(const std::string& line, const BannerGrid& grid) {
-  return std::string_view(line).substr(std::min(grid.margin, line.size()));
 }
 
 std::uint8_t LineDots(std::string_view line, const BannerGrid& grid, bool wide) {

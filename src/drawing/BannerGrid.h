@@ -2,38 +2,31 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "drawing/BannerView.h"
+
 namespace orivane::drawing {
 
-// One letter of a banner: a run of lines that are not empty, ended by an empty line or the end.
-struct BannerBlock {
-  std::size_t first = 0;  // its first line
-  std::size_t count = 0;  // its lines
-  bool wide = false;      // some line is longer than eight dots: a two-byte fill
-};
-
-// The shape of a banner read back from its lines of bytes, as the renderer wrote them: each
-// letter's block, the margin every line begins with, the size of a dot.
+// The shape of a banner read back from its letters, as the renderer wrote them: the margin every
+// line begins with, the size of a dot, the widest and tallest letter. It is found from the
+// distinct letters alone.
 struct BannerGrid {
   std::size_t margin = 0;   // blanks at the left of every line, not part of the picture
   int scale = 1;            // a dot is 3 x scale bytes across and scale lines down
   std::size_t columns = 0;  // the picture's width in bytes: the widest line less the margin
+  std::size_t tallest = 0;  // the most lines a letter has
   bool blockFill = false;   // every byte with ink is a full block or a shade
-  std::vector<BannerBlock> blocks;
+  std::vector<bool> wide;   // by distinct letter: some line is longer than eight dots (two bytes)
 
   std::size_t DotWidth() const { return 3 * static_cast<std::size_t>(scale); }
 };
 
-BannerGrid ReadBannerGrid(const std::vector<std::string>& lines);
+BannerGrid ReadBannerGrid(const BannerView& banner);
 
 // The eight dots of one line (after the margin), the leftmost as bit 0: a dot is a cell of
-// DotWidth() bytes that holds a byte other than a blank; a wide block's dots are twice as long.
+// DotWidth() bytes that holds a byte other than a blank; a wide letter's dots are twice as long.
 std::uint8_t LineDots(std::string_view line, const BannerGrid& grid, bool wide);
-
-// The line after the margin.
-std::string_view PictureBytes(const std::string& line, const BannerGrid& grid);
 
 }  // namespace orivane::drawing

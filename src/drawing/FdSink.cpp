@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace orivane::drawing {
 
@@ -12,38 +13,37 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 
 }  // namespace
 
+FdSink::FdSink(int fd) : fd_(fd), buffer_(new unsigned char[kBufferSize]) {}
+
 bool FdSink::Write(const unsigned char* data, std::size_t length) {
-  if (held_.size() + length > kBufferSize && !Flush()) return false;
+  offset_ += length;
+  if (held_ + length > kBufferSize && !Flush()) return false;
   if (length >= kBufferSize) return WriteOut(data, length);
-  held_.insert(held_.end(), data, data + length);
-  return error == 0;
+  std::memcpy(buffer_.get() + held_, data, length);
+  held_ += length;
+  return error_ == 0;
 }
 
 bool FdSink::Flush() {
-  const bool done = WriteOut(held_.data(), held_.size());
-  held_.clear();
+  const bool done = WriteOut(buffer_.get(), held_);
+  held_ = 0;
   return done;
 }
 
 bool FdSink::WriteOut(const unsigned char* data, std::size_t length) {
-  while (error == 0 && length > 0) {
-    const ssize_t wrote = ::write(fd, data, length);
+  while (error_ == 0 && length > 0) {
+    const ssize_t wrote = ::write(fd_, data, length);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) {
-      error = errno;
+      error_ = errno;
     } else if (wrote == 0) {
-      error = EIO;
+      error_ = EIO;
     } else {
       data += wrote;
       length -= static_cast<std::size_t>(wrote);
     }
   }
-  return error == 0;
-}
-
-cairo_status_t WriteToSink(void* sink, const unsigned char* data, unsigned int length) {
-  return static_cast<FdSink*>(sink)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                         : CAIRO_STATUS_WRITE_ERROR;
+  return error_ == 0;
 }
 
 }  // namespace orivane::drawing

@@ -11,62 +11,85 @@ namespace {
 constexpr double kNumberHeight = kLineHeight * 2 / 3;
 constexpr double kNumberGap = kEndMargin / 2 - kNumberHeight / 2;
 
-std::size_t BlockEnd(const BannerBlock& block) { return block.first + block.count; }
-
 // Whole letters a page: each page takes letters while they fit in `room` lines (a letter taller
 // than a page has one to itself).
-void FillPages(const BannerGrid& grid, PictureLayout& layout, double sheetWidth,
+void FillPages(const BannerView& banner, PictureLayout& layout, double sheetWidth,
                double sheetLength, std::size_t room, bool strip) {
   const double lineHeight = layout.LineHeight();
-  std::size_t block = 0;
+  std::size_t entry = 0;
+  std::size_t line = 0;
+  const std::size_t count = banner.sequence.size();
+  // Empty lines before a letter belong to no page.
+  const auto skipEmpty = [&]() {
+    while (entry < count && banner.At(entry).down == 0) {
+      ++line;
+      ++entry;
+    }
+  };
+  skipEmpty();
   do {
     PlacedPage page;
     page.width = sheetWidth;
-    page.firstBlock = block;
-    page.firstLine = block < grid.blocks.size() ? grid.blocks[block].first : 0;
-    while (block < grid.blocks.size()) {
-      const std::size_t lines = BlockEnd(grid.blocks[block]) - page.firstLine;
-      if (lines > room && block > page.firstBlock) break;
-      page.lines = lines;
-      ++block;
+    page.first = entry;
+    page.firstLine = line;
+    std::size_t end = entry;
+    std::size_t endLine = line;
+    while (entry < count) {
+      const OrivaneLetter& letter = banner.At(entry);
+      const std::size_t lines = line + letter.down - page.firstLine;
+      if (letter.down > 0) {
+        if (lines > room && entry > page.first) break;
+        page.lines = lines;
+      }
+      line += letter.down + 1;
+      ++entry;
+      if (letter.down > 0) {
+        end = entry;
+        endLine = line;
+      }
     }
-    page.endBlock = block;
-    page.length = strip ? static_cast<double>(page.lines) * lineHeight + 2 * kEndMargin
-                        : sheetLength;
+    // Empty lines after a page's last letter are the next page's to pass over.
+    entry = end;
+    line = endLine;
+    page.end = end;
+    page.length =
+        strip ? static_cast<double>(page.lines) * lineHeight + 2 * kEndMargin : sheetLength;
     layout.pages.push_back(page);
-  } while (block < grid.blocks.size());
+    skipEmpty();
+  } while (entry < count);
 }
 
 }  // namespace
 
-PictureLayout LayOut(const BannerGrid& grid, const PictureRequest& request, double sheetWidth,
-                     double sheetLength, bool oneStrip) {
+PictureLayout LayOut(const BannerView& banner, const BannerGrid& grid, const LayoutChoice& choice,
+                     double sheetWidth, double sheetLength, bool oneStrip) {
   PictureLayout layout;
-  layout.solid = request.solid.value_or(grid.blockFill);
+  layout.solid = choice.solid.value_or(grid.blockFill);
   // Our margins, or the printer's where it cannot print as near the edge. The page number sits
   // above the printer's foot margin, and the letters keep clear of it.
-  const double leftEdge = std::max(kSideMargin, request.marginLeft);
-  const double rightEdge = std::max(kSideMargin, request.marginRight);
-  layout.numberTop = std::max(layout.numberTop, request.marginBottom + kNumberHeight);
+  const double leftEdge = std::max(kSideMargin, choice.marginLeft);
+  const double rightEdge = std::max(kSideMargin, choice.marginRight);
+  layout.numberTop = std::max(layout.numberTop, choice.marginBottom + kNumberHeight);
   layout.numberRight = rightEdge;
-  layout.reachLeft = request.marginLeft;
-  layout.reachRight = sheetWidth - request.marginRight;
-  layout.top = std::max(kEndMargin, request.marginTop);
+  layout.reachLeft = choice.marginLeft;
+  layout.reachRight = sheetWidth - choice.marginRight;
+  layout.top = std::max(kEndMargin, choice.marginTop);
   const double foot = std::max(kEndMargin, layout.numberTop + kNumberGap);
   const double printable = std::max(sheetWidth - leftEdge - rightEdge, 1.0);
   const std::size_t columns = layout.solid ? 8 * grid.DotWidth() : grid.columns;
   const double natural = static_cast<double>(columns) * kColumnWidth;
   // Letters wider than the sheet (a two-byte fill at scale 3) are made to fit it.
-  layout.zoom = request.fit ? printable / natural : std::min(1.0, printable / natural);
+  layout.zoom = choice.fit ? printable / natural : std::min(1.0, printable / natural);
 
-  const bool strip = oneStrip || request.strip;
-  const double pageRoom = strip ? kLongestPage - 2 * kEndMargin
-                                : std::min(sheetLength, kLongestPage) - layout.top - foot;
-  std::size_t tallest = 0;
-  for (const BannerBlock& block : grid.blocks) tallest = std::max(tallest, block.count);
-  if (!oneStrip && tallest > 0) {
+  const bool strip = oneStrip || choice.strip;
+  // A sheet shorter than its margins still holds its letters, however small.
+  const double pageRoom =
+      std::max(1.0, strip ? kLongestPage - 2 * kEndMargin
+                          : std::min(sheetLength, kLongestPage) - layout.top - foot);
+  if (!oneStrip && grid.tallest > 0) {
     // A letter always fits a page whole.
-    layout.zoom = std::min(layout.zoom, pageRoom / (static_cast<double>(tallest) * kLineHeight));
+    layout.zoom =
+        std::min(layout.zoom, pageRoom / (static_cast<double>(grid.tallest) * kLineHeight));
   }
   layout.width = natural * layout.zoom;
   layout.left = leftEdge + (printable - layout.width) / 2;
@@ -74,7 +97,7 @@ PictureLayout LayOut(const BannerGrid& grid, const PictureRequest& request, doub
   const std::size_t room =
       oneStrip ? static_cast<std::size_t>(-1)
                : static_cast<std::size_t>(std::floor(pageRoom / layout.LineHeight() + 1e-9));
-  FillPages(grid, layout, sheetWidth, sheetLength, room, strip);
+  FillPages(banner, layout, sheetWidth, sheetLength, room, strip);
   layout.numbered = layout.pages.size() > 1;
   return layout;
 }

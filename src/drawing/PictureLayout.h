@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "drawing/BannerGrid.h"
-#include "picture/DrawPicture.h"
+#include "drawing/BannerView.h"
 
 namespace orivane::drawing {
 
@@ -17,13 +18,26 @@ inline constexpr double kEndMargin = 36;
 // The longest page most PDF readers take: 200 inches.
 inline constexpr double kLongestPage = 200 * 72;
 
+// What the layout is asked for.
+struct LayoutChoice {
+  std::optional<bool> solid;  // none: solid where the banner's fill is a block or a shade
+  bool fit = false;           // the letters as wide as the printable width
+  bool strip = false;         // one strip as wide as the sheet, cut into pages of 200 inches
+  // What the printer cannot reach at each edge of the sheet, in points: the letters, the page
+  // numbers and the marks stay inside what is left.
+  double marginLeft = 0;
+  double marginRight = 0;
+  double marginTop = 0;
+  double marginBottom = 0;
+};
+
 struct PlacedPage {
   double width = 0;
   double length = 0;
-  std::size_t firstBlock = 0;  // the blocks [firstBlock, endBlock) of the grid
-  std::size_t endBlock = 0;
-  std::size_t firstLine = 0;   // the banner line at the top of the letters
-  std::size_t lines = 0;       // from the first letter's top to the last one's foot
+  std::size_t first = 0;  // the entries [first, end) of the banner's sequence
+  std::size_t end = 0;
+  std::size_t firstLine = 0;  // the banner line at the top of the letters
+  std::size_t lines = 0;      // from the first letter's top to the last one's foot
 };
 
 struct PictureLayout {
@@ -45,10 +59,23 @@ struct PictureLayout {
   double LineHeight() const { return kLineHeight * zoom; }
 };
 
-// The layout of `grid` for `request` on a sheet `sheetWidth` by `sheetLength`: paged, whole
+// The layout of `banner` for `choice` on a sheet `sheetWidth` by `sheetLength`: paged, whole
 // letters on every page; or a strip as long as the banner, cut between letters into pages of at
 // most 200 inches unless `oneStrip` (a picture that is one page whatever its length).
-PictureLayout LayOut(const BannerGrid& grid, const PictureRequest& request, double sheetWidth,
-                     double sheetLength, bool oneStrip);
+PictureLayout LayOut(const BannerView& banner, const BannerGrid& grid, const LayoutChoice& choice,
+                     double sheetWidth, double sheetLength, bool oneStrip);
+
+// Walks the letters of a page in order with the line each begins on; letters of no lines (empty
+// lines) are passed over. `visit(const OrivaneLetter&, std::uint32_t distinct, std::size_t line)`.
+template <typename Visit>
+void EachLetter(const BannerView& banner, const PlacedPage& page, Visit&& visit) {
+  std::size_t line = page.firstLine;
+  for (std::size_t entry = page.first; entry < page.end; ++entry) {
+    const std::uint32_t distinct = banner.sequence[entry];
+    const OrivaneLetter& letter = banner.letters[distinct];
+    if (letter.down > 0) visit(letter, distinct, line);
+    line += letter.down + 1;
+  }
+}
 
 }  // namespace orivane::drawing

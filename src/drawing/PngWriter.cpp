@@ -1,12 +1,18 @@
+// A PNG strip at one bit a pixel: every dot's edges are snapped to whole pixels (a pixel is ink
+// when its centre is), so the picture is exactly black and white and each dot is within a pixel
+// of its true size and place. Rows are made from the letters directly, and a row like the one
+// before is not made again.
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
-#include "drawing/BannerPainter.h"
 #include "drawing/PictureWriters.h"
+#include "drawing/SolidLetter.h"
 
 namespace orivane::drawing {
 
@@ -33,10 +39,9 @@ void QuietWarning(png_structp, png_const_charp) {}
 bool Begin(Png& png, FdSink& sink, png_uint_32 width, png_uint_32 length, int dpi) {
   if (setjmp(png_jmpbuf(png.png))) return false;
   png_set_write_fn(png.png, &sink, WriteBytes, FlushNothing);
-  // A banner's rows mostly repeat the one above: the Up filter alone takes that as well as
-  // libpng's choice among all five for every row does, in half the time.
-  png_set_filter(png.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_IHDR(png.png, png.info, width, length, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+  // At one bit a pixel no filter pays for itself (libpng's own choice for such pictures).
+  png_set_filter(png.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png.png, png.info, width, length, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   png_set_pHYs(png.png, png.info, perMetre, perMetre, PNG_RESOLUTION_METER);
@@ -56,7 +61,161 @@ bool End(Png& png) {
   return true;
 }
 
-constexpr int kBandRows = 512;
+// Pixels [from, to) of a row of one bit a pixel (the leftmost the bit of value 128) made black.
+void Ink(std::vector<std::uint8_t>& row, int from, int to) {
+  if (from >= to) return;
+  auto x = static_cast<std::size_t>(from);
+  const auto end = static_cast<std::size_t>(to);
+  while (x < end && x % 8 != 0) {
+    row[x / 8] = static_cast<std::uint8_t>(row[x / 8] & ~(0x80u >> (x % 8)));
+    ++x;
+  }
+  if (x + 8 <= end) {
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(x / 8),
+              row.begin() + static_cast<std::ptrdiff_t>(end / 8), std::uint8_t{0});
+    x = end / 8 * 8;
+  }
+  for (; x < end; ++x) row[x / 8] = static_cast<std::uint8_t>(row[x / 8] & ~(0x80u >> (x % 8)));
+}
+
+// The first pixel whose centre is at or past `points`, within the picture.
+int PixelEdge(double points, double perPixel, int most) {
+  const double pixel = std::ceil(points * perPixel - 0.5);
+  return static_cast<int>(std::clamp(pixel, 0.0, static_cast<double>(most)));
+}
+
+class PngRows {
+ public:
+  PngRows(const Drawing& drawing, int width, double perPoint)
+      : drawing_(drawing),
+        width_(width),
+        perPoint_(perPoint),
+        row_(static_cast<std::size_t>(width + 7) / 8, 0xFF),
+        blank_(row_) {
+    const PictureLayout& layout = drawing.layout;
+    // Edges are kept for the columns of a banner file's letters; a wider line (a file not
+    // written as a banner) has the rest reckoned as they come.
+    const std::size_t columns =
+        std::min<std::size_t>(std::max(drawing.grid.columns, 8 * drawing.grid.DotWidth()), 4096) +
+        1;
+    std::uint32_t most = 1;
+    for (const ByteGlyph& glyph : drawing.glyphs) {
+      if (!glyph.Inked()) continue;
+      widths_.push_back(glyph.width);
+      if (most <= (1u << 16)) most = std::lcm(most, glyph.height);
+    }
+    std::sort(widths_.begin(), widths_.end());
+    widths_.erase(std::unique(widths_.begin(), widths_.end()), widths_.end());
+    if (widths_.empty() || widths_.front() != 1) widths_.insert(widths_.begin(), 1);
+    // A glyph row is found from the position down a line in `steps_` parts, where every glyph's
+    // rows are whole parts; with heights of no small common multiple, a row a pixel row.
+    steps_ = most <= (1u << 16) ? most : 0;
+    cell_ = kColumnWidth * layout.zoom;
+    const double cell = cell_;
+    for (const std::uint32_t across : widths_) {
+      std::vector<int>& edges = edges_.emplace_back();
+      edges.reserve(columns * across + 1);
+      for (std::size_t k = 0; k <= columns * across; ++k) {
+        edges.push_back(
+            PixelEdge(layout.left + cell * static_cast<double>(k) / across, perPoint, width));
+      }
+    }
+  }
+
+  // The rows of the strip, each handed to `take` in order; false as soon as `take` fails.
+  template <typename Take>
+  bool Each(int length, Take&& take) {
+    const PictureLayout& layout = drawing_.layout;
+    const PlacedPage& page = layout.pages.front();
+    int y = 0;
+    bool going = true;
+    EachLetter(drawing_.banner, page,
+               [&](const OrivaneLetter& letter, std::uint32_t distinct, std::size_t line) {
+                 if (!going) return;
+                 const double top =
+                     layout.top + static_cast<double>(line - page.firstLine) * layout.LineHeight();
+                 const int first = PixelEdge(top, perPoint_, length);
+                 const int end =
+                     PixelEdge(top + letter.down * layout.LineHeight(), perPoint_, length);
+                 for (; going && y < first; ++y) going = take(blank_.data());
+                 for (; going && y < end; ++y) {
+                   const double down = ((y + 0.5) / perPoint_ - top) / layout.LineHeight();
+                   const std::size_t row = std::min<std::size_t>(
+                       letter.down - 1, static_cast<std::size_t>(std::max(0.0, down)));
+                   going = take(Row(letter, distinct, row, down - static_cast<double>(row)));
+                 }
+               });
+    for (; going && y < length; ++y) going = take(blank_.data());
+    return going;
+  }
+
+ private:
+  // The pixel edge of dot `k` across, in dots `across` a cell.
+  int Edge(std::uint32_t across, std::size_t k) const {
+    const auto at = std::lower_bound(widths_.begin(), widths_.end(), across) - widths_.begin();
+    const std::vector<int>& edges = edges_[static_cast<std::size_t>(at)];
+    if (k < edges.size()) return edges[k];
+    return PixelEdge(drawing_.layout.left + cell_ * static_cast<double>(k) / across, perPoint_,
+                     width_);
+  }
+
+  // Pixel row of `letter`'s line `row`, `part` of the way down it.
+  const std::uint8_t* Row(const OrivaneLetter& letter, std::uint32_t distinct, std::size_t row,
+                          double part) {
+    const std::uint32_t step =
+        steps_ == 0 ? 0 : std::min(steps_ - 1, static_cast<std::uint32_t>(part * steps_));
+    if (steps_ != 0 && made_ && distinct == madeLetter_ && row == madeRow_ && step == madeStep_) {
+      return row_.data();
+    }
+    made_ = true;
+    madeLetter_ = distinct;
+    madeRow_ = row;
+    madeStep_ = step;
+    std::fill(row_.begin(), row_.end(), std::uint8_t{0xFF});
+    const std::string_view line = LetterLine(letter, row, drawing_.grid.margin);
+    if (drawing_.layout.solid) {
+      const std::uint8_t dots = SolidLine(letter, row, drawing_.grid, drawing_.grid.wide[distinct]);
+      const std::size_t dot = drawing_.grid.DotWidth();
+      for (std::size_t k = 0; k < 8; ++k) {
+        if ((dots >> k) & 1u) Ink(row_, Edge(1, k * dot), Edge(1, (k + 1) * dot));
+      }
+      return row_.data();
+    }
+    for (std::size_t column = 0; column < line.size(); ++column) {
+      const ByteGlyph& glyph = drawing_.glyphs[static_cast<std::uint8_t>(line[column])];
+      if (!glyph.Inked()) continue;
+      const auto glyphRow =
+          steps_ != 0 ? static_cast<std::uint32_t>(std::uint64_t{step} * glyph.height / steps_)
+                      : std::min(glyph.height - 1, static_cast<std::uint32_t>(part * glyph.height));
+      const std::size_t base = column * glyph.width;
+      for (std::uint32_t x = 0; x < glyph.width;) {
+        if (!glyph.Dot(x, glyphRow)) {
+          ++x;
+          continue;
+        }
+        std::uint32_t end = x;
+        while (end < glyph.width && glyph.Dot(end, glyphRow)) ++end;
+        Ink(row_, Edge(glyph.width, base + x), Edge(glyph.width, base + end));
+        x = end;
+      }
+    }
+    return row_.data();
+  }
+
+  const Drawing& drawing_;
+  int width_;
+  double perPoint_;
+  std::vector<std::uint8_t> row_;
+  std::vector<std::uint8_t> blank_;
+  std::vector<std::uint32_t> widths_;    // the glyph widths in use, 1 (a cell) first
+  std::vector<std::vector<int>> edges_;  // by width: the pixel edge of each dot across
+  double cell_ = 0;                      // a byte's width in points
+  std::uint32_t steps_ = 0;
+  bool made_ = false;
+  std::uint32_t madeLetter_ = 0;
+  std::size_t madeRow_ = 0;
+  std::uint32_t madeStep_ = 0;
+};
 
 }  // namespace
 
@@ -66,12 +225,11 @@ PixelSize PngSize(const PictureLayout& layout, int dpi) {
   return {std::ceil(page.width * perPoint), std::ceil(page.length * perPoint)};
 }
 
-WriteProblem WritePng(const std::vector<std::string>& lines, const BannerGrid& grid,
-                      const PictureLayout& layout, int dpi, FdSink& sink) {
-  const PixelSize size = PngSize(layout, dpi);
+WriteProblem WritePng(const Drawing& drawing, int dpi, FdSink& sink) {
+  const PixelSize size = PngSize(drawing.layout, dpi);
   const int width = static_cast<int>(size.width);
   const int length = static_cast<int>(size.length);
-  const double perPoint = dpi / 72.0;
+  PngRows rows(drawing, width, dpi / 72.0);
 
   Png png;
   png.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
@@ -84,35 +242,12 @@ WriteProblem WritePng(const std::vector<std::string>& lines, const BannerGrid& g
   if (!Begin(png, sink, static_cast<png_uint_32>(width), static_cast<png_uint_32>(length), dpi)) {
     problem = "libpng could not begin the picture";
   }
-
-  // The strip is drawn a band of rows at a time: a cairo picture is at most 32767 pixels long.
-  BannerPainter painter(lines, grid, layout, BannerPainter::Drawing::kOutlines);
-  cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, kBandRows);
-  if (problem.empty() && cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
-    problem = cairo_status_to_string(cairo_surface_status(band));
-  }
-  std::vector<png_byte> row(static_cast<std::size_t>(width));
-  for (int top = 0; problem.empty() && top < length; top += kBandRows) {
-    cairo_t* cr = cairo_create(band);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_translate(cr, 0, -top);
-    cairo_scale(cr, perPoint, perPoint);
-    painter.PaintLetters(cr, 0, top / perPoint, (top + kBandRows) / perPoint);
-    cairo_destroy(cr);
-    cairo_surface_flush(band);
-    const unsigned char* pixels = cairo_image_surface_get_data(band);
-    const int stride = cairo_image_surface_get_stride(band);
-    const int rows = std::min(kBandRows, length - top);
-    for (int y = 0; problem.empty() && y < rows; ++y) {
-      const auto* pixel = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
-      // Black ink on white: any one channel is the grey.
-      for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = static_cast<png_byte>(pixel[x] & 0xFF);
-      if (!Row(png, row.data())) problem = "libpng could not write the picture";
-    }
+  if (problem.empty() && !rows.Each(length, [&png](const std::uint8_t* row) {
+        return Row(png, const_cast<png_bytep>(row));
+      })) {
+    problem = "libpng could not write the picture";
   }
   if (problem.empty() && !End(png)) problem = "libpng could not end the picture";
-  cairo_surface_destroy(band);
   png_destroy_write_struct(&png.png, &png.info);
   return problem;
 }

@@ -1,6 +1,7 @@
 #include "picture/DrawPicture.h"
 
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "loading/RuntimeLibrary.h"
 #include "picture/PictureModule.h"
+#include "picture/PlainRequest.h"
 
 #ifndef ORIVANE_MODULE_DIR
 #define ORIVANE_MODULE_DIR "../lib/orivane"
@@ -31,7 +33,7 @@ std::string ProgramFolder() {
 }
 
 struct Loaded {
-  const PictureModule* module = nullptr;
+  const OrivanePictureFunctions* module = nullptr;
   std::string problem;
 };
 
@@ -58,7 +60,7 @@ Loaded LoadModule() {
         problem = "the drawing module " + place + " does not load: " + library.Problem();
       continue;
     }
-    const PictureModule* module = entry();
+    const OrivanePictureFunctions* module = entry();
     if (module == nullptr || module->version != kPictureModuleVersion) {
       if (problem.empty()) problem = "the drawing module " + place + " is of another version";
       continue;
@@ -78,18 +80,34 @@ const Loaded& Module() {
   return loaded;
 }
 
+PictureOutcome Outcome(const OrivanePictureOutcome& outcome) {
+  PictureOutcome told;
+  told.drawn = outcome.drawn != 0;
+  told.refused = outcome.refused != 0;
+  told.writeError = outcome.writeError;
+  told.outOfMemory = outcome.outOfMemory != 0;
+  told.problem.assign(outcome.problem, ::strnlen(outcome.problem, sizeof outcome.problem));
+  return told;
+}
+
 }  // namespace
 
 PictureOutcome DrawPicture(const PictureRequest& request, int fd) {
   const Loaded& loaded = Module();
   if (loaded.module == nullptr) return {false, loaded.problem};
-  return loaded.module->draw(request, fd);
+  const PlainRequest plain = Plain(request);
+  OrivanePictureOutcome outcome{};
+  loaded.module->draw(&plain.request, fd, &outcome);
+  return Outcome(outcome);
 }
 
 PictureOutcome CheckPicture(const PictureRequest& request) {
   const Loaded& loaded = Module();
   if (loaded.module == nullptr) return {false, loaded.problem};
-  return loaded.module->check(request);
+  const PlainRequest plain = Plain(request);
+  OrivanePictureOutcome outcome{};
+  loaded.module->check(&plain.request, &outcome);
+  return Outcome(outcome);
 }
 
 }  // namespace orivane

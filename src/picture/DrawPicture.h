@@ -2,18 +2,19 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "picture/BannerLetters.h"
 
 namespace orivane {
 
 // What a picture of a banner is written as.
 enum class PictureFormat { kPdf, kSvg, kPng };
 
-// A picture of a banner, drawn from its lines of bytes: the lines the banner file holds, so a
-// banner made now and one read back from a file are drawn alike.
+// A picture of a banner, drawn from its letters as the banner file holds them, so a banner made
+// now and one read back from a file are drawn alike.
 struct PictureRequest {
   PictureFormat format = PictureFormat::kPdf;
-  std::vector<std::string> lines;  // code page 437 bytes, each line without its line end
+  BannerLetters banner;  // code page 437 bytes
   // The sheet in points (1/72 inch), across and down. A paged PDF is laid out on it; a strip
   // is as wide as `pageWidth` and as long as the banner.
   double pageWidth = 595.0;
@@ -32,7 +33,7 @@ struct PictureRequest {
   // pageWidth by pageLength; a strip then is as wide as that paper.
   bool defaultPaper = false;
   // What a reader shows as the document's name (a PDF's /Title): the output file's name, or the
-  // start of the banner's text.
+  // start of the banner's text, in UTF-8.
   std::string title;
 };
 
@@ -46,6 +47,8 @@ struct PictureOutcome {
   // Not 0: a write to the caller's descriptor failed with this errno value, and `problem` is the
   // system's words for it.
   int writeError = 0;
+  // The drawing ran out of memory; `problem` is "out of memory".
+  bool outOfMemory = false;
 };
 
 // Draws `request` into `fd`, which stays the caller's, from where it stands. The drawing lives in

@@ -11,7 +11,7 @@ namespace orivane {
 
 namespace {
 
-constexpr std::array<NamedPaper, 12> kPapers{{
+constexpr std::array<NamedPaper, 13> kPapers{{
     {"letter", 612, 792},
     {"legal", 612, 1008},
     {"executive", 522, 756},
@@ -24,6 +24,8 @@ constexpr std::array<NamedPaper, 12> kPapers{{
     {"b4", 729, 1032},
     {"b5", 516, 729},
     {"11x17", 792, 1224},
+    // The shipping label of thermal label printers, 4 by 6 inches.
+    {"4x6", 288, 432},
 }};
 
 bool SameInAnyCase(std::string_view a, std::string_view b) {
@@ -47,7 +49,8 @@ std::optional<NamedPaper> PaperNamed(std::string_view name) {
 
 std::optional<double> LengthInPoints(std::string_view text) {
   for (const auto& [unit, points] : kLengthUnits) {
-    if (text.size() <= unit.size() || !SameInAnyCase(text.substr(text.size() - unit.size()), unit)) {
+    if (text.size() <= unit.size() ||
+        !SameInAnyCase(text.substr(text.size() - unit.size()), unit)) {
       continue;
     }
     const std::string_view number = text.substr(0, text.size() - unit.size());

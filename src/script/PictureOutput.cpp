@@ -19,7 +19,6 @@
 #include "errors/ProblemReport.h"
 #include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"
-#include "spooler/BannerFileLines.h"
 #include "spooler/RegularFile.h"
 
 namespace orivane {
@@ -49,20 +48,23 @@ Failure ForTerminal(Format format) {
 
 }  // namespace
 
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options) {
+BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options) {
   // The banner file's bytes, from the blocks the other formats write, split as a banner file
-  // read back is: the two are the same lines by construction.
+  // read back is: the two are the same letters by construction.
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
       options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt);
-  BannerFileLines lines;
-  for (const char character : text) lines.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
-  return lines.Finish();
+  BannerLetters letters;
+  for (const char character : text) {
+    letters.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
+  }
+  letters.Finish();
+  return letters;
 }
 
-Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
+Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options) {
   const bool fromInput = *options.from == "-";
   const std::string shown = fromInput ? "standard input" : ShellQuoted(*options.from);
   int fd = STDIN_FILENO;
@@ -97,7 +99,7 @@ Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
 
   // Split as the spooler splits the file it prints: only CR LF ends a line. Read to the bound and
   // no further, whatever the file has become since it was measured, or standard input holds.
-  BannerFileLines lines;
+  BannerLetters letters;
   std::uint64_t total = 0;
   char buffer[65536];
   while (true) {
@@ -107,9 +109,10 @@ Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options) {
     if (got == 0) break;
     total += static_cast<std::uint64_t>(got);
     if (total > kLargestBannerFile) return Failure{shown + tooLarge};
-    lines.Feed({buffer, static_cast<std::size_t>(got)});
+    letters.Feed({buffer, static_cast<std::size_t>(got)});
   }
-  return lines.Finish();
+  letters.Finish();
+  return letters;
 }
 
 std::string TitleOfText(const Bytes& text) {
@@ -119,7 +122,7 @@ std::string TitleOfText(const Bytes& text) {
   return title + glyphs.Finish();
 }
 
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines,
+PictureRequest PictureRequestFor(const ScriptOptions& options, BannerLetters banner,
                                  std::string textTitle) {
   PictureRequest request;
   // A file's document is called as the file is; one written to standard output as its text is.
@@ -127,7 +130,7 @@ PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::
   request.title = named != "-" ? named.substr(named.rfind('/') + 1) : std::move(textTitle);
   if (request.title.empty()) request.title = "orivane";
   request.format = PictureFormatOf(OutputFormat(options));
-  request.lines = std::move(lines);
+  request.banner = std::move(banner);
   request.solid = options.solid;
   request.fit = options.fit;
   request.dpi = options.dpi;
@@ -162,8 +165,10 @@ Result<> WritePicture(const ScriptOptions& options, const PictureRequest& reques
   if (IsBinary(format) && file->IsTerminal()) return ForTerminal(format);
   const PictureOutcome drawn = DrawPicture(request, file->Fd());
   if (!drawn.drawn) {
-    const std::string why = drawn.writeError != 0 ? SystemFailure(file->Shown(), drawn.writeError)
-                                                  : file->Shown() + ": " + drawn.problem;
+    // Out of memory is the process's state, not the file's.
+    const std::string why = drawn.outOfMemory       ? drawn.problem
+                            : drawn.writeError != 0 ? SystemFailure(file->Shown(), drawn.writeError)
+                                                    : file->Shown() + ": " + drawn.problem;
     return Failure{why + file->Abandon()};
   }
   return file->Finish();

@@ -10,18 +10,18 @@
 
 namespace orivane {
 
-// The banner's lines of bytes, as the banner file holds them, each without its line end: of a
-// text, rendered as the options say, or read back from a banner file.
-std::vector<std::string> BannerLinesOf(const Bytes& text, const ScriptOptions& options);
+// The banner's letters, as the banner file holds them: of a text, rendered as the options say,
+// or read back from a banner file.
+BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options);
 // The file --from names, or standard input for "-": no larger than the largest banner file the
 // interactive run can write, and not the file -o names, which the picture would replace.
-Result<std::vector<std::string>> ReadBannerLines(const ScriptOptions& options);
+Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options);
 
 // What a document made of `text` is called: its first characters, as the screen shows them.
 std::string TitleOfText(const Bytes& text);
 
-// What the options ask to be drawn of `lines`, called `textTitle` unless it goes to a file.
-PictureRequest PictureRequestFor(const ScriptOptions& options, std::vector<std::string> lines,
+// What the options ask to be drawn of `banner`, called `textTitle` unless it goes to a file.
+PictureRequest PictureRequestFor(const ScriptOptions& options, BannerLetters banner,
                                  std::string textTitle);
 
 // A usage failure when the options would write binary to a terminal, as standard output stands.

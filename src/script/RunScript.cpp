@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,9 +179,8 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     return rendered;
   }
   const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
-  const SpoolOutcome outcome = SendBannerToSpooler(file, JobTitle(text, options),
-                                                   options.destination, warn,
-                                                   PrintChoiceFor(options, warn));
+  const SpoolOutcome outcome = SendBannerToSpooler(
+      file, JobTitle(text, options), options.destination, warn, PrintChoiceFor(options, warn));
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -217,9 +217,9 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
     return notForTerminal;
   }
   if (options.from) {
-    Result<std::vector<std::string>> lines = ReadBannerLines(options);
-    if (!lines) return lines.Failed();
-    PictureRequest request = PictureRequestFor(options, std::move(*lines), {});
+    Result<BannerLetters> letters = ReadBannerLetters(options);
+    if (!letters) return letters.Failed();
+    PictureRequest request = PictureRequestFor(options, std::move(*letters), {});
     if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
     return WritePicture(options, request);
   }
@@ -231,7 +231,7 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   if (!options.print || options.outputGiven) {
     if (IsPicture(format)) {
       PictureRequest request =
-          PictureRequestFor(options, BannerLinesOf(*text, options), TitleOfText(*text));
+          PictureRequestFor(options, BannerLettersOf(*text, options), TitleOfText(*text));
       if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
       if (Result<> drawn = WritePicture(options, request); !drawn) return drawn;
     } else {
@@ -281,8 +281,13 @@ int RunScript(int argc, char** argv, const LineDrawing& lineDrawing) {
   if (!options) return UsageError(options.Why());
   if (const std::optional<int> said = HelpOrVersion(*options)) return *said;
   for (const std::string& warning : options->setAside) ReportProblem(warning);
-  if (options->listPrinters) return StatusOf(ListPrinters());
-  return StatusOf(MakeBanner(*options, charset, lineDrawing));
+  try {
+    if (options->listPrinters) return StatusOf(ListPrinters());
+    return StatusOf(MakeBanner(*options, charset, lineDrawing));
+  } catch (const std::bad_alloc&) {
+    // The unwinding has already abandoned a half-written output, so the old file stands.
+    return StatusOf(Failure{"out of memory"});
+  }
 }
 
 }  // namespace orivane

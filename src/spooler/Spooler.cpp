@@ -13,7 +13,6 @@
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
 #include "errors/ProblemReport.h"
-#include "spooler/BannerFileLines.h"
 #include "spooler/CupsSession.h"
 #include "spooler/LeftMargin.h"
 #include "spooler/PageLayout.h"
@@ -117,13 +116,12 @@ Converted ConvertFile(const std::string& name, int file, int text) {
 }
 
 // The rest of `banner` as its lines, or the failure's words.
-std::string ReadBannerLines(const std::string& name, int banner, std::vector<std::string>& lines) {
-  BannerFileLines split;
+std::string ReadBannerLetters(const std::string& name, int banner, BannerLetters& letters) {
   std::string problem = ReadPieces(name, banner, [&](std::string_view piece) {
-    split.Feed(piece);
+    letters.Feed(piece);
     return true;
   });
-  lines = split.Finish();
+  letters.Finish();
   return problem;
 }
 
@@ -265,14 +263,13 @@ SpoolOutcome SendPicture(CupsSession& session, int banner, const std::string& ti
              warn);
   }
   SetUpright(options, facts, warn);
-  if (std::string problem = ReadBannerLines(title, banner, request.lines); !problem.empty()) {
+  if (std::string problem = ReadBannerLetters(title, banner, request.banner); !problem.empty()) {
     return Refused(std::move(problem));
   }
   const Descriptor pdf(PassingFile());
   if (pdf.Get() < 0) return Refused(PassingFileFailure(errno));
   const PictureOutcome drawn = choice.draw(request, pdf.Get());
-  request.lines.clear();
-  request.lines.shrink_to_fit();
+  request.banner = {};
   if (!drawn.drawn) {
     if (start < 0 || ::lseek(banner, start, SEEK_SET) != start) {
       return Refused("the banner could not be drawn as a PDF: " + drawn.problem);

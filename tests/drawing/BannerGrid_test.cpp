@@ -9,6 +9,7 @@ namespace {
 
 using fixtures::Banner;
 using fixtures::GlyphDot;
+using fixtures::Viewed;
 
 struct GridCase {
   const char* name;
@@ -25,17 +26,16 @@ class GridOfABanner : public ::testing::TestWithParam<GridCase> {};
 // of the banner begins with more blanks (a hyphen's bottom rows are blank).
 TEST_P(GridOfABanner, HasTheScaleMarginAndWidthItWasWrittenWith) {
   const GridCase& c = GetParam();
-  const std::vector<std::string> lines = Banner("-_-", c.scale, c.fill);
-  const BannerGrid grid = ReadBannerGrid(lines);
+  const Viewed banner(Banner("-_-", c.scale, c.fill));
+  const BannerGrid grid = ReadBannerGrid(banner.view);
   EXPECT_EQ(grid.scale, c.scale);
   EXPECT_EQ(grid.margin, c.margin);
   EXPECT_EQ(grid.columns, c.columns);
   EXPECT_EQ(grid.blockFill, c.blockFill);
-  ASSERT_EQ(grid.blocks.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(grid.blocks[i].first, i * (8 * static_cast<std::size_t>(c.scale) + 1));
-    EXPECT_EQ(grid.blocks[i].count, 8 * static_cast<std::size_t>(c.scale));
-  }
+  EXPECT_EQ(grid.tallest, 8 * static_cast<std::size_t>(c.scale));
+  ASSERT_EQ(banner.view.sequence.size(), 3u);
+  EXPECT_EQ(banner.view.letters.size(), 2u) << "the two hyphens are one letter";
+  EXPECT_EQ(banner.view.sequence[0], banner.view.sequence[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,15 +56,17 @@ TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
        {std::optional<std::string_view>("#"), std::optional<std::string_view>(),
         std::optional<std::string_view>(std::string_view("\0;", 2))}) {
     for (int scale = 1; scale <= 3; ++scale) {
-      const std::vector<std::string> lines = Banner("A&", scale, fill);
-      const BannerGrid grid = ReadBannerGrid(lines);
-      for (std::size_t b = 0; b < grid.blocks.size(); ++b) {
-        const BannerBlock& block = grid.blocks[b];
+      const Viewed banner(Banner("A&", scale, fill));
+      const BannerGrid grid = ReadBannerGrid(banner.view);
+      ASSERT_EQ(banner.view.sequence.size(), 2u);
+      for (std::size_t b = 0; b < 2; ++b) {
+        const std::uint32_t distinct = banner.view.sequence[b];
+        const OrivaneLetter& letter = banner.view.letters[distinct];
         const auto code = static_cast<std::uint8_t>("A&"[b]);
-        for (std::size_t row = 0; row < block.count; ++row) {
+        for (std::size_t row = 0; row < letter.down; ++row) {
           const int k = static_cast<int>(row) / scale + 1;
           const std::uint8_t dots =
-              LineDots(PictureBytes(lines[block.first + row], grid), grid, block.wide);
+              LineDots(LetterLine(letter, row, grid.margin), grid, grid.wide[distinct]);
           for (int dot = 0; dot < 8; ++dot) {
             EXPECT_EQ((dots >> dot) & 1, GlyphDot(code, k, 8 - dot) ? 1 : 0)
                 << "scale " << scale << " letter " << b << " line " << row << " dot " << dot;
@@ -76,13 +78,19 @@ TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
 }
 
 TEST(ReadBannerGrid, TakesAFileThatIsNoBanner) {
-  const BannerGrid empty = ReadBannerGrid({});
-  EXPECT_TRUE(empty.blocks.empty());
-  const BannerGrid odd = ReadBannerGrid({"  ab", "", "", "   c", "  d"});
-  ASSERT_EQ(odd.blocks.size(), 2u);
-  EXPECT_EQ(odd.margin, 2u) << "the blanks every line shares";
-  EXPECT_EQ(odd.blocks[1].first, 3u);
-  EXPECT_EQ(odd.blocks[1].count, 2u);
+  const Viewed empty(std::vector<std::string>{});
+  EXPECT_EQ(ReadBannerGrid(empty.view).tallest, 0u);
+  const Viewed odd({"  ab", "", "", "   c", "  d"});
+  const BannerGrid grid = ReadBannerGrid(odd.view);
+  EXPECT_EQ(grid.margin, 2u) << "the blanks every line shares";
+  // The first letter, an empty line more, the second letter of two lines.
+  ASSERT_EQ(odd.view.sequence.size(), 3u);
+  EXPECT_EQ(odd.view.At(0).down, 1u);
+  EXPECT_EQ(odd.view.At(1).down, 0u);
+  EXPECT_EQ(odd.view.At(2).down, 2u);
+  EXPECT_EQ(odd.view.At(2).across, 4u) << "the longer line's length";
+  EXPECT_EQ(LetterLine(odd.view.At(2), 0, 0), "   c");
+  EXPECT_EQ(LetterLine(odd.view.At(2), 1, 0), "  d");
 }
 
 }  // namespace

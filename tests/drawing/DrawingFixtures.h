@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/BannerView.h"
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
+#include "picture/BannerLetters.h"
+#include "picture/PlainRequest.h"
 
 namespace orivane::drawing::fixtures {
 
@@ -31,6 +34,25 @@ inline std::vector<std::string> Banner(std::string_view text, int scale,
   sink.lines.pop_back();
   return sink.lines;
 }
+
+// Lines as the drawing reads them: the distinct letters and their sequence, viewed as the module
+// is handed them.
+struct Viewed {
+  explicit Viewed(const std::vector<std::string>& lines) : letters(BannerLetters::Of(lines)) {
+    for (const BannerLetters::Letter& letter : letters.Letters()) {
+      plain.push_back({letter.across, letter.down,
+                       reinterpret_cast<const std::uint8_t*>(letter.cells.data()),
+                       letter.lineEnds.data()});
+    }
+    view = {plain, letters.Sequence()};
+  }
+  Viewed(const Viewed&) = delete;
+  Viewed& operator=(const Viewed&) = delete;
+
+  BannerLetters letters;
+  std::vector<OrivaneLetter> plain;
+  BannerView view;
+};
 
 // The dot of glyph `code` at dot column k, dot row j (1 to 8), from our font.
 inline bool GlyphDot(std::uint8_t code, int k, int j) {

@@ -11,31 +11,47 @@ namespace orivane::drawing {
 namespace {
 
 using fixtures::Banner;
+using fixtures::Viewed;
 
 constexpr double kA4Width = 595;
 constexpr double kA4Length = 842;
 
-PictureRequest Request(bool strip = false, bool fit = false) {
-  PictureRequest request;
-  request.strip = strip;
-  request.fit = fit;
-  return request;
+LayoutChoice Request(bool strip = false, bool fit = false) {
+  LayoutChoice choice;
+  choice.strip = strip;
+  choice.fit = fit;
+  return choice;
 }
 
 // The pages hold whole letters, in order, every letter once, none past the page's foot.
-void ExpectWholeLetters(const BannerGrid& grid, const PictureLayout& layout) {
+void ExpectWholeLetters(const BannerView& banner, const PictureLayout& layout) {
   std::size_t next = 0;
   for (const PlacedPage& page : layout.pages) {
-    EXPECT_EQ(page.firstBlock, next);
-    EXPECT_GT(page.endBlock, page.firstBlock) << "a page without a letter";
-    next = page.endBlock;
+    EXPECT_EQ(page.first, next);
+    EXPECT_GT(page.end, page.first) << "a page without a letter";
+    next = page.end;
     const double foot = layout.top + static_cast<double>(page.lines) * layout.LineHeight();
     EXPECT_LE(foot, page.length - kEndMargin + 1e-6);
-    const BannerBlock& last = grid.blocks[page.endBlock - 1];
-    EXPECT_EQ(page.lines, last.first + last.count - page.firstLine);
+    std::size_t lastEnd = 0;
+    EachLetter(banner, page, [&](const OrivaneLetter& letter, std::uint32_t, std::size_t line) {
+      lastEnd = line + letter.down;
+    });
+    EXPECT_EQ(page.lines, lastEnd - page.firstLine);
   }
-  EXPECT_EQ(next, grid.blocks.size());
+  EXPECT_EQ(next, banner.sequence.size());
 }
+
+// A banner's layout, as the module makes it.
+struct Laid {
+  Laid(const std::vector<std::string>& lines, const LayoutChoice& choice, double width,
+       double length, bool oneStrip)
+      : banner(lines),
+        grid(ReadBannerGrid(banner.view)),
+        layout(LayOut(banner.view, grid, choice, width, length, oneStrip)) {}
+  Viewed banner;
+  BannerGrid grid;
+  PictureLayout layout;
+};
 
 struct PagedCase {
   int scale;
@@ -45,11 +61,11 @@ struct PagedCase {
 class PagedLayout : public ::testing::TestWithParam<PagedCase> {};
 
 TEST_P(PagedLayout, PutsWholeLettersOnEveryPage) {
-  const std::vector<std::string> lines = Banner("ABCDEFGHIJKLMNOPQRST", GetParam().scale, "#");
-  const BannerGrid grid = ReadBannerGrid(lines);
-  const PictureLayout layout = LayOut(grid, Request(), kA4Width, kA4Length, false);
-  ExpectWholeLetters(grid, layout);
-  EXPECT_EQ(layout.pages.front().endBlock, GetParam().lettersPerPage);
+  const Laid laid(Banner("ABCDEFGHIJKLMNOPQRST", GetParam().scale, "#"), Request(), kA4Width,
+                  kA4Length, false);
+  const PictureLayout& layout = laid.layout;
+  ExpectWholeLetters(laid.banner.view, layout);
+  EXPECT_EQ(layout.pages.front().end, GetParam().lettersPerPage);
   EXPECT_TRUE(layout.numbered);
   // At their size on the text printed at 10 characters an inch, centred.
   EXPECT_DOUBLE_EQ(layout.zoom, 1);
@@ -71,14 +87,13 @@ class PrintableMargins : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(PrintableMargins, HoldTheLettersAndThePageNumber) {
   const MarginCase& c = GetParam();
-  const std::vector<std::string> lines = Banner("ABCDEFGHIJ", 1, "#");
-  const BannerGrid grid = ReadBannerGrid(lines);
-  PictureRequest request = Request();
+  LayoutChoice request = Request();
   request.marginLeft = c.left;
   request.marginRight = c.right;
   request.marginTop = c.top;
   request.marginBottom = c.bottom;
-  const PictureLayout layout = LayOut(grid, request, kA4Width, kA4Length, false);
+  const Laid laid(Banner("ABCDEFGHIJ", 1, "#"), request, kA4Width, kA4Length, false);
+  const PictureLayout& layout = laid.layout;
   ASSERT_TRUE(layout.numbered);
   const double number = 8;  // a page number's height
   for (const PlacedPage& page : layout.pages) {
@@ -102,23 +117,23 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintableMargins,
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PictureLayout, FitMakesTheLettersAsWideAsThePrintableWidth) {
-  const BannerGrid grid = ReadBannerGrid(Banner("AB", 1, "#"));
-  const PictureLayout layout = LayOut(grid, Request(false, true), kA4Width, kA4Length, false);
-  EXPECT_DOUBLE_EQ(layout.width, kA4Width - 2 * kSideMargin);
-  ExpectWholeLetters(grid, layout);
+  const Laid laid(Banner("AB", 1, "#"), Request(false, true), kA4Width, kA4Length, false);
+  EXPECT_DOUBLE_EQ(laid.layout.width, kA4Width - 2 * kSideMargin);
+  ExpectWholeLetters(laid.banner.view, laid.layout);
 }
 
 TEST(PictureLayout, LettersWiderThanTheSheetAreMadeToFit) {
   // Two bytes a dot at scale 3: 144 columns, 14.4 inches.
-  const BannerGrid grid = ReadBannerGrid(Banner("M", 3, std::string_view("\0;", 2)));
-  const PictureLayout layout = LayOut(grid, Request(), kA4Width, kA4Length, false);
+  const Laid laid(Banner("M", 3, std::string_view("\0;", 2)), Request(), kA4Width, kA4Length,
+                  false);
+  const PictureLayout& layout = laid.layout;
   EXPECT_LE(layout.width, kA4Width - 2 * kSideMargin + 1e-9);
   EXPECT_GE(layout.left, kSideMargin - 1e-9);
 }
 
 TEST(PictureLayout, AStripIsOnePageAsLongAsTheBanner) {
-  const BannerGrid grid = ReadBannerGrid(Banner("Hello", 3, "#"));
-  const PictureLayout layout = LayOut(grid, Request(true), 612, 792, false);
+  const Laid laid(Banner("Hello", 3, "#"), Request(true), 612, 792, false);
+  const PictureLayout& layout = laid.layout;
   ASSERT_EQ(layout.pages.size(), 1u);
   EXPECT_FALSE(layout.numbered);
   EXPECT_DOUBLE_EQ(layout.pages[0].length, (5 * 25 - 1) * 12 + 2 * kEndMargin);
@@ -127,39 +142,39 @@ TEST(PictureLayout, AStripIsOnePageAsLongAsTheBanner) {
 
 // Past 200 inches a strip goes on on further pages, each cut between letters.
 TEST(PictureLayout, AStripLongerThan200InchesIsCutBetweenLetters) {
-  const BannerGrid grid = ReadBannerGrid(Banner(std::string(100, 'W'), 3, "#"));
-  const PictureLayout layout = LayOut(grid, Request(true), 612, 792, false);
+  const Laid laid(Banner(std::string(100, 'W'), 3, "#"), Request(true), 612, 792, false);
+  const PictureLayout& layout = laid.layout;
   ASSERT_GT(layout.pages.size(), 1u);
   EXPECT_TRUE(layout.numbered);
-  ExpectWholeLetters(grid, layout);
+  ExpectWholeLetters(laid.banner.view, layout);
   for (const PlacedPage& page : layout.pages) EXPECT_LE(page.length, kLongestPage);
   // As many letters as fit: 200 inches less the ends are 1194 lines, which hold 47 letters of 24
   // lines and the empty lines between them.
-  EXPECT_EQ(layout.pages[0].endBlock, 47u);
+  EXPECT_EQ(layout.pages[0].end, 47u);
 }
 
 TEST(PictureLayout, OneStripIsNeverCut) {
-  const BannerGrid grid = ReadBannerGrid(Banner(std::string(100, 'W'), 3, "#"));
-  const PictureLayout layout = LayOut(grid, Request(true), 612, 792, true);
+  const Laid laid(Banner(std::string(100, 'W'), 3, "#"), Request(true), 612, 792, true);
+  const PictureLayout& layout = laid.layout;
   ASSERT_EQ(layout.pages.size(), 1u);
   EXPECT_GT(layout.pages[0].length, kLongestPage);
 }
 
 TEST(PictureLayout, SolidDefaultsToTheFill) {
-  const PictureRequest request;
-  EXPECT_TRUE(LayOut(ReadBannerGrid(Banner("A", 1, "\xDB")), request, 612, 792, false).solid);
-  EXPECT_FALSE(LayOut(ReadBannerGrid(Banner("A", 1, "#")), request, 612, 792, false).solid);
-  PictureRequest told;
+  const LayoutChoice request;
+  EXPECT_TRUE(Laid(Banner("A", 1, "\xDB"), request, 612, 792, false).layout.solid);
+  EXPECT_FALSE(Laid(Banner("A", 1, "#"), request, 612, 792, false).layout.solid);
+  LayoutChoice told;
   told.solid = true;
-  EXPECT_TRUE(LayOut(ReadBannerGrid(Banner("A", 1, "#")), told, 612, 792, false).solid);
+  EXPECT_TRUE(Laid(Banner("A", 1, "#"), told, 612, 792, false).layout.solid);
   told.solid = false;
-  EXPECT_FALSE(LayOut(ReadBannerGrid(Banner("A", 1, "\xDB")), told, 612, 792, false).solid);
+  EXPECT_FALSE(Laid(Banner("A", 1, "\xDB"), told, 612, 792, false).layout.solid);
 }
 
 TEST(PictureLayout, AnEmptyBannerIsOneEmptyPage) {
-  const PictureLayout layout = LayOut(ReadBannerGrid({}), Request(), kA4Width, kA4Length, false);
-  ASSERT_EQ(layout.pages.size(), 1u);
-  EXPECT_EQ(layout.pages[0].firstBlock, layout.pages[0].endBlock);
+  const Laid laid({}, Request(), kA4Width, kA4Length, false);
+  ASSERT_EQ(laid.layout.pages.size(), 1u);
+  EXPECT_EQ(laid.layout.pages[0].first, laid.layout.pages[0].end);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace orivane::support {
 struct BannerSettings {
   const char* fill;  // as typed at the fill prompt, UTF-8; nullptr: ENTER (as entered)
   char scale;
+  int echoWidth = 1;  // the bytes of the fill key, which the question follows: 2 for F1
 };
 
 inline std::string InteractiveBanner(const BannerSettings& settings, const std::string& text) {
@@ -24,7 +25,7 @@ inline std::string InteractiveBanner(const BannerSettings& settings, const std::
     session.Send("\r");
   } else {
     session.Send(settings.fill);
-    EXPECT_TRUE(session.WaitForText(4, 38, "Correct? (Y/N) "));
+    EXPECT_TRUE(session.WaitForText(4, 37 + settings.echoWidth, "Correct? (Y/N) "));
     session.Send("y");
   }
   EXPECT_TRUE(session.WaitForText(5, 3, "Enter the banner scale"));

@@ -52,8 +52,8 @@ TEST_P(PdfPages, HaveTheCountAndSizeOfTheirPaper) {
   TemporaryDirectory dir;
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"-o", dir / "b.pdf", Repeated("W", c.letters)});
-  const support::ScriptEnd made = support::RunScriptProcess(
-      {.args = args, .env = {std::string("PAPERSIZE=") + c.papersize}});
+  const support::ScriptEnd made =
+      support::RunScriptProcess({.args = args, .env = {std::string("PAPERSIZE=") + c.papersize}});
   ASSERT_EQ(made.status, 0) << made.err;
   const support::ProgramResult info = support::RunProgram({support::kPdfInfo, dir / "b.pdf"});
   EXPECT_NE(info.output.find(std::string("Pages:") + c.pages), std::string::npos) << info.output;
@@ -66,18 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Two letters of 25 lines to an A4 page, three at scale 2, seven at scale 1.
         PdfCase{"A4ByDefault", {"-s", "3"}, "a4", 5, "           3", "595.276 x 841.89 pts"},
         PdfCase{"LetterByDefault", {"-s", "3"}, "letter", 5, "           3", "612 x 792 pts"},
-        PdfCase{"A4Named", {"-s", "1", "--paper=A4"}, "letter", 15, "           3", "595 x 842 pts"},
-        PdfCase{"LetterNamed", {"-s", "2", "--paper=letter"}, "a4", 7, "           3",
-                "612 x 792 pts"},
+        PdfCase{
+            "A4Named", {"-s", "1", "--paper=A4"}, "letter", 15, "           3", "595 x 842 pts"},
+        PdfCase{
+            "LetterNamed", {"-s", "2", "--paper=letter"}, "a4", 7, "           3", "612 x 792 pts"},
         PdfCase{"Legal", {"-s", "3", "--paper=legal"}, "a4", 6, "           2", "612 x 1008 pts"},
         // One page as long as the banner: 5 letters of 25 lines less the last empty line, and
         // half an inch at each end.
-        PdfCase{"Strip", {"-s", "3", "--paper=strip:8.5in"}, "a4", 5, "           1",
+        PdfCase{
+            "Strip", {"-s", "3", "--paper=strip:8.5in"}, "a4", 5, "           1", "612 x 1560 pts"},
+        PdfCase{"StripOfTheDefaultWidth",
+                {"-s", "3", "--paper=strip"},
+                "letter",
+                5,
+                "           1",
                 "612 x 1560 pts"},
-        PdfCase{"StripOfTheDefaultWidth", {"-s", "3", "--paper=strip"}, "letter", 5,
-                "           1", "612 x 1560 pts"},
         // Past 200 inches: 47 letters a page, 1174 lines and the ends.
-        PdfCase{"LongStrip", {"-s", "3", "--paper=strip:210mm"}, "a4", 60, "           2",
+        PdfCase{"LongStrip",
+                {"-s", "3", "--paper=strip:210mm"},
+                "a4",
+                60,
+                "           2",
                 "595.276 x 14160 pts"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
@@ -166,7 +175,8 @@ TEST(ScriptPicture, AFileWhoseFillIsALineFeedDrawsAsItsBanner) {
   if (!HasTool(support::kPdfToPpm)) GTEST_SKIP() << "needs pdftoppm (poppler-utils)";
   TemporaryDirectory dir;
   ASSERT_EQ(Orivane({"-f", "\n", "-o", dir / "J.BAN", "Hi"}).status, 0);
-  const support::ScriptEnd fromFile = Orivane({"-o", dir / "fromfile.pdf", "--from", dir / "J.BAN"});
+  const support::ScriptEnd fromFile =
+      Orivane({"-o", dir / "fromfile.pdf", "--from", dir / "J.BAN"});
   ASSERT_EQ(fromFile.status, 0) << fromFile.err;
   ASSERT_EQ(Orivane({"-f", "\n", "-o", dir / "script.pdf", "Hi"}).status, 0);
   const auto drawn = support::RenderPages(dir / "fromfile.pdf", 50);
@@ -183,7 +193,8 @@ TEST(ScriptPicture, SvgIsWellFormedAndSolidAreasAreEvenOddOutlines) {
   for (const char* solid : {"--solid", "--no-solid"}) {
     const support::ScriptEnd made = Orivane({"-s", "2", solid, "-o", dir / "b.svg", "Hi 8"});
     ASSERT_EQ(made.status, 0) << made.err;
-    const support::ProgramResult lint = support::RunProgram({support::kXmlLint, "--noout", dir / "b.svg"});
+    const support::ProgramResult lint =
+        support::RunProgram({support::kXmlLint, "--noout", dir / "b.svg"});
     EXPECT_EQ(lint.exitStatus, 0) << solid << ": " << lint.output;
   }
   // H is one shape; i a body and its dot; 8 one shape with its two holes inside it.
@@ -194,7 +205,7 @@ TEST(ScriptPicture, SvgIsWellFormedAndSolidAreasAreEvenOddOutlines) {
   for (std::size_t at = solid.find("<path"); at != std::string::npos;
        at = solid.find("<path", at + 1)) {
     ++paths;
-    EXPECT_NE(solid.substr(at, solid.find('>', at) - at).find("fill-rule:evenodd"),
+    EXPECT_NE(solid.substr(at, solid.find('>', at) - at).find("fill-rule=\"evenodd\""),
               std::string::npos);
   }
   EXPECT_EQ(paths, 4u) << solid;
@@ -231,8 +242,11 @@ TEST_P(PngDots, HaveInkAtExactlyTheGlyphsDots) {
   const support::ProgramResult decoded =
       support::RunProgram({dir / "decode.sh", dir / "b.png", dir / "b.pgm"});
   ASSERT_EQ(decoded.exitStatus, 0) << decoded.output;
-  const support::GreyPicture png = support::ReadPgm(support::ReadFile(dir / "b.pgm"));
-  ASSERT_GT(png.width, 0) << "not a grey PGM";
+  const std::string decodedBytes = support::ReadFile(dir / "b.pgm");
+  // Exactly black and white, a bit a pixel: netpbm decodes it as a bitmap.
+  EXPECT_EQ(decodedBytes.compare(0, 2, "P4"), 0) << "not a PNG of one bit a pixel";
+  const support::GreyPicture png = support::ReadPgm(decodedBytes);
+  ASSERT_GT(png.width, 0) << "not a PBM or a grey PGM";
   const double perPoint = c.dpi / 72.0;
   EXPECT_EQ(png.width, static_cast<int>(std::ceil(612 * perPoint)));
   const double dotWidth = 3 * c.scale * 7.2;
@@ -307,10 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
 // the message says so, so that a cut-off picture never looks whole.
 TEST(ScriptPicture, AFailedWriteLeavesNoPartOfThePicture) {
   TemporaryDirectory dir;
-  const support::ScriptEnd cut = support::RunScriptProcess(
-      {.args = {"-s", "3", "-o", dir / "b.pdf", std::string(400, 'W')},
-       .env = {"PAPERSIZE=a4"},
-       .fileSizeLimit = 4096});
+  const support::ScriptEnd cut =
+      support::RunScriptProcess({.args = {"-s", "3", "-o", dir / "b.pdf", std::string(400, 'W')},
+                                 .env = {"PAPERSIZE=a4"},
+                                 .fileSizeLimit = 4096});
   EXPECT_EQ(cut.status, 1) << cut.err;
   EXPECT_NE(cut.err.find(dir / "b.pdf"), std::string::npos) << cut.err;
   EXPECT_NE(cut.err.find("File too large"), std::string::npos) << cut.err;
@@ -358,9 +372,9 @@ TEST(ScriptPicture, AMissingModuleIsSaidAndTextStillWorks) {
   const support::ProgramResult broken =
       support::RunProgram({dir / "orivane", "-o", dir / "b.pdf", "Hi"}, {"PAPERSIZE=a4"});
   EXPECT_EQ(broken.exitStatus, 1) << broken.output;
-  EXPECT_NE(broken.output.find("the drawing module " + (dir / "orivane-picture.so") +
-                               " does not load: "),
-            std::string::npos)
+  EXPECT_NE(
+      broken.output.find("the drawing module " + (dir / "orivane-picture.so") + " does not load: "),
+      std::string::npos)
       << broken.output;
   EXPECT_FALSE(std::filesystem::exists(dir / "b.pdf"));
 }
@@ -395,7 +409,7 @@ TEST(ScriptPicture, ABannerFileThatIsNoRegularFileIsRefusedAtOnce) {
 // graphics library; a picture does.
 TEST(ScriptPicture, OnlyAPictureLoadsTheGraphicsLibraries) {
   TemporaryDirectory dir;
-  const std::vector<std::string> graphics{"libcairo", "libpng", "libpaper", "orivane-picture"};
+  const std::vector<std::string> graphics{"libpng", "libpaper", "orivane-picture"};
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"Hi"}, std::vector<std::string>{"--format=ban", "Hi"},
         std::vector<std::string>{"-o", dir / "b.txt", "Hi"}}) {

@@ -55,7 +55,7 @@ names() {
   field "$1" | tr ',' '\n' | grep -q "^ *$2\( \|$\)"
 }
 # The drawing module's libraries too: dpkg-shlibdeps reads everything the package ships.
-for library in libtinfo6 libc6 libstdc++6 libcairo2 libpng16-16 libpaper1; do
+for library in libtinfo6 libc6 libstdc++6 libpng16-16 libpaper1; do
   names Depends "$library" || fail "Depends lacks $library: $depends"
 done
 # The sound library is loaded only when a tone plays, and the bell serves without it.

@@ -29,9 +29,9 @@ TEST_P(NamedPaper, IsFoundInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(Table, NamedPaper,
                          testing::Values(PaperCase{"a4", 595, 842}, PaperCase{"letter", 612, 792},
-                                         PaperCase{"legal", 612, 1008},
-                                         PaperCase{"a3", 842, 1191},
-                                         PaperCase{"ledger", 1224, 792}));
+                                         PaperCase{"legal", 612, 1008}, PaperCase{"a3", 842, 1191},
+                                         PaperCase{"ledger", 1224, 792},
+                                         PaperCase{"4x6", 288, 432}));
 
 TEST(PaperNamed, KnowsNoOtherName) {
   for (const char* name : {"", "a9", "a4 ", "letters", "iso_a4_210x297mm", "Custom.612x792"}) {

@@ -96,7 +96,7 @@ TEST_P(PictureRoute, ReachesTheQueueAsItsDriverTakesIt) {
     ASSERT_EQ(picture.requests.size(), 1u);
     const PictureRequest& asked = picture.requests.front();
     EXPECT_EQ(asked.format, PictureFormat::kPdf);
-    EXPECT_EQ(asked.lines, kBannerLines);
+    EXPECT_EQ(asked.banner, BannerLetters::Of(kBannerLines));
     // The queue's media in hundredths of a millimetre, as IPP has it.
     EXPECT_NEAR(asked.pageWidth, c.pageWidth, 0.1);
     EXPECT_NEAR(asked.pageLength, c.pageLength, 0.1);

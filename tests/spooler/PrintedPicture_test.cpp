@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "picture/DrawPicture.h"
-#include "spooler/BannerFileLines.h"
 #include "support/FakePicture.h"
 #include "support/Files.h"
 #include "support/PrivateScheduler.h"
@@ -69,10 +68,9 @@ TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
   EXPECT_NE(info.output.find(c.pageSize), std::string::npos) << info.output;
 
   // The drawing's own picture of the file's lines on that page.
-  BannerFileLines lines;
-  lines.Feed(banner);
   PictureRequest request;
-  request.lines = lines.Finish();
+  request.banner.Feed(banner);
+  request.banner.Finish();
   request.pageWidth = c.pageWidth;
   request.pageLength = c.pageLength;
   const std::string expected = dir_ / "expected.pdf";

@@ -52,7 +52,7 @@ inline std::string OnePagePdf(double width, double length, const std::string& wo
 inline bool DrawingWorks(std::string& why) {
   const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   PictureRequest request;
-  request.lines = {" #", "# #", ""};
+  request.banner = BannerLetters::Of({" #", "# #", ""});
   const PictureOutcome outcome = DrawPicture(request, sink);
   ::close(sink);
   why = outcome.problem;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "text/CrLfLines.h"
+
+namespace orivane {
+
+// A banner file's bytes as a picture takes them: each distinct letter (a run of lines that are
+// not empty) once, and the banner as the sequence of its letters. A 32767-character banner of
+// 819,000 lines is a few hundred letters and 32767 numbers. Bytes may come in pieces of any size.
+class BannerLetters {
+ public:
+  struct Letter {
+    std::uint32_t across = 0;  // the longest line's bytes
+    std::uint32_t down = 0;    // 0: an empty line more than the one that ends every letter
+    std::string cells;         // the lines one after the other, top line first
+    std::vector<std::uint32_t> lineEnds;  // where in `cells` each line ends
+    bool operator==(const Letter&) const = default;
+  };
+
+  BannerLetters() = default;
+  BannerLetters(const BannerLetters& other);
+  BannerLetters& operator=(const BannerLetters& other);
+  BannerLetters(BannerLetters&&) = default;
+  BannerLetters& operator=(BannerLetters&&) = default;
+
+  // The letters of whole lines, each without its line end.
+  static BannerLetters Of(const std::vector<std::string>& lines);
+
+  // A banner file's bytes, split as CrLfLines splits them.
+  void Feed(std::string_view bytes);
+  // One line, without its line end.
+  void AddLine(std::string_view line);
+  // Once every byte or line has been given.
+  void Finish();
+
+  const std::deque<Letter>& Letters() const { return letters_; }
+  const std::vector<std::uint32_t>& Sequence() const { return sequence_; }
+
+  bool operator==(const BannerLetters& other) const {
+    return letters_ == other.letters_ && sequence_ == other.sequence_;
+  }
+
+ private:
+  void EndLetter();
+  void Add(Letter letter);
+  void Reindex();
+
+  std::deque<Letter> letters_;
+  std::vector<std::uint32_t> sequence_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> index_;  // the letters by their hash
+  std::vector<std::string> lines_;                               // the letter being read
+  std::size_t widest_ = 0;
+  CrLfLines split_;
+};
+
+}  // namespace orivane

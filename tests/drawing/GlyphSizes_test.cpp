@@ -1,0 +1,152 @@
+// A glyph the request gives, of any number of dots, fills its byte's cell: read back from the PDF
+// by poppler and from the PNG by netpbm, each quarter of a glyph of 2 x 2 dots is where it
+// belongs, and a glyph of 3 x 5 dots likewise.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/DrawingFixtures.h"
+#include "drawing/PlainEntry.h"
+#include "support/Files.h"
+#include "support/ProgramRunner.h"
+#include "support/TemporaryDirectory.h"
+
+namespace orivane::drawing {
+namespace {
+
+using fixtures::Viewed;
+
+// A picture as netpbm or poppler writes it: P4 (a bit a pixel, 1 black) or P5 (grey).
+struct Picture {
+  int width = 0;
+  int height = 0;
+  bool bits = false;
+  std::string data;
+  bool Ink(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    if (bits) {
+      const std::size_t row = static_cast<std::size_t>(width + 7) / 8;
+      return (static_cast<unsigned char>(data[y * row + x / 8]) >> (7 - x % 8)) & 1u;
+    }
+    return static_cast<unsigned char>(data[static_cast<std::size_t>(y) * width + x]) < 128;
+  }
+};
+
+std::optional<Picture> ReadNetpbm(const std::string& bytes) {
+  if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '4' && bytes[1] != '5')) return {};
+  Picture picture;
+  picture.bits = bytes[1] == '4';
+  std::vector<long> fields;
+  std::size_t at = 2;
+  const std::size_t wanted = picture.bits ? 2 : 3;
+  while (fields.size() < wanted && at < bytes.size()) {
+    if (bytes[at] == '#') {
+      at = bytes.find('\n', at);
+      if (at == std::string::npos) return {};
+    } else if (bytes[at] >= '0' && bytes[at] <= '9') {
+      long value = 0;
+      while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
+        value = value * 10 + (bytes[at++] - '0');
+      }
+      fields.push_back(value);
+      continue;
+    }
+    ++at;
+  }
+  if (fields.size() < wanted) return {};
+  ++at;
+  picture.width = static_cast<int>(fields[0]);
+  picture.height = static_cast<int>(fields[1]);
+  picture.data = bytes.substr(at);
+  return picture;
+}
+
+struct GlyphCase {
+  const char* name;
+  std::uint32_t width;
+  std::uint32_t height;
+  std::vector<std::uint8_t> bits;  // rows top first, the leftmost dot the bit of value 128
+};
+
+class GivenGlyph : public testing::TestWithParam<GlyphCase> {};
+
+bool Dot(const GlyphCase& c, std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t row = (c.width + 7) / 8;
+  return (c.bits[y * row + x / 8] >> (7 - x % 8)) & 1u;
+}
+
+TEST_P(GivenGlyph, FillsItsCellInPdfAndPng) {
+  if (::access("/usr/bin/pdftoppm", X_OK) != 0 || ::access("/usr/bin/pngtopnm", X_OK) != 0) {
+    GTEST_SKIP() << "needs pdftoppm (poppler-utils) and pngtopnm (netpbm)";
+  }
+  const GlyphCase& c = GetParam();
+  support::TemporaryDirectory dir;
+  // One letter of one byte, X, on A4: the letters are 24 cells of 7.2 points across (a banner of
+  // scale 1), centred, and begin 36 points down.
+  const Viewed banner({"X"});
+  std::vector<OrivaneGlyph> glyphs(256, OrivaneGlyph{0, 0, nullptr});
+  glyphs['X'] = {c.width, c.height, c.bits.data()};
+  constexpr int kDpi = 360;
+  const double left = (595 - 24 * 7.2) / 2;
+  const double top = 36;
+  for (const std::uint32_t format : {std::uint32_t{kOrivanePdf}, std::uint32_t{kOrivanePng}}) {
+    OrivanePictureRequest request{};
+    request.format = format;
+    request.glyphs = glyphs.data();
+    request.glyphCount = 256;
+    request.letters = banner.plain.data();
+    request.letterCount = banner.plain.size();
+    request.sequence = banner.letters.Sequence().data();
+    request.sequenceLength = banner.letters.Sequence().size();
+    request.pageWidth = 595;
+    request.pageLength = 842;
+    request.solid = 0;
+    request.dpi = kDpi;
+    const std::string file = dir / (format == kOrivanePdf ? "x.pdf" : "x.png");
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    OrivanePictureOutcome outcome{};
+    DrawPlain(&request, fd, &outcome);
+    ::close(fd);
+    ASSERT_TRUE(outcome.drawn) << outcome.problem;
+    const std::string read = dir / "x.pnm";
+    if (format == kOrivanePdf) {
+      ASSERT_EQ(support::RunProgram({"/usr/bin/pdftoppm", "-gray", "-r", std::to_string(kDpi),
+                                     "-singlefile", file, dir / "x"})
+                    .exitStatus,
+                0);
+      std::filesystem::rename(dir / "x.pgm", read);
+    } else {
+      const support::ProgramResult decoded =
+          support::RunProgram({"/bin/sh", "-c", "pngtopnm \"$0\" > \"$1\"", file, read});
+      ASSERT_EQ(decoded.exitStatus, 0) << decoded.output;
+    }
+    const std::optional<Picture> picture = ReadNetpbm(support::ReadFile(read));
+    ASSERT_TRUE(picture) << "no picture from " << file;
+    const double perPoint = kDpi / 72.0;
+    for (std::uint32_t y = 0; y < c.height; ++y) {
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        const double across = left + 7.2 * (x + 0.5) / c.width;
+        const double down = top + 12.0 * (y + 0.5) / c.height;
+        EXPECT_EQ(
+            picture->Ink(static_cast<int>(across * perPoint), static_cast<int>(down * perPoint)),
+            Dot(c, x, y))
+            << file << ": dot " << x << ", " << y;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GivenGlyph,
+                         testing::Values(GlyphCase{"TwoByTwo", 2, 2, {0x80, 0x40}},
+                                         GlyphCase{
+                                             "ThreeByFive", 3, 5, {0xA0, 0x40, 0xE0, 0x00, 0x60}},
+                                         GlyphCase{"TenByOne", 10, 1, {0xAA, 0x80}}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace
+}  // namespace orivane::drawing

@@ -6,8 +6,8 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan fuzz deps test-deps package-deps bench font-sheet install package \
-	pictures clean
+.PHONY: all build run test asan fuzz deps test-deps package-deps bench font-sheet install uninstall \
+	package pictures clean
 
 all: build
 
@@ -74,18 +74,32 @@ bench: test-deps
 
 # The programs (stripped, by the install rules), their manual pages and the README under PREFIX,
 # or under DESTDIR/PREFIX for a staged install: make install PREFIX=/usr DESTDIR=/tmp/stage.
+# $(INSTALL_RECORD) keeps every file it put in place, where it put it, and the folders it made,
+# which make uninstall removes again (the folders only when empty).
 PREFIX ?= /usr/local
 DESTDIR ?=
+INSTALL_RECORD = $(BUILD)/install-record.txt
 install: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS)"
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	DESTDIR="$(DESTDIR)" scripts/install-tree install $(BUILD) $(INSTALL_RECORD)
+
+uninstall:
+	scripts/install-tree uninstall $(INSTALL_RECORD)
 
 # The Debian package, from the same install rules, in a build of its own without the tests, so it
 # links nothing the tests need: $(PACKAGE_BUILD)/orivane_<version>_<arch>.deb. It has the
-# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack.
+# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack,
+# and the compiler and linker flags Debian builds its packages with, as dpkg-buildflags gives them,
+# with every hardening feature on (hardening=+all adds -z now to Debian's defaults).
+DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+export DEB_BUILD_MAINT_OPTIONS
 package: package-deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 

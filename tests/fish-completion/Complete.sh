@@ -19,6 +19,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/home" "$work/share/fish/vendor_completions.d" "$work/files/sub" "$work/plain"
 cp "$completion" "$work/share/fish/vendor_completions.d/orivane.fish"
+# fish keeps its universal variables under the runtime folder, /tmp/fish.$USER without one, and
+# its history and settings under the home: both are the test's own.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config" \
+  XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 
 # The orivane on PATH lists what $work/printers and $work/fonts hold, or does what $work/lister
 # says (fail, hang), and is the real program for everything else. Its help names --font as the

@@ -56,7 +56,9 @@ WaitFor() {
   return 1
 }
 
-shell=$(printf '%q ' env -i HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+# The runtime folder too: fish falls back to /tmp/fish.$USER without one.
+mkdir -p -m 700 "$work/runtime"
+shell=$(printf '%q ' env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config" \
   XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$work/share:/usr/share" \
   PATH="$work/bin:$PATH" TERM=xterm LANG=C.UTF-8 fish -C "source '$work/rc.fish'")
 tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 50 "$shell"

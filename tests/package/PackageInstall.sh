@@ -99,7 +99,7 @@ if command -v zsh >/dev/null; then
   [ "$found" = _orivane ] || fail "zsh does not find the installed completion: '$found'"
 fi
 if command -v fish >/dev/null; then
-  found=$(cd "$work" && HOME=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work fish -c 'complete -C "orivane --form"' | cut -f1)
+  found=$(cd "$work" && HOME=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work fish -c 'complete -C "orivane --form"' | cut -f1)
   [ "$found" = --format= ] || fail "fish does not find the installed completion: '$found'"
 fi
 

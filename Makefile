@@ -59,13 +59,14 @@ clang: test-deps
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer over the tests where threads meet: the console (the speaker's worker), the
-# sound sinks (the device's own thread), the whole runs on the headless console, and the built
-# program's sound in a terminal. Only the programs those tests need are built. Every process's
+# sound sinks (the device's own thread), the whole runs on the headless console and in a
+# terminal, and the built program's sound. Only the programs those tests need are built. Every process's
 # report goes to a file of $(TSAN_BUILD)/reports, the tests' and the programs they start alike
 # (whose stderr may be a terminal a test reads), and any report there fails the run.
 # tests/tsan.supp holds what is left out, from other projects' libraries only.
 TSAN_TARGETS = orivane_console_tests orivane_sound_tests orivane_app_tests orivane_e2e_tests
-TSAN_TESTS = ^(console|sound)\.|^app\.WholeRun|^e2e\.([^.]*/)?[A-Za-z]*Sound[A-Za-z]*\.
+TSAN_E2E_SOUND = ^e2e\.([^.]*/)?[A-Za-z]*Sound[A-Za-z]*\.
+TSAN_TESTS = ^(console|sound)\.|^app\.WholeRun|^e2e\.FullRun\.|$(TSAN_E2E_SOUND)
 tsan: test-deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORIVANE_TSAN=ON \
 		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)

@@ -83,7 +83,8 @@ tsan: test-deps
 # share of FUZZ_SECONDS. A target NAME is orivane_NAME_fuzz in tests/fuzz, its seeds
 # tests/fuzz/corpus/NAME, which are only read: what it finds new goes to a scratch corpus in the
 # build directory, and a crash to $(FUZZ_BUILD)/NAME-crash-*. The first target that crashes ends it.
-FUZZ_TARGETS ?= key_decoder script_text script_options page_layout banner_picture paper_picture
+FUZZ_TARGETS ?= key_decoder script_text script_options page_layout banner_picture paper_picture \
+	psf_font hex_font gunzip
 fuzz: test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DORIVANE_FUZZ=ON -DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF

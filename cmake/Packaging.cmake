@@ -32,8 +32,13 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, cups-client")
 # The speaker's sound card: libasound is loaded when the first tone plays, so dpkg-shlibdeps does
 # not see it; the terminal bell serves without it.
 string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libasound2")
-# The completion it installs is loaded by bash-completion; without it, it lies unused.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# zlib (packed fonts) and libunistring (a text's composed form) are loaded when a text needs
+# them, so dpkg-shlibdeps does not see them; nearly every system has both.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", zlib1g, libunistring5 | libunistring2")
+# The completion it installs is loaded by bash-completion; without it, it lies unused. The
+# bitmap fonts draw what our own font lacks: console-setup-linux's console fonts (it brings the
+# keyboard's set-up along, too much to recommend) and GNU Unifont.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, console-setup-linux, unifont")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

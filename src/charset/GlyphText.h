@@ -41,6 +41,8 @@ class GlyphTextConverter {
     Convert(bytes, out);
     return out;
   }
+  // Whether the text is UTF-8.
+  bool IsUtf8() const { return charset_.IsUtf8(); }
   // The rest, once the input has ended.
   std::string Finish();
   // The shape of all the text converted; complete after Finish.

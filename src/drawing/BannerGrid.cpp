@@ -17,8 +17,9 @@ constexpr const char* kBlankBlockOrShade = " \xB0\xB1\xB2\xDB";
 
 }  // namespace
 
-BannerGrid ReadBannerGrid(const BannerView& banner) {
+BannerGrid ReadBannerGrid(const BannerView& banner, int rows, int scale) {
   BannerGrid grid;
+  grid.rows = rows > 0 ? rows : 8;
   std::size_t commonBlanks = std::numeric_limits<std::size_t>::max();
   bool anyInk = false;
   bool allBlockOrShade = true;
@@ -39,7 +40,8 @@ BannerGrid ReadBannerGrid(const BannerView& banner) {
   grid.blockFill = anyInk && allBlockOrShade;
   grid.wide.assign(banner.letters.size(), false);
   // A banner without a letter is as wide as a letter of scale 1 would be.
-  grid.columns = 8 * grid.DotWidth();
+  if (scale > 0) grid.scale = scale;
+  grid.columns = static_cast<std::size_t>(grid.rows) * grid.DotWidth();
   if (grid.tallest == 0) return grid;
 
   // A letter is 8 x scale lines; the margin is what its scale leaves of 72 columns. A letter of
@@ -48,13 +50,18 @@ BannerGrid ReadBannerGrid(const BannerView& banner) {
   for (std::size_t entry = 0; entry < banner.sequence.size() && firstCount == 0; ++entry) {
     firstCount = banner.At(entry).down;
   }
-  if (firstCount % 8 == 0 && firstCount >= 8 && firstCount <= 24) {
+  if (scale > 0) {
+    // The letters' own size, from the request: their margin is what it leaves of 72 columns.
+    const int letter = 3 * scale * grid.rows;
+    grid.margin =
+        std::min(commonBlanks, static_cast<std::size_t>(letter >= 72 ? 0 : (72 - letter) / 2));
+  } else if (firstCount % 8 == 0 && firstCount >= 8 && firstCount <= 24) {
     grid.scale = static_cast<int>(firstCount / 8);
     grid.margin = std::min(commonBlanks, static_cast<std::size_t>(3 - grid.scale) * 12);
   } else {
     grid.margin = commonBlanks;
   }
-  const std::size_t nominal = 8 * grid.DotWidth();
+  const std::size_t nominal = static_cast<std::size_t>(grid.rows) * grid.DotWidth();
   std::size_t widest = 0;
   for (std::size_t i = 0; i < banner.letters.size(); ++i) {
     const OrivaneLetter& letter = banner.letters[i];
@@ -68,15 +75,21 @@ BannerGrid ReadBannerGrid(const BannerView& banner) {
 }
 
 std::uint8_t LineDots(std::string_view line, const BannerGrid& grid, bool wide) {
+  BannerGrid eight = grid;
+  eight.rows = 8;
+  return static_cast<std::uint8_t>(LetterLineDots(line, eight, wide));
+}
+
+std::uint64_t LetterLineDots(std::string_view line, const BannerGrid& grid, bool wide) {
   const std::size_t cell = grid.DotWidth();
-  std::uint8_t dots = 0;
+  std::uint64_t dots = 0;
   std::size_t at = 0;
-  for (int dot = 0; dot < 8 && at < line.size(); ++dot) {
+  for (int dot = 0; dot < grid.rows && at < line.size(); ++dot) {
     const std::string_view bytes = line.substr(at, cell);
     if (bytes.find_first_not_of(' ') == std::string_view::npos) {
       at += cell;
     } else {
-      dots = static_cast<std::uint8_t>(dots | (1u << dot));
+      dots |= std::uint64_t{1} << dot;
       at += wide ? 2 * cell : cell;
     }
   }

@@ -257,9 +257,11 @@ class PdfPages {
   // Each distinct letter as a form; the resources every page shares.
   std::uint32_t WriteLetters(const std::string& font) {
     const std::string fonts = font.empty() ? std::string() : "/Font << /F " + font + " >> ";
-    const double across = static_cast<double>(drawing_.layout.solid ? 8 * drawing_.grid.DotWidth()
-                                                                    : drawing_.grid.columns) *
-                          kColumnWidth;
+    const double across =
+        static_cast<double>(drawing_.layout.solid ? static_cast<std::size_t>(drawing_.grid.rows) *
+                                                        drawing_.grid.DotWidth()
+                                                  : drawing_.grid.columns) *
+        kColumnWidth;
     std::string forms;
     for (std::size_t i = 0; i < drawing_.banner.letters.size(); ++i) {
       const OrivaneLetter& letter = drawing_.banner.letters[i];

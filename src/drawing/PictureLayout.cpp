@@ -76,7 +76,8 @@ PictureLayout LayOut(const BannerView& banner, const BannerGrid& grid, const Lay
   layout.top = std::max(kEndMargin, choice.marginTop);
   const double foot = std::max(kEndMargin, layout.numberTop + kNumberGap);
   const double printable = std::max(sheetWidth - leftEdge - rightEdge, 1.0);
-  const std::size_t columns = layout.solid ? 8 * grid.DotWidth() : grid.columns;
+  const std::size_t columns =
+      layout.solid ? static_cast<std::size_t>(grid.rows) * grid.DotWidth() : grid.columns;
   const double natural = static_cast<double>(columns) * kColumnWidth;
   // Letters wider than the sheet (a two-byte fill at scale 3) are made to fit it.
   layout.zoom = choice.fit ? printable / natural : std::min(1.0, printable / natural);

@@ -30,7 +30,7 @@ BannerView ViewOf(const OrivanePictureRequest& request) {
 
 Planned Plan(const OrivanePictureRequest& request) {
   Planned planned{ViewOf(request), {}, {}};
-  planned.grid = ReadBannerGrid(planned.banner);
+  planned.grid = ReadBannerGrid(planned.banner, request.rows, request.scale);
   Sheet sheet{request.pageWidth, request.pageLength};
   if (request.defaultPaper != 0) sheet = DefaultPaper();
   LayoutChoice choice;
@@ -109,6 +109,10 @@ bool WellFormed(const OrivanePictureRequest& request, OrivanePictureOutcome& out
       Refuse(outcome, "the banner names a letter it does not hold");
       return false;
     }
+  }
+  if (request.rows < 0 || request.rows > 64 || request.scale < 0 || request.scale > 3) {
+    Refuse(outcome, "the letters' size is out of bounds");
+    return false;
   }
   if (request.format == kOrivanePng && (request.dpi < 1 || request.dpi > 100000)) {
     Refuse(outcome, "the PNG's resolution is out of bounds");

@@ -96,7 +96,10 @@ class PngRows {
     // Edges are kept for the columns of a banner file's letters; a wider line (a file not
     // written as a banner) has the rest reckoned as they come.
     const std::size_t columns =
-        std::min<std::size_t>(std::max(drawing.grid.columns, 8 * drawing.grid.DotWidth()), 4096) +
+        std::min<std::size_t>(
+            std::max(drawing.grid.columns,
+                     static_cast<std::size_t>(drawing.grid.rows) * drawing.grid.DotWidth()),
+            4096) +
         1;
     std::uint32_t most = 1;
     for (const ByteGlyph& glyph : drawing.glyphs) {
@@ -174,9 +177,10 @@ class PngRows {
     std::fill(row_.begin(), row_.end(), std::uint8_t{0xFF});
     const std::string_view line = LetterLine(letter, row, drawing_.grid.margin);
     if (drawing_.layout.solid) {
-      const std::uint8_t dots = SolidLine(letter, row, drawing_.grid, drawing_.grid.wide[distinct]);
+      const std::uint64_t dots =
+          SolidLine(letter, row, drawing_.grid, drawing_.grid.wide[distinct]);
       const std::size_t dot = drawing_.grid.DotWidth();
-      for (std::size_t k = 0; k < 8; ++k) {
+      for (std::size_t k = 0; k < static_cast<std::size_t>(drawing_.grid.rows); ++k) {
         if ((dots >> k) & 1u) Ink(row_, Edge(1, k * dot), Edge(1, (k + 1) * dot));
       }
       return row_.data();

@@ -13,8 +13,8 @@ namespace orivane::drawing {
 std::vector<std::vector<Outline>> SolidAreas(const OrivaneLetter& letter, const BannerGrid& grid,
                                              bool wide);
 
-// The dots of a solid letter's line, the leftmost as bit 0.
-std::uint8_t SolidLine(const OrivaneLetter& letter, std::size_t row, const BannerGrid& grid,
+// The dots of a solid letter's line, the leftmost as bit 0: the grid's `rows` of them.
+std::uint64_t SolidLine(const OrivaneLetter& letter, std::size_t row, const BannerGrid& grid,
                        bool wide);
 
 }  // namespace orivane::drawing

@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/BannerLines.h"
 #include "engine/FontWindow.h"
+#include "engine/GlyphImage.h"
 #include "text/Bytes.h"
 
 namespace orivane {
@@ -23,9 +25,13 @@ class BannerBlocks {
   // appended to `kept`. None keeps the bytes as they are.
   using Prepare = std::function<void(std::string_view block, Bytes& kept)>;
 
-  // `window` is the font the glyphs are read through; it must outlive this.
+  // What the output makes of the block of a letter from another font, told which letter it is.
+  using PrepareLetter = std::function<void(std::string_view block, Bytes& kept, char32_t letter)>;
+
+  // `window` is the font the glyphs are read through; it must outlive this. `rows` is the height
+  // of every glyph this is given: our font's 8, or another font's.
   BannerBlocks(const FontWindow& window, int scale, std::optional<std::string_view> fill,
-               Prepare prepare = {});
+               Prepare prepare = {}, int rows = 8);
 
   // The character's block, prepared. It stays where it is, unchanged, for the life of this.
   std::string_view Block(std::uint8_t character) {
@@ -33,14 +39,28 @@ class BannerBlocks {
     return blocks_[character];
   }
 
+  // The block of a letter of another font, drawn from the glyph `glyphOf()` gives, asked for
+  // only the first time; `cell` is the byte each dot is built from as entered. Prepared by
+  // `prepareLetter` where it is given, else as Block's are; it too stays where it is.
+  template <class GlyphOf>
+  std::string_view LetterBlock(char32_t letter, char cell, GlyphOf&& glyphOf) {
+    const auto found = letters_.find(letter);
+    if (found != letters_.end()) return found->second;
+    return BuildLetter(letter, cell, glyphOf());
+  }
+  void PrepareLettersWith(PrepareLetter prepare) { prepareLetter_ = std::move(prepare); }
+
  private:
   void Build(std::uint8_t character);
+  std::string_view BuildLetter(char32_t letter, char cell, const GlyphImage& glyph);
 
   const FontWindow* window_;
   BannerLines lines_;
   Prepare prepare_;
   std::array<Bytes, 256> blocks_;
   std::bitset<256> built_;
+  PrepareLetter prepareLetter_;
+  std::unordered_map<char32_t, Bytes> letters_;  // nodes: a block never moves
 };
 
 }  // namespace orivane

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/GlyphBits.h"
+#include "engine/GlyphImage.h"
 #include "text/Bytes.h"
 
 namespace orivane {
@@ -23,18 +24,31 @@ concept BannerSink = requires(Sink& sink, std::string_view bytes) {
 class BannerLines {
  public:
   // `fill` is the pattern each dot is built from, repeated; none builds every character from
-  // itself (as entered).
-  BannerLines(int scale, std::optional<std::string_view> fill);
+  // itself (as entered). `rows` is how high the font's glyphs are: each of its rows is a dot
+  // 3 x scale characters across, so the letters of a taller font are wider, and the margin
+  // before them (LeftMargin) narrower.
+  BannerLines(int scale, std::optional<std::string_view> fill, int rows = 8);
 
-  template <BannerSink Sink>
-  void WriteCharacter(Sink& sink, const GlyphBits& glyph, char character) {
+  // The blanks before each line of a letter `rows` dots high: the letter centred on the 72
+  // columns our own font's largest letters fill, none for a letter as wide or wider. For our
+  // font's 8 rows that is 24, 12 or 0 blanks at scales 1, 2 and 3.
+  static int LeftMargin(int scale, int rows);
+
+  // A glyph is GlyphBits (our font's 8x8) or a GlyphImage of any size, whose height is the rows
+  // this was made for.
+  template <BannerSink Sink, class Glyph>
+  void WriteCharacter(Sink& sink, const Glyph& glyph, char character) {
     if (asEntered_) cellPattern_.assign(cellPattern_.size(), character);
     // Column k of the glyph becomes line k, bottom row first: the letter lies turned a quarter
     // turn clockwise, so the text runs down the page.
-    for (int k = 1; k <= 8; ++k) {
+    const int width = glyph.Width();
+    const int height = glyph.Height();
+    for (int k = 1; k <= width; ++k) {
       for (int copy = 0; copy < scale_; ++copy) {
         sink.WriteBanner(margin_);
-        for (int j = 8; j >= 1; --j) sink.WriteBanner(glyph(k, j) > 0 ? cellPattern_ : blankCell_);
+        for (int j = height; j >= 1; --j) {
+          sink.WriteBanner(glyph(k, j) > 0 ? cellPattern_ : blankCell_);
+        }
         sink.EndBannerLine();
       }
     }

@@ -9,6 +9,8 @@ namespace orivane {
 // j the dot row (1 top).
 class GlyphBits {
  public:
+  static constexpr int Width() { return 8; }
+  static constexpr int Height() { return 8; }
   std::int16_t& operator()(int k, int j) { return dots_[(k - 1) * 8 + (j - 1)]; }
   std::int16_t operator()(int k, int j) const { return dots_[(k - 1) * 8 + (j - 1)]; }
 

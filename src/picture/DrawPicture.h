@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "picture/BannerLetters.h"
 
@@ -10,11 +12,29 @@ namespace orivane {
 // What a picture of a banner is written as.
 enum class PictureFormat { kPdf, kSvg, kPng };
 
+// The glyph a cell's byte is drawn with instead of our own font's: a letter of another font
+// built from itself, whose cells hold a byte its text does not use. `width` x `height` dots, row
+// by row from the top, 1 for ink; the glyph fills its cell whatever its size.
+struct PictureGlyph {
+  std::uint8_t byte = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> dots;
+};
+
 // A picture of a banner, drawn from its letters as the banner file holds them, so a banner made
 // now and one read back from a file are drawn alike.
 struct PictureRequest {
   PictureFormat format = PictureFormat::kPdf;
   BannerLetters banner;  // code page 437 bytes
+  // The dots across each line of a letter: the height of the font its glyphs came from. Our
+  // own font's, and a banner file's, are 8.
+  int rows = 8;
+  // A dot's size (3 x scale bytes across, scale lines down); 0: read from the letters, as a
+  // banner file's is, where a letter of 8 x scale lines tells it.
+  int scale = 0;
+  // The bytes drawn with a glyph of their own; every other byte in our 8x8 font.
+  std::vector<PictureGlyph> glyphs;
   // The sheet in points (1/72 inch), across and down. A paged PDF is laid out on it; a strip
   // is as wide as `pageWidth` and as long as the banner.
   double pageWidth = 595.0;

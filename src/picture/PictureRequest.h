@@ -60,6 +60,12 @@ struct OrivanePictureRequest {
   int32_t fit;           // the letters as wide as the printable width
   int32_t dpi;           // PNG only
   int32_t defaultPaper;  // the system's default paper (libpaper) instead of the size above
+  // The dots across a letter's line: the height of the font its glyphs came from, 1 to 64; 0 is
+  // our own font's 8, as a banner file's letters have.
+  int32_t rows;
+  // A dot's size, 3 x scale bytes across and scale lines down, 1 to 3; 0: read from the letters,
+  // where one of 8 x scale lines tells it.
+  int32_t scale;
   // The document's name (a PDF's /Title, an SVG's <title>), UTF-8.
   const char* title;
   size_t titleLength;

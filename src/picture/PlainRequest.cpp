@@ -22,8 +22,32 @@ PlainRequest Plain(const PictureRequest& request) {
       c.format = kOrivanePng;
       break;
   }
-  c.glyphs = nullptr;
-  c.glyphCount = 0;
+  // A glyph of its own is packed as the module takes one: rows of bits, the leftmost dot the bit
+  // of value 128; every other byte has none, and so our font's.
+  if (!request.glyphs.empty()) {
+    plain.glyphs.assign(256, OrivaneGlyph{0, 0, nullptr});
+    plain.glyphBits.reserve(request.glyphs.size());
+    for (const PictureGlyph& glyph : request.glyphs) {
+      const auto width = static_cast<std::uint32_t>(glyph.width);
+      const auto height = static_cast<std::uint32_t>(glyph.height);
+      const std::uint32_t rowBytes = (width + 7) / 8;
+      if (width == 0 || height == 0 || glyph.dots.size() != std::size_t{width} * height) continue;
+      std::vector<std::uint8_t>& bits = plain.glyphBits.emplace_back(rowBytes * height, 0);
+      for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+          if (glyph.dots[y * width + x] != 0) {
+            bits[y * rowBytes + x / 8] =
+                static_cast<std::uint8_t>(bits[y * rowBytes + x / 8] | (0x80u >> (x % 8)));
+          }
+        }
+      }
+      plain.glyphs[glyph.byte] = {width, height, bits.data()};
+    }
+  }
+  c.glyphs = plain.glyphs.empty() ? nullptr : plain.glyphs.data();
+  c.glyphCount = static_cast<std::uint32_t>(plain.glyphs.size());
+  c.rows = request.rows == 8 ? 0 : request.rows;
+  c.scale = request.scale;
   c.letters = plain.letters.data();
   c.letterCount = plain.letters.size();
   c.sequence = request.banner.Sequence().data();

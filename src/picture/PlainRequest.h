@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "picture/DrawPicture.h"
@@ -11,6 +12,9 @@ namespace orivane {
 // it.
 struct PlainRequest {
   std::vector<OrivaneLetter> letters;
+  // The glyphs by byte, where the request gives some, and their rows of bits.
+  std::vector<OrivaneGlyph> glyphs;
+  std::vector<std::vector<std::uint8_t>> glyphBits;
   OrivanePictureRequest request{};
 };
 

@@ -31,6 +31,8 @@ class BannerOutput {
   // are. The bytes must end where a line ends (a block does), so that each is prepared alone.
   void Prepare(std::string_view bytes, std::string& kept);
 
+  // Whether what is written is UTF-8 text.
+  bool WritesUtf8() const { return encoder_ && encoder_->IsUtf8(); }
   // Queues a piece; a full queue goes out first.
   void Put(std::string_view piece) {
     if (piece.empty()) return;
@@ -54,8 +56,8 @@ class BannerOutput {
   std::array<iovec, kPiecesPerWrite> pieces_{};
   std::size_t queued_ = 0;
   bool pipeSized_ = false;  // a pipe is enlarged, where it can be, before the first write
-  std::string converted_;  // the encoder's text of the block being prepared
-  std::string rest_;       // what the encoder gave at the end
+  std::string converted_;   // the encoder's text of the block being prepared
+  std::string rest_;        // what the encoder gave at the end
   Result<> outcome_;
   std::size_t written_ = 0;
 };

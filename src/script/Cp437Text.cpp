@@ -4,6 +4,7 @@
 
 #include "cp437/Cp437.h"
 #include "cp437/ShellQuote.h"
+#include "script/UnicodeText.h"
 
 namespace orivane {
 
@@ -63,13 +64,17 @@ Result<> Cp437Text::End() {
   if (!pending_.empty()) return Invalid(pending_);
   if (heldCr_) {
     heldCr_ = false;
-    if (Result<> put = Put('\r'); !put) return put;
+    if (Result<> put = Put(U'\r'); !put) return put;
   }
   // Of the line ends still held the last is the text's end: dropped.
   for (; heldBreaks_ > 1; --heldBreaks_) {
-    if (Result<> stored = Store(' '); !stored) return stored;
+    if (Result<> stored = Store(U' '); !stored) return stored;
   }
   heldBreaks_ = 0;
+  if (anyLetter_) {
+    letters_ = ComposedText(letters_);
+    if (letters_.size() > kMaxTextLength) return TooLong();
+  }
   return {};
 }
 
@@ -83,13 +88,14 @@ Result<> Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     }
     if (heldCr_) {
       heldCr_ = false;
-      if (Result<> put = Put('\r'); !put) return put;
+      if (Result<> put = Put(U'\r'); !put) return put;
     }
     if (codePoint == '\r') {
       heldCr_ = true;
       return CountHeld();
     }
   }
+  if (anyLetter_) return Put(codePoint);
   const std::optional<std::uint8_t> byte = CharacterToCp437(codePoint);
   if (!byte) {
     char name[16];
@@ -97,19 +103,24 @@ Result<> Cp437Text::Take(std::string_view raw, char32_t codePoint) {
     return Failure{"character " + std::to_string(position_) + " of the text, " + name + " " +
                    ShellQuoted(raw, Quoting::kAlways) + ", has no form in code page 437"};
   }
-  return Put(static_cast<char>(*byte));
+  return Put(*byte);
 }
 
-Result<> Cp437Text::Put(char byte) {
+Result<> Cp437Text::Put(char32_t letter) {
   for (; heldBreaks_ > 0; --heldBreaks_) {
-    if (Result<> stored = Store(' '); !stored) return stored;
+    if (Result<> stored = Store(U' '); !stored) return stored;
   }
-  return Store(byte);
+  return Store(letter);
 }
 
-Result<> Cp437Text::Store(char byte) {
-  if (text_.size() == kMaxTextLength) return TooLong();
-  text_.push_back(byte);
+Result<> Cp437Text::Store(char32_t letter) {
+  if (Size() == Limit()) return TooLong();
+  if (!anyLetter_) {
+    text_.push_back(static_cast<char>(letter));
+    return {};
+  }
+  letters_.push_back(letter);
+  if (letter >= 0x300) composable_ = true;
   return {};
 }
 
@@ -118,7 +129,7 @@ Result<> Cp437Text::Store(char byte) {
 // and the last is one too once a CR follows it (a character, or the start of a line end).
 Result<> Cp437Text::CountHeld() {
   const std::size_t blanks = heldBreaks_ == 0 ? 0 : heldBreaks_ - (heldCr_ ? 0 : 1);
-  if (text_.size() + blanks > kMaxTextLength) return TooLong();
+  if (Size() + blanks > Limit()) return TooLong();
   return {};
 }
 

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "charset/GlyphText.h"
 #include "cp437/ShellQuote.h"
@@ -17,6 +20,7 @@
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "script/Cp437Text.h"
 #include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"
 #include "spooler/RegularFile.h"
@@ -48,20 +52,70 @@ Failure ForTerminal(Format format) {
 
 }  // namespace
 
-BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options) {
+namespace {
+
+// The cells of the letters of other fonts that code page 437 lacks, as entered: each a byte of
+// its own that no other cell of the banner holds, with its glyph.
+std::unordered_map<char32_t, char> OwnCells(const BannerText& text,
+                                            std::vector<PictureGlyph>& glyphs) {
+  std::unordered_map<char32_t, char> cells;
+  std::bitset<256> used;
+  // Blanks, and the bytes a line end is made of, are never a letter's.
+  for (const std::size_t kept : {0x00, 0x0A, 0x0D, 0x20, 0xDB}) used.set(kept);
+  for (const char32_t letter : text.letters) {
+    used.set(static_cast<unsigned char>(AsEnteredCell(letter)));
+  }
+  std::size_t next = 1;
+  for (const char32_t letter : text.letters) {
+    if (CharacterToCp437(letter) || cells.contains(letter)) continue;
+    while (next < 256 && used.test(next)) ++next;
+    if (next == 256) break;
+    used.set(next);
+    cells.emplace(letter, static_cast<char>(next));
+    const GlyphImage image = text.fonts->Glyph(letter);
+    PictureGlyph glyph{static_cast<std::uint8_t>(next), image.Width(), image.Height(), {}};
+    for (int j = 1; j <= image.Height(); ++j) {
+      for (int k = 1; k <= image.Width(); ++k) glyph.dots.push_back(image(k, j));
+    }
+    glyphs.push_back(std::move(glyph));
+  }
+  return cells;
+}
+
+}  // namespace
+
+BannerLetters BannerLettersOf(const BannerText& text, const ScriptOptions& options,
+                              std::vector<PictureGlyph>* glyphs) {
   // The banner file's bytes, from the blocks the other formats write, split as a banner file
   // read back is: the two are the same letters by construction.
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
-      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt);
-  BannerLetters letters;
-  for (const char character : text) {
-    letters.Feed(blocks.Block(static_cast<std::uint8_t>(character)));
+      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt, {},
+      text.Rows());
+  BannerLetters lines;
+  const auto feed = [&lines](std::string_view block) {
+    lines.Feed(block);
+    return true;
+  };
+  if (glyphs == nullptr || options.fill || !text.fonts) {
+    PutBlocks(text, blocks, feed);
+  } else {
+    const std::unordered_map<char32_t, char> cells = OwnCells(text, *glyphs);
+    PutBlocks(text, blocks, feed, [&cells](char32_t letter) {
+      const auto found = cells.find(letter);
+      return found != cells.end() ? found->second : AsEnteredCell(letter);
+    });
   }
-  letters.Finish();
-  return letters;
+  lines.Finish();
+  return lines;
+}
+
+BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options) {
+  BannerText own;
+  own.bytes = text;
+  return BannerLettersOf(own, options);
 }
 
 Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options) {
@@ -120,6 +174,11 @@ std::string TitleOfText(const Bytes& text) {
   GlyphTextConverter glyphs(TerminalCharset(), "\u266A\u25D9");
   std::string title = glyphs.Convert(std::string_view(text).substr(0, kShownCharacters));
   return title + glyphs.Finish();
+}
+
+std::string TitleOfText(const BannerText& text) {
+  constexpr std::size_t kShownCharacters = 40;
+  return text.fonts ? TextStart(text, kShownCharacters) : TitleOfText(text.bytes);
 }
 
 PictureRequest PictureRequestFor(const ScriptOptions& options, BannerLetters banner,

@@ -20,15 +20,19 @@
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
 #include "script/BannerOutput.h"
+#include "script/BannerText.h"
 #include "script/Cp437Text.h"
+#include "script/FontList.h"
 #include "script/OutputFile.h"
 #include "script/PictureOutput.h"
 #include "script/Result.h"
 #include "script/ScriptHelp.h"
 #include "script/ScriptOptions.h"
+#include "script/UnicodeText.h"
 #include "spooler/PassingFile.h"
 #include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
+#include "utf8/Utf8.h"
 
 namespace orivane {
 
@@ -77,34 +81,50 @@ Result<> ReadInput(Cp437Text& text) {
   }
 }
 
-// The text: the TEXT arguments joined by one blank, or standard input to its end.
-Result<Bytes> ReadText(const std::vector<std::string>& texts, const TerminalCharset& charset) {
-  Cp437Text text(charset, texts.empty());
-  Result<> read = texts.empty() ? ReadInput(text) : ReadArguments(texts, text);
+// The text: the TEXT arguments joined by one blank, or standard input to its end; every letter
+// found in the font that draws it.
+Result<BannerText> ReadText(const ScriptOptions& options, const TerminalCharset& charset) {
+  Cp437Text text(charset, options.texts.empty(), true);
+  Result<> read = options.texts.empty() ? ReadInput(text) : ReadArguments(options.texts, text);
   if (read) read = text.Finish();
   if (!read) return read.Failed();
-  return text.Text();
+  return BannerTextOf(text.Letters(), options.font);
 }
 
 // The banner of `text` into `output`, through the renderer the interactive run uses, with glyphs
 // from the same font window: each character's block is rendered and prepared for the output once,
-// then handed on as it stands wherever the character comes again.
-Result<> Render(const Bytes& text, const ScriptOptions& options, BannerOutput& output) {
+// then handed on as it stands wherever the character comes again. A letter from another font, as
+// entered, is built from itself in UTF-8 text where it takes one column of a terminal, so that
+// the columns stay straight, and from the full block everywhere else.
+Result<> Render(const BannerText& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
   BannerBlocks blocks(
       window, options.scale,
       options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt,
-      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); });
-  for (const char character : text) {
-    output.Put(blocks.Block(static_cast<std::uint8_t>(character)));
-    if (!output.Outcome()) return output.Outcome();
+      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); }, text.Rows());
+  if (!options.fill && output.WritesUtf8()) {
+    blocks.PrepareLettersWith([&output](std::string_view block, Bytes& kept, char32_t letter) {
+      output.Prepare(block, kept);
+      if (AsEnteredCell(letter) != kLetterCellStandIn || !TakesOneColumn(letter)) return;
+      const std::string standIn = "\u2588";
+      const std::string own = EncodeUtf8(letter);
+      for (std::size_t at = kept.find(standIn); at != std::string::npos;
+           at = kept.find(standIn, at + own.size())) {
+        kept.replace(at, standIn.size(), own);
+      }
+    });
   }
+  PutBlocks(text, blocks, [&output](std::string_view block) {
+    output.Put(block);
+    return static_cast<bool>(output.Outcome());
+  });
+  if (!output.Outcome()) return output.Outcome();
   return output.Flush(true);
 }
 
 // Writes the banner where `name` says (see OutputFile); a failure says what is left there.
-Result<> WriteBanner(const std::string& name, const Bytes& text, const ScriptOptions& options,
+Result<> WriteBanner(const std::string& name, const BannerText& text, const ScriptOptions& options,
                      std::unique_ptr<GlyphTextConverter> encoder) {
   Result<OutputFile> file = OutputFile::Open(name);
   if (!file) return file.Failed();
@@ -119,7 +139,7 @@ Result<> WriteBanner(const std::string& name, const Bytes& text, const ScriptOpt
 // or, for a banner that went to no file, the program's name and the start of the text. The text's
 // bytes become their glyphs, so what a job list shows holds no control character (a CR LF, which
 // the text's reading has already made a blank, would show as its two glyphs, not end the line).
-std::string JobTitle(const Bytes& text, const ScriptOptions& options) {
+std::string JobTitle(const BannerText& text, const ScriptOptions& options) {
   if (options.output != "-") return options.output;
   return "orivane: " + TitleOfText(text);
 }
@@ -167,7 +187,7 @@ Result<> ListPrinters() {
 // the banner file's format, never from what was written to the output: that may be anything that
 // takes a write and gives back something else, or never ends, when it is read (a terminal, a
 // FIFO, /dev/zero).
-Result<> Print(const Bytes& text, const ScriptOptions& options) {
+Result<> Print(const BannerText& text, const ScriptOptions& options) {
   constexpr const char* kShown = "a file for printing";
   const int file = PassingFile();
   if (file < 0) return Failure{PassingFileFailure(errno)};
@@ -179,8 +199,12 @@ Result<> Print(const Bytes& text, const ScriptOptions& options) {
     return rendered;
   }
   const SpoolerWarning warn = [](const std::string& warning) { ReportProblem(warning); };
-  const SpoolOutcome outcome = SendBannerToSpooler(
-      file, JobTitle(text, options), options.destination, warn, PrintChoiceFor(options, warn));
+  PrintChoice choice = PrintChoiceFor(options, warn);
+  choice.rows = text.Rows();
+  choice.scale = text.fonts ? options.scale : 0;
+  if (Result<> fits = CheckForBannerFile(text, options); !fits) choice.notForRaw = fits.Why();
+  const SpoolOutcome outcome =
+      SendBannerToSpooler(file, JobTitle(text, options), options.destination, warn, choice);
   ::close(file);
   if (outcome.accepted) return {};
   if (outcome.refusal != SpoolOutcome::kSpoolerRefused) return Failure{outcome.problem};
@@ -225,13 +249,22 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
   }
 
   // The whole text is read and checked before anything is created or written.
-  const Result<Bytes> text = ReadText(options.texts, charset);
+  const Result<BannerText> text = ReadText(options, charset);
   if (!text) return text.Failed();
+  if (format == Format::kBan) {
+    if (Result<> fits = CheckForBannerFile(*text, options); !fits) return fits;
+  }
 
   if (!options.print || options.outputGiven) {
     if (IsPicture(format)) {
+      std::vector<PictureGlyph> glyphs;
       PictureRequest request =
-          PictureRequestFor(options, BannerLettersOf(*text, options), TitleOfText(*text));
+          PictureRequestFor(options, BannerLettersOf(*text, options, &glyphs), TitleOfText(*text));
+      request.glyphs = std::move(glyphs);
+      if (text->fonts) {
+        request.rows = text->Rows();
+        request.scale = options.scale;
+      }
       if (Result<> laidOut = LayOutForPrinter(options, request); !laidOut) return laidOut;
       if (Result<> drawn = WritePicture(options, request); !drawn) return drawn;
     } else {
@@ -253,6 +286,7 @@ Result<> MakeBanner(const ScriptOptions& options, const TerminalCharset& charset
 std::optional<int> HelpOrVersion(const ScriptOptions& options) {
   if (options.help) return StatusOf(Show(HelpText()));
   if (options.version) return StatusOf(Show(VersionText()));
+  if (options.listFonts) return StatusOf(Show(FontList()));
   return std::nullopt;
 }
 

@@ -24,6 +24,8 @@ enum LongOnly {
   kNoSolidOption,
   kFitOption,
   kFromOption,
+  kFontOption,
+  kListFontsOption,
   kCopiesOption,
   kPrintOptionOption,
   kListPrintersOption,
@@ -42,6 +44,8 @@ constexpr option kLongOptions[] = {
     {"no-solid", no_argument, nullptr, kNoSolidOption},
     {"fit", no_argument, nullptr, kFitOption},
     {"from", required_argument, nullptr, kFromOption},
+    {"font", required_argument, nullptr, kFontOption},
+    {"list-fonts", no_argument, nullptr, kListFontsOption},
     {"copies", required_argument, nullptr, kCopiesOption},
     {"print-option", required_argument, nullptr, kPrintOptionOption},
     {"list-printers", no_argument, nullptr, kListPrintersOption},
@@ -158,7 +162,8 @@ Result<std::pair<std::string, std::string>> ReadPrintOption(std::string_view arg
 
 Result<int> ReadDpi(std::string_view argument) {
   int dpi = 0;
-  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), dpi);
+  const auto [end, error] =
+      std::from_chars(argument.data(), argument.data() + argument.size(), dpi);
   if (error != std::errc() || end != argument.data() + argument.size() || dpi < 10 || dpi > 1200) {
     return Failure{"invalid dpi " + Quoted(argument) + ": it is a whole number from 10 to 1200"};
   }
@@ -332,6 +337,13 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
       case kFromOption:
         options.from = optarg;
         break;
+      case kFontOption:
+        if (*optarg == '\0') return Failure{"the font is empty: give a font's name or file"};
+        options.font = optarg;
+        break;
+      case kListFontsOption:
+        options.listFonts = true;
+        break;
       case kCopiesOption: {
         const Result<std::string> copies = ReadCopies(optarg);
         if (!copies) return copies.Failed();
@@ -384,6 +396,11 @@ Result<ScriptOptions> ParseScriptOptions(int argc, char** argv, const TerminalCh
   }
   if (options.from && !options.texts.empty()) {
     return Failure{"--from draws the banner file it names: give no TEXT with it"};
+  }
+  if (options.from && options.font) {
+    return Failure{
+        "--from draws the banner file it names, whose letters are drawn already: give "
+        "no --font with it"};
   }
   if (options.from && options.print) {
     return Failure{"--from draws the banner file it names to a picture, not for --print"};

@@ -47,6 +47,8 @@ struct ScriptOptions {
   std::optional<bool> solid;        // none: solid where the fill is a block or a shade
   bool fit = false;
   std::optional<std::string> from;  // a banner file to draw instead of a text
+  std::optional<std::string> font;  // none: our own font, with the console fonts behind it
+  bool listFonts = false;
   bool help = false;
   bool version = false;
   // Options set aside, in words to warn of: with -p alone the printer's queue chooses what the

@@ -231,6 +231,11 @@ SpoolOutcome SendText(CupsSession& session, int banner, const std::string& title
 // The banner file's bytes as they are, for the printer behind a raw queue.
 SpoolOutcome SendRaw(CupsSession& session, int banner, const std::string& title,
                      const SpoolerWarning& warn, const PrintChoice& choice) {
+  if (!choice.notForRaw.empty()) {
+    return Refused(
+        ShellQuoted(session.Facts().name) +
+        " is a raw queue, which prints the banner file's bytes as they are: " + choice.notForRaw);
+  }
   return Concluded(
       session,
       session.Send(title, "application/vnd.cups-raw", JobOptions(session.Facts(), choice), banner),
@@ -246,6 +251,8 @@ SpoolOutcome SendPicture(CupsSession& session, int banner, const std::string& ti
   Options options = JobOptions(facts, choice);
   PictureRequest request;
   request.format = PictureFormat::kPdf;
+  request.rows = choice.rows;
+  request.scale = choice.scale;
   request.title = title;
   request.solid = choice.solid;
   request.fit = choice.fit;

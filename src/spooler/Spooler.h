@@ -32,6 +32,13 @@ using PictureDrawer = std::function<PictureOutcome(const PictureRequest&, int)>;
 struct PrintChoice {
   PrintAs as = PrintAs::kAsQueueTakes;
   PictureDrawer draw = DrawPicture;
+  // The letters' size, as a picture request has it (PictureRequest::rows, scale): a banner of a
+  // taller font's letters cannot be told from its lines.
+  int rows = 8;
+  int scale = 0;
+  // Why the banner's bytes cannot go to a raw queue as they are (letters of another height than
+  // a banner file's, or with no byte to be built from); empty: they can.
+  std::string notForRaw = {};
   // The printed picture's own choices, as for a picture written to a file.
   std::optional<bool> solid = std::nullopt;
   bool fit = false;

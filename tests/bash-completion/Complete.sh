@@ -77,6 +77,17 @@ Expect 'orivane -d L' 'Laser'
 Expect 'orivane -o ' 'HELLO.BAN hello.pdf sub/'
 Expect 'orivane --from H' 'HELLO.BAN'
 Expect 'orivane -f ' ''
+# The fonts of a folder of console fonts, by name, and unifont where its file is; a path is a file.
+mkdir -p "$work/fonts"
+touch "$work/fonts/Uni2-VGA8.psf.gz" "$work/fonts/Lat2-Terminus16.psf.gz" "$work/fonts/My.psfu" \
+  "$work/fonts/README" "$work/fonts/unifont.hex"
+export ORIVANE_CONSOLE_FONTS=$work/fonts ORIVANE_UNIFONT=$work/fonts/unifont.hex
+Expect 'orivane --font ' 'Lat2-Terminus16 My Uni2-VGA8 unifont'
+Expect 'orivane --font U' 'Uni2-VGA8'
+Expect 'orivane --font ./H' './HELLO.BAN'
+export ORIVANE_UNIFONT=$work/none
+Expect 'orivane --font u' ''
+unset ORIVANE_CONSOLE_FONTS ORIVANE_UNIFONT
 
 # --scale=VALUE: bash hands the = as a word of its own; the value is completed after it.
 COMP_WORDBREAKS_SAVED=$COMP_WORDBREAKS

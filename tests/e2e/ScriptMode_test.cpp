@@ -95,11 +95,13 @@ TEST(ScriptText, TheLongestTextIsTaken) {
 
 TEST(ScriptText, ACharacterWithoutACp437FormIsNamedWithItsPositionAndNothingIsWritten) {
   TemporaryDirectory dir;
-  const ScriptEnd end = Orivane({"-o", dir / "x.ban", "ab", "c\xE2\x82\xAC"});
+  // A character outside the Basic Multilingual Plane, which no bitmap font installed draws.
+  const ScriptEnd end = Orivane({"-o", dir / "x.ban", "ab", "c\xF0\x9F\x98\x80"});
   EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.err,
-            "orivane: character 5 of the text, U+20AC '\xE2\x82\xAC', has no form in "
-            "code page 437\n");
+  EXPECT_TRUE(
+      end.err.starts_with("orivane: character 5 of the text, U+1F600 '\xF0\x9F\x98\x80', "
+                          "has no form in code page 437"))
+      << end.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "x.ban")) << "nothing is created";
 
   const ScriptEnd invalid = Orivane({}, std::string("ok\xFFok"));

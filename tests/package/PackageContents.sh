@@ -65,7 +65,12 @@ done
 case "$depends" in
   *gtest* | *gmock* | *vterm* | *benchmark*) fail "Depends names a test library: $depends" ;;
 esac
-[ "$(field Suggests)" = bash-completion ] || fail "Suggests: $(field Suggests)"
+for suggested in bash-completion console-setup-linux unifont; do
+  names Suggests "$suggested" || fail "Suggests lacks $suggested: $(field Suggests)"
+done
+# The fonts' packages are suggested, not recommended: console-setup-linux brings the keyboard's
+# set-up along.
+names Recommends console-setup-linux && fail "Recommends names console-setup-linux"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
 # The copyright file is the licence, and the pages are the filled-in pages, compressed.

@@ -8,8 +8,8 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan clang tsan fuzz deps test-deps package-deps bench font-sheet install package \
-	pictures clean
+.PHONY: all build run test asan clang tsan fuzz deps test-deps package-deps bench font-sheet install \
+	uninstall package pictures clean
 
 all: build
 
@@ -60,9 +60,9 @@ clang: test-deps
 
 # ThreadSanitizer over the tests where threads meet: the console (the speaker's worker), the
 # sound sinks (the device's own thread), the whole runs on the headless console and in a
-# terminal, and the built program's sound. Only the programs those tests need are built. Every process's
-# report goes to a file of $(TSAN_BUILD)/reports, the tests' and the programs they start alike
-# (whose stderr may be a terminal a test reads), and any report there fails the run.
+# terminal, and the built program's sound. Only the programs those tests need are built. Every
+# process's report goes to a file of $(TSAN_BUILD)/reports, the tests' and the programs they
+# start alike (whose stderr may be a terminal a test reads), and any report there fails the run.
 # tests/tsan.supp holds what is left out, from other projects' libraries only.
 TSAN_TARGETS = orivane_console_tests orivane_sound_tests orivane_app_tests orivane_e2e_tests
 TSAN_E2E_SOUND = ^e2e\.([^.]*/)?[A-Za-z]*Sound[A-Za-z]*\.
@@ -105,18 +105,32 @@ bench: test-deps
 
 # The programs (stripped, by the install rules), their manual pages and the README under PREFIX,
 # or under DESTDIR/PREFIX for a staged install: make install PREFIX=/usr DESTDIR=/tmp/stage.
+# $(INSTALL_RECORD) keeps every file it put in place, where it put it, and the folders it made,
+# which make uninstall removes again (the folders only when empty).
 PREFIX ?= /usr/local
 DESTDIR ?=
+INSTALL_RECORD = $(BUILD)/install-record.txt
 install: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_ARGS)"
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	DESTDIR="$(DESTDIR)" scripts/install-tree install $(BUILD) $(INSTALL_RECORD)
+
+uninstall:
+	scripts/install-tree uninstall $(INSTALL_RECORD)
 
 # The Debian package, from the same install rules, in a build of its own without the tests, so it
 # links nothing the tests need: $(PACKAGE_BUILD)/orivane_<version>_<arch>.deb. It has the
-# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack.
+# optimisation the tests run the program at (RelWithDebInfo: -O2), its symbols stripped by CPack,
+# and the compiler and linker flags Debian builds its packages with, as dpkg-buildflags gives them,
+# with every hardening feature on (hardening=+all adds -z now to Debian's defaults).
+DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+export DEB_BUILD_MAINT_OPTIONS
 package: package-deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 

@@ -5,15 +5,17 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orivane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Orivane developers")
-set(CPACK_PACKAGE_CONTACT "The Orivane developers")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Orivane developers")
+# The project's developers as a whole, with an address of the reserved .invalid domain: the project
+# has no mail address of its own, and no one person maintains the package.
+set(CPACK_PACKAGE_VENDOR "Orivane developers")
+set(CPACK_PACKAGE_CONTACT "Orivane developers <developers@orivane.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vertical text banners in the style of the PC banner tools")
 # The extended description; CPack puts the summary before it and indents it as Debian wants.
 set(CPACK_PACKAGE_DESCRIPTION
   "Orivane draws a line of text as a banner file in which every character is a
 large 8x8-font letter, turned a quarter turn so the text runs down the page,
-24, 48 or 72 characters wide, and hands it to the CUPS spooler.
+with letters 24, 48 or 72 columns wide, and hands it to the CUPS spooler.
 
 On a terminal it asks for the fill character, the scale, the file name and
 the text on an 80x25 PC text screen; from a shell or a script it takes them
@@ -42,10 +44,13 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, console-setup-linux, unifont
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# What Debian's policy asks of a package beyond the install rules: the licence as the package's
-# copyright file, the manual pages compressed.
+# What Debian's policy asks of a package beyond the install rules: the copyright file and the
+# changelog, the documents compressed, the programs without the compiler's notes.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)
-# CPack hands the script only its own CPACK_ variables.
+# The ldconfig calls CPack adds to the maintainer scripts, taken out of the package it made.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianScripts.cmake)
+# CPack hands the scripts only its own CPACK_ variables.
+set(CPACK_ORIVANE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_ORIVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_ORIVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
 include(CPack)

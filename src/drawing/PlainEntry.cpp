@@ -49,8 +49,11 @@ Planned Plan(const OrivanePictureRequest& request) {
   return planned;
 }
 
-void Say(OrivanePictureOutcome& outcome, const std::string& problem) {
-  std::snprintf(outcome.problem, sizeof outcome.problem, "%s", problem.c_str());
+// The words as a view: a literal stays whole in the module, where a std::string made of it would be
+// assembled by instructions, its text in pieces.
+void Say(OrivanePictureOutcome& outcome, std::string_view problem) {
+  std::snprintf(outcome.problem, sizeof outcome.problem, "%.*s", static_cast<int>(problem.size()),
+                problem.data());
 }
 
 void Drawn(OrivanePictureOutcome& outcome) {
@@ -58,7 +61,7 @@ void Drawn(OrivanePictureOutcome& outcome) {
   outcome.drawn = 1;
 }
 
-void Refuse(OrivanePictureOutcome& outcome, const std::string& problem) {
+void Refuse(OrivanePictureOutcome& outcome, std::string_view problem) {
   outcome = {};
   outcome.refused = 1;
   Say(outcome, problem);

@@ -31,7 +31,7 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "orivane (Orivane) " + std::string(kVersion) +
+  return "orivane (Orivane) " + std::string(kVersion) + "\n" + std::string(kCopyright) +
          "\n"
          "License: MIT <https://opensource.org/license/mit>\n";
 }

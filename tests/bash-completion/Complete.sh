@@ -18,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/files/sub"
 ln -s "$orivane" "$work/bin/orivane"
-touch "$work/files/HELLO.BAN" "$work/files/hello.pdf"
+touch "$work/files/HELLO.BAN" "$work/files/hello.pdf" "$work/files/sub/old.ban" "$work/files/sub/notes.txt"
 PATH="$work/bin:$PATH"
 
 # shellcheck disable=SC1090
@@ -76,6 +76,11 @@ Expect 'orivane --destination ' 'Laser PDF'
 Expect 'orivane -d L' 'Laser'
 Expect 'orivane -o ' 'HELLO.BAN hello.pdf sub/'
 Expect 'orivane --from H' 'HELLO.BAN'
+# --from offers the banner files and folders where there are banner files, else every file.
+Expect 'orivane --from ' 'HELLO.BAN sub/'
+Expect 'orivane --from h' 'hello.pdf'
+Expect 'orivane --from sub/' 'sub/old.ban'
+Expect 'orivane -o sub/' 'sub/notes.txt sub/old.ban'
 Expect 'orivane -f ' ''
 # The fonts of a folder of console fonts, by name, and unifont where its file is; a path is a file.
 mkdir -p "$work/fonts"

@@ -65,6 +65,8 @@ support::TemporaryDirectory* Comspec::dir_ = nullptr;
 support::PrivateScheduler* Comspec::scheduler_ = nullptr;
 std::string Comspec::why_;
 
+using support::Unwrapped;
+
 struct ComspecCase {
   const char* name;
   std::vector<std::string> arguments;  // after the program name
@@ -81,14 +83,24 @@ TEST_P(ComspecCommands, RunTheCommandOrSayWhyNot) {
   const std::size_t before = Documents();
   const support::ProgramResult result = Run(c.arguments, "raw", c.env);
   EXPECT_EQ(result.exitStatus, c.exitStatus) << result.output;
-  for (const std::string& part : c.shown) {
-    EXPECT_NE(result.output.find(part), std::string::npos) << part << " in: " << result.output;
-  }
-  // Nothing the interpreter says reaches the last column of the 80-column screen it runs on.
+  // Nothing the interpreter says reaches the last column of the 80-column screen it runs on, and
+  // every message of it names the interpreter, so that under the interactive run's screen it is
+  // told from the lines of others; a long one goes on in indented lines.
   std::size_t start = 0;
+  bool named = false;
   for (std::size_t end; (end = result.output.find('\n', start)) != std::string::npos;) {
-    EXPECT_LE(end - start, 79u) << result.output.substr(start, end - start);
+    const std::string line = result.output.substr(start, end - start);
+    EXPECT_LE(line.size(), 79u) << line;
+    const bool goesOn = named && line.starts_with("  ") && line.size() > 2 && line[2] != ' ';
+    EXPECT_TRUE(goesOn || line.starts_with("orivane-comspec: ") ||
+                line == "Try 'orivane-comspec --help' for more information.")
+        << line;
+    named = goesOn || line.starts_with("orivane-comspec: ");
     start = end + 1;
+  }
+  const std::string unwrapped = Unwrapped(result.output);
+  for (const std::string& part : c.shown) {
+    EXPECT_NE(unwrapped.find(part), std::string::npos) << part << " in: " << result.output;
   }
   EXPECT_EQ(Documents(), before + (c.printed ? 1 : 0));
   if (c.printed) {
@@ -150,8 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {"unknown command: ''$'\\033'']0;X'$'\\a'"},
                     1},
         ComspecCase{"PrintWithoutFile", {"/C", "PRINT"}, false, {"no file"}, 1},
-        ComspecCase{"NoRunSwitch", {"PRINT X.BAN"}, false, {"usage"}, 2}),
+        ComspecCase{"NoRunSwitch",
+                    {"PRINT X.BAN"},
+                    false,
+                    {"orivane-comspec: unknown switch 'PRINT X.BAN'",
+                     "\nTry 'orivane-comspec --help' for more information.\n"},
+                    2},
+        ComspecCase{"NoArguments",
+                    {},
+                    false,
+                    {"orivane-comspec: no command line",
+                     "\nTry 'orivane-comspec --help' for more information.\n"},
+                    2}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+// --help and --version answer on standard output and end with status 0, in the GNU forms: the
+// usage first, and the version, the copyright and the licence lines that orivane prints too.
+TEST(ComspecInformation, HelpAndVersionInTheGnuForms) {
+  const support::ProgramResult help = support::RunProgram({kComspec, "--help"}, {}, "/");
+  EXPECT_EQ(help.exitStatus, 0) << help.output;
+  EXPECT_TRUE(help.output.starts_with("Usage: orivane-comspec /C COMMAND [ARGUMENT]...\n"))
+      << help.output;
+  for (const char* part : {"--help", "--version", "PRINT FILE", "man orivane-comspec"}) {
+    EXPECT_NE(help.output.find(part), std::string::npos) << part << " in: " << help.output;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.output.find('\n', start)) != std::string::npos;) {
+    EXPECT_LE(end - start, 79u) << help.output.substr(start, end - start);
+    start = end + 1;
+  }
+
+  const support::ProgramResult version = support::RunProgram({kComspec, "--version"});
+  const support::ProgramResult orivanes =
+      support::RunProgram({std::string(ORIVANE_BUILD_DIR) + "/orivane", "--version"});
+  EXPECT_EQ(version.exitStatus, 0) << version.output;
+  ASSERT_TRUE(orivanes.output.starts_with("orivane ")) << orivanes.output;
+  EXPECT_EQ(version.output, "orivane-comspec" + orivanes.output.substr(7));
+  EXPECT_NE(version.output.find("\nCopyright (C) 2"), std::string::npos) << version.output;
+}
 
 // File names are only ever names: the job is titled with the name as typed, whatever it holds.
 TEST_F(Comspec, NamesAreTakenAsTheyAre) {
@@ -197,7 +245,7 @@ TEST_F(Comspec, APdfQueueGetsThePicture) {
   support::WriteFile(work_.Path() / "B.BAN", "#\r\n\r\n");
   const support::ProgramResult result = Run({"/C", "PRINT B.BAN"}, "pdfA4");
   EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_NE(result.output.find("PRINT: sent to pdfA4 as job pdfA4-"), std::string::npos)
+  EXPECT_NE(Unwrapped(result.output).find("PRINT: sent to pdfA4 as job pdfA4-"), std::string::npos)
       << result.output;
   EXPECT_TRUE(scheduler_->LastDocument().starts_with("%PDF-"));
 }

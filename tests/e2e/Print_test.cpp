@@ -116,7 +116,9 @@ TEST_P(PrintThroughTheCompanion, ReachesTheQueueAsItPrintsIt) {
   PtySession& session = *session_;
   EXPECT_EQ(session.ExitCode(), 0);
   EXPECT_EQ(session.Screen().Text(3, 1, 26), "  A.BAN Sent to PRN Device");
-  EXPECT_EQ(session.Screen().Row(4).rfind("PRINT: sent to " + queue + " as job " + queue + "-", 0),
+  // The companion's own line, under the program's, says whose it is.
+  EXPECT_EQ(session.Screen().Row(4).rfind(
+                "orivane-comspec: PRINT: sent to " + queue + " as job " + queue + "-", 0),
             0u)
       << session.Screen().Row(4);
   EXPECT_TRUE(session.Screen().Contains("Finished!"));

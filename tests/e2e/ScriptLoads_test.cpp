@@ -47,5 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"UsageError", {"--scale=4", "x"}, 2}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// A picture loads the drawing module and its libraries, but no shared libstdc++ beside the one the
+// program has linked in: the module has its own, linked in too.
+TEST(PictureLoads, NoSharedLibstdcxxWhereTheProgramLinksItsOwn) {
+  if (!ORIVANE_LINKS_OWN_LIBSTDCXX) GTEST_SKIP() << "this build links the shared libstdc++";
+  TemporaryDirectory dir;
+  const ScriptEnd end = RunScriptProcess({.args = {"--format=pdf", "-o", dir / "x.pdf", "Hi"},
+                                          .env = {"LD_DEBUG=files", "PAPERSIZE=a4"}});
+  EXPECT_EQ(end.status, 0) << end.err;
+  ASSERT_NE(end.err.find("orivane-picture.so"), std::string::npos)
+      << "the drawing module was loaded: " << end.err;
+  EXPECT_EQ(end.err.find("libstdc++.so"), std::string::npos) << end.err;
+}
+
 }  // namespace
 }  // namespace orivane

@@ -371,7 +371,9 @@ TEST(ScriptInformation, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("orivane (Orivane) " + std::string(kVersion) + "\n"))
       << version.out;
-  EXPECT_NE(version.out.find("MIT"), std::string::npos);
+  // The copyright line second, as GNU tools print theirs, then the licence.
+  EXPECT_NE(version.out.find("\nCopyright (C) 2"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("\nLicense: MIT"), std::string::npos) << version.out;
   EXPECT_EQ(RunScriptProcess({.args = {"--version"}, .outputPath = "/dev/full"}).status, 1);
 }
 

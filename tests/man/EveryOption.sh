@@ -1,6 +1,7 @@
 #!/bin/sh
 # EveryOption.sh GROFF ORIVANE PAGE: every long option that `orivane --help` lists is described
-# in the manual page, so the page cannot fall behind the program.
+# in the manual page, so the page cannot fall behind the program, and an option that takes a
+# value names it as --help does (--from=FILE in both, not FILE in one and NAME in the other).
 set -u
 groff=$1
 orivane=$2
@@ -23,6 +24,13 @@ status=0
 for option in $options; do
   if ! printf '%s\n' "$text" | grep -q -- "$option"; then
     echo "$page does not describe $option"
+    status=1
+  fi
+done
+valued=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z0-9-]*=[A-Z][A-Z]*' | sort -u)
+for option in $valued; do
+  if ! printf '%s\n' "$text" | grep -q -- "$option"; then
+    echo "$page does not name the value of ${option%%=*} as --help does: $option"
     status=1
   fi
 done

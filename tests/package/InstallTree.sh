@@ -26,7 +26,9 @@ share/doc/orivane/README.md
 share/doc/orivane/docs/banner-page.png
 share/doc/orivane/docs/interactive-run.png
 share/man/man1/orivane-comspec.1
-share/man/man1/orivane.1"
+share/man/man1/orivane.1
+share/zsh/vendor-completions/_orivane
+share/fish/vendor_completions.d/orivane.fish"
 found=$(cd "$stage" && find . ! -type d | sort)
 wanted=$(printf '%s\n' "$expected" | sed "s|^|.$prefix/|" | sort)
 if [ "$found" != "$wanted" ]; then

@@ -1,8 +1,8 @@
 #!/bin/sh
 # PackageInstall.sh PACKAGE_BUILD VERSION BUILT_ORIVANE: installs the package with dpkg -i, runs
-# the installed programs, purges the package and checks that nothing of it is left. Only as root,
-# only while dpkg is free, and never over an orivane that is already installed; otherwise it is
-# skipped (exit 77) with the reason.
+# the installed programs, removes the package and checks that nothing of it is left, not even
+# dpkg's record of it. Only as root, only while dpkg is free, and never over an orivane that is
+# already installed; otherwise it is skipped (exit 77) with the reason.
 set -u
 package_build=$1
 version=$2
@@ -45,7 +45,7 @@ fail() {
 }
 
 # Both programs name themselves and the one version (the number after the last blank of the
-# first line, the GNU form) and the licence, in the same form.
+# first line, the GNU form), the copyright and the licence, in the same form.
 for program in orivane orivane-comspec; do
   said=$("/usr/bin/$program" --version 2>&1) || fail "/usr/bin/$program --version failed: $said"
   first=$(printf '%s\n' "$said" | sed -n 1p)
@@ -53,7 +53,9 @@ for program in orivane orivane-comspec; do
     "$program "*" $version" | "$program $version") ;;
     *) fail "/usr/bin/$program --version does not name $program $version: $first" ;;
   esac
-  printf '%s\n' "$said" | sed -n 2p | grep -q '^License: MIT' ||
+  printf '%s\n' "$said" | sed -n 2p | grep -q '^Copyright (C) [0-9]' ||
+    fail "/usr/bin/$program --version has no copyright line second: $said"
+  printf '%s\n' "$said" | sed -n 3p | grep -q '^License: MIT' ||
     fail "/usr/bin/$program --version names no MIT licence: $said"
   printf '%s\n' "$said" | sed "1s/^$program /PROGRAM /" >"$work/version-$program"
 done
@@ -91,16 +93,36 @@ else
   echo "note: $built_orivane Hi makes no banner yet; only --version was checked"
 fi
 
-if ! dpkg -P orivane >"$work/dpkg" 2>&1; then
-  fail "dpkg -P orivane failed: $(cat "$work/dpkg")"
+# Each shell finds the installed completion where it looks by itself, with a home of its own.
+if command -v zsh >/dev/null; then
+  found=$(HOME=$work ZDOTDIR=$work zsh -fc 'autoload -Uz compinit && compinit -u -D && print -r -- $_comps[orivane]')
+  [ "$found" = _orivane ] || fail "zsh does not find the installed completion: '$found'"
+fi
+if command -v fish >/dev/null; then
+  found=$(cd "$work" && HOME=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work fish -c 'complete -C "orivane --form"' | cut -f1)
+  [ "$found" = --format= ] || fail "fish does not find the installed completion: '$found'"
+fi
+
+# A remove leaves nothing for a purge: the package has no configuration files and no scripts, so
+# dpkg forgets it at once instead of keeping it in state rc.
+if ! dpkg -r orivane >"$work/dpkg" 2>&1; then
+  fail "dpkg -r orivane failed: $(cat "$work/dpkg")"
+fi
+left=$(dpkg-query -W -f='${db:Status-Abbrev}' orivane 2>/dev/null)
+if [ -n "$left" ]; then
+  fail "dpkg still knows orivane after dpkg -r, as '$left'"
+  if ! dpkg -P orivane >"$work/dpkg" 2>&1; then
+    fail "dpkg -P orivane failed: $(cat "$work/dpkg")"
+  fi
 fi
 installed=no
 if dpkg-query -W -f='${Status}' orivane 2>/dev/null | grep -q 'installed'; then
-  fail "orivane is still installed after dpkg -P"
+  fail "orivane is still installed after dpkg -r and -P"
 fi
 for left in /usr/bin/orivane /usr/bin/orivane-comspec /usr/lib/orivane /usr/share/doc/orivane \
-  /usr/share/bash-completion/completions/orivane \
+  /usr/share/bash-completion/completions/orivane /usr/share/zsh/vendor-completions/_orivane \
+  /usr/share/fish/vendor_completions.d/orivane.fish \
   /usr/share/man/man1/orivane.1.gz /usr/share/man/man1/orivane-comspec.1.gz; do
-  [ -e "$left" ] && fail "$left is left after dpkg -P"
+  [ -e "$left" ] && fail "$left is left after dpkg -r"
 done
 exit $status

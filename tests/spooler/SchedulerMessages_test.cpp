@@ -63,11 +63,12 @@ TEST_P(SchedulerMessages, SayWhatTheSchedulerSays) {
     env.push_back("ORIVANE_PRINT_AS=text");
     const support::ProgramResult result = support::RunProgram(argv, env, dir_.Path().string());
     EXPECT_EQ(result.exitStatus, c.status) << argv[0] << "\n" << result.output;
+    const std::string said = support::Unwrapped(result.output);
     for (const std::string& words : c.said) {
-      EXPECT_NE(result.output.find(words), std::string::npos) << argv[0] << "\n" << result.output;
+      EXPECT_NE(said.find(words), std::string::npos) << argv[0] << "\n" << result.output;
     }
     for (const std::string& words : c.unsaid) {
-      EXPECT_EQ(result.output.find(words), std::string::npos) << argv[0] << "\n" << result.output;
+      EXPECT_EQ(said.find(words), std::string::npos) << argv[0] << "\n" << result.output;
     }
   }
 }

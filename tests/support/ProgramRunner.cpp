@@ -39,4 +39,17 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges&
   return result;
 }
 
+std::string Unwrapped(const std::string& output) {
+  std::string joined;
+  for (std::size_t at = 0; at < output.size(); ++at) {
+    if (output.compare(at, 3, "\n  ") == 0 && at + 3 < output.size() && output[at + 3] != ' ') {
+      joined += ' ';
+      at += 2;
+    } else {
+      joined += output[at];
+    }
+  }
+  return joined;
+}
+
 }  // namespace orivane::support

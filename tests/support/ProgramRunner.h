@@ -17,4 +17,8 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::vector<std::string>& argv, const EnvChanges& env = {},
                          const std::string& workingDir = ".");
 
+// The output with each message on one line again: orivane-comspec goes on with a long message in
+// lines indented by two blanks, to fit the screen it is read under.
+std::string Unwrapped(const std::string& output);
+
 }  // namespace orivane::support

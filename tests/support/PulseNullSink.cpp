@@ -128,6 +128,10 @@ void PulseNullSink::Stop(pid_t& pid) {
 std::vector<std::string> PulseNullSink::ClientEnvironment(std::vector<std::string> extra) const {
   extra.push_back("PULSE_SERVER=unix:" + socket_);
   extra.push_back("ALSA_CONFIG_PATH=" + alsaConfig_);
+  // The server's home is the client's too: a PulseAudio client reads its cookie from the home's
+  // configuration and writes one there when there is none, which must not be the user's.
+  extra.push_back("HOME=" + (dir_ / "home"));
+  extra.push_back("XDG_CONFIG_HOME=" + (dir_ / "home"));
   return extra;
 }
 

@@ -14,7 +14,8 @@
 // The server runs as the current user (root too) with its runtime directory, home and socket in a
 // temporary directory, loads nothing but the null sink and the native protocol, and never exits
 // on its own; it is stopped with the object. Clients reach it through `ClientEnvironment`: the
-// server's socket, and an ALSA configuration whose default device is the pulse plugin.
+// server's socket, an ALSA configuration whose default device is the pulse plugin, and the
+// server's home as theirs, where the client's cookie goes.
 //
 // A null sink has no sound card to take back what it has mixed: idle, it mixes two seconds ahead,
 // and a new stream waits out that block. The recorder therefore asks for short blocks, and so the

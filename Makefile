@@ -8,8 +8,8 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan clang tsan fuzz deps test-deps package-deps bench font-sheet install \
-	uninstall package pictures clean
+.PHONY: all build run test asan clang tsan fuzz deps test-deps package-deps bench font-sheet \
+	install uninstall package pictures clean
 
 all: build
 
@@ -51,12 +51,14 @@ asan: test-deps
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The tests built as make test builds them, with clang++ instead of g++, and run: code that only
-# one compiler takes, or that one of them warns of, fails here.
+# one compiler takes, or that one of them warns of, fails here. The package's tests are left to
+# make test: the package is made with g++, as Debian makes it, and under clang++ lintian rightly
+# finds printf unfortified (glibc fortifies it only for a compiler with __builtin_va_arg_pack).
 clang: test-deps
 	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -LE package
 
 # ThreadSanitizer over the tests where threads meet: the console (the speaker's worker), the
 # sound sinks (the device's own thread), the whole runs on the headless console and in a

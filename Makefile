@@ -1,13 +1,15 @@
 # Orivane: `make run` to start it, `make test` to run every test. Both install what is missing.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan fuzz deps test-deps package-deps bench font-sheet install uninstall \
-	package pictures clean
+.PHONY: all build run test asan clang tsan fuzz deps test-deps package-deps bench font-sheet \
+	install uninstall package pictures clean
 
 all: build
 
@@ -47,6 +49,37 @@ asan: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests built as make test builds them, with clang++ instead of g++, and run: code that only
+# one compiler takes, or that one of them warns of, fails here. The package's tests are left to
+# make test: the package is made with g++, as Debian makes it, and under clang++ lintian rightly
+# finds printf unfortified (glibc fortifies it only for a compiler with __builtin_va_arg_pack).
+clang: test-deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -LE package
+
+# ThreadSanitizer over the tests where threads meet: the console (the speaker's worker), the
+# sound sinks (the device's own thread), the whole runs on the headless console and in a
+# terminal, and the built program's sound. Only the programs those tests need are built. Every
+# process's report goes to a file of $(TSAN_BUILD)/reports, the tests' and the programs they
+# start alike (whose stderr may be a terminal a test reads), and any report there fails the run.
+# tests/tsan.supp holds what is left out, from other projects' libraries only.
+TSAN_TARGETS = orivane_console_tests orivane_sound_tests orivane_app_tests orivane_e2e_tests
+TSAN_E2E_SOUND = ^e2e\.([^.]*/)?[A-Za-z]*Sound[A-Za-z]*\.
+TSAN_TESTS = ^(console|sound)\.|^app\.WholeRun|^e2e\.FullRun\.|$(TSAN_E2E_SOUND)
+tsan: test-deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORIVANE_TSAN=ON \
+		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	@rm -rf $(TSAN_BUILD)/reports && mkdir -p $(TSAN_BUILD)/reports
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp \
+		log_path=$(abspath $(TSAN_BUILD))/reports/tsan" \
+		ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'; \
+	status=$$?; for report in $(TSAN_BUILD)/reports/*; do \
+		[ -f "$$report" ] || continue; cat "$$report"; status=1; \
+	done; exit $$status
 
 # libFuzzer (clang++, with ASan and UBSan) on each target of FUZZ_TARGETS in turn, each for its
 # share of FUZZ_SECONDS. A target NAME is orivane_NAME_fuzz in tests/fuzz, its seeds
@@ -116,4 +149,4 @@ pictures:
 	scripts/banner-page $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

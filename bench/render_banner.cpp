@@ -92,7 +92,7 @@ Bytes Contents(const char* name) {
 // The reported time is RenderBanner's; the counters give both and their ratio.
 void RenderBanner32767AtScale3VsBareLoop(benchmark::State& state) {
   // The banner file is created in the current directory: the benchmark gets one of its own.
-  const TemporaryDirectory directory(TemporaryDirectory::kEnter);
+  const TemporaryDirectory directory(TemporaryDirectory::kMoveIn);
   NullBackend backend;
   Console console(backend, std::make_unique<SilentSink>());
   Run run(console);

@@ -108,15 +108,15 @@ AlsaSink::Outcome AlsaSink::Ask(Order order, const Tone& tone, ToneInterrupt& in
   Line& line = *line_;
   line.interrupt.Reset();
   std::unique_lock lock(line.mutex);
-  line.order = order;
   line.tone = tone;
   line.answered = false;
   line.cut = false;
   // Until the device announces its first step.
   line.step = Step::kOpening;
   line.deadline = Clock::now() + AlsaDevice::kOpenTime;
-  line.changed.notify_all();
   lock.unlock();
+  // Before the order is given: a tone cut before it starts must not sound for as long as this
+  // thread takes to get here.
   interrupt.Relay([shared = line_] {
     shared->interrupt.Cancel();
     const std::lock_guard cutLock(shared->mutex);
@@ -124,6 +124,8 @@ AlsaSink::Outcome AlsaSink::Ask(Order order, const Tone& tone, ToneInterrupt& in
     shared->changed.notify_all();
   });
   lock.lock();
+  line.order = order;
+  line.changed.notify_all();
   // A tone cut short leaves the device within a few milliseconds, however long it was to be.
   std::optional<Clock::time_point> cutBy;
   while (!line.answered) {

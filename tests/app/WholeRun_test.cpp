@@ -29,7 +29,7 @@ class WholeRunTest : public testing::Test {
   }
   const orivane::Screen& Screen() const { return headless.Screen(); }
 
-  support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory directory{support::TemporaryDirectory::kMoveIn};
   support::HeadlessConsole headless;
 };
 
@@ -62,7 +62,7 @@ TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
       {kEsc}, {"#", "Y", kEsc}, {"#", "Y", "2", "N", "A", kEsc}};
   for (const auto& keys : runs) {
     SCOPED_TRACE(testing::PrintToString(keys));
-    support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+    support::TemporaryDirectory directory{support::TemporaryDirectory::kMoveIn};
     support::HeadlessConsole headless;
     headless.backend.Type(keys);
     EXPECT_EQ(RunBannerMaker(*headless.console), 0);

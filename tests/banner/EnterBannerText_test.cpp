@@ -46,7 +46,7 @@ class EnterBannerTextTest : public testing::Test {
   const orivane::Screen& Screen() const { return headless.Screen(); }
   std::uintmax_t FileSize() const { return std::filesystem::file_size("MYSIGN.BAN"); }
 
-  support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory directory{support::TemporaryDirectory::kMoveIn};
   support::HeadlessConsole headless;
   orivane::Run run{*headless.console};
 };
@@ -248,7 +248,7 @@ TEST(EnterBannerTextLimit, TheTextHoldsAtMost32767Bytes) {
       {32767, "b", true}, {32766, kF1, true}, {32766, "b", false}, {32765, kF1, false}};
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.typed) + " then " + testing::PrintToString(c.lastKey));
-    support::TemporaryDirectory directory{support::TemporaryDirectory::kEnter};
+    support::TemporaryDirectory directory{support::TemporaryDirectory::kMoveIn};
     support::HeadlessConsole headless;
     orivane::Run run{*headless.console};
     run.settings.fileName = "LONG.BAN";

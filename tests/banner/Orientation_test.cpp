@@ -68,7 +68,7 @@ struct BlockDots {
 // and a left bracket's upright comes before its bars, a right bracket's after them (the letters'
 // left sides come first).
 TEST(RenderBannerOrientationTest, LettersLieTurnedAQuarterTurnClockwise) {
-  TemporaryDirectory dir{TemporaryDirectory::kEnter};
+  TemporaryDirectory dir{TemporaryDirectory::kMoveIn};
   HeadlessConsole headless;
   orivane::Run run(*headless.console);
   run.settings = {"#", 1, "TURN.BAN", "PRINT TURN.BAN"};

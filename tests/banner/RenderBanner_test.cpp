@@ -25,7 +25,6 @@ using support::SplitLines;
 using support::TemporaryDirectory;
 
 constexpr std::array<std::uint8_t, 8> kExampleRows{0x60, 0x60, 0x60, 0x60, 0x60, 0x62, 0x7E, 0x00};
-constexpr std::array<std::uint8_t, 8> kFullRows{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // A block drawn as its cells: one string per glyph column (= dot line), bottom glyph row first;
 // '#' a dot cell, 'b' a blank cell.
@@ -73,7 +72,7 @@ class RenderBannerTest : public testing::Test {
     return ReadFile("TEST.BAN");
   }
 
-  TemporaryDirectory dir{TemporaryDirectory::kEnter};
+  TemporaryDirectory dir{TemporaryDirectory::kMoveIn};
   HeadlessConsole headless;
   FontBytes font_{};
   orivane::Run run{*headless.console};

@@ -48,7 +48,7 @@ class EndingsTest : public testing::Test {
 };
 
 TEST_F(EndingsTest, AbortShowsTheMessageAndLandsTheBlanksOnTheNextRow) {
-  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kMoveIn};
   run.bannerFile.OpenBannerFile("EMPTY.BAN");
   FillScreen();
   console.MoveCursor(9, 40);
@@ -125,7 +125,7 @@ class ReportErrorTest : public EndingsTest, public testing::WithParamInterface<R
 
 TEST_P(ReportErrorTest, WritesTheBannerAndBothNumbersBelowTheCursor) {
   const ReportCase& c = GetParam();
-  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kMoveIn};
   run.bannerFile.OpenBannerFile("PART.BAN");
   run.bannerFile.WriteBanner("kept");
   FillScreen();

@@ -49,7 +49,7 @@ class OfferPrintTest : public testing::Test {
     });
   }
 
-  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kMoveIn};
   support::FakeInterpreter interpreter{dir};
   support::HeadlessConsole headless{CursorState{1, 1, CursorShape{6, 7}, true}};
   Console& console = *headless.console;

@@ -20,7 +20,7 @@ using support::RunToEnd;
 
 class RunSystemCommandTest : public testing::Test {
  protected:
-  support::TemporaryDirectory dir{support::TemporaryDirectory::kEnter};
+  support::TemporaryDirectory dir{support::TemporaryDirectory::kMoveIn};
   support::FakeInterpreter interpreter{dir};
   support::HeadlessConsole headless;
   Console& console = *headless.console;

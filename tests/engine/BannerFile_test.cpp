@@ -44,7 +44,7 @@ int ErrorOf(Operation operation) {
 
 class BannerFileTest : public testing::Test {
  protected:
-  TemporaryDirectory dir{TemporaryDirectory::kEnter};
+  TemporaryDirectory dir{TemporaryDirectory::kMoveIn};
   BannerFile file;
 };
 

@@ -79,7 +79,7 @@ std::optional<std::string> ComspecFor(Interpreter interpreter,
 }  // namespace
 
 Recording Record(const Scenario& scenario) {
-  TemporaryDirectory runDir{TemporaryDirectory::kEnter};
+  TemporaryDirectory runDir{TemporaryDirectory::kMoveIn};
   // Outside the run's directory, so that the files the run leaves are its own.
   TemporaryDirectory commandDir;
   if (scenario.before == Before::kDirectoryNamedABan) {

@@ -120,7 +120,7 @@ std::vector<std::string> ChildEnvironment(const EnvChanges& changes) {
   // LC_ALL, which wins over LANG.
   env.push_back("LANG=C.UTF-8");
   env.push_back("ORIVANE_SOUND=off");
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
   for (const std::string& change : changes) {

@@ -11,7 +11,7 @@ TemporaryDirectory::TemporaryDirectory(Mode mode) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orivane-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
   path_ = pattern;
-  if (mode == kEnter) {
+  if (mode == kMoveIn) {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }

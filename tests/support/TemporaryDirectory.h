@@ -12,7 +12,7 @@ namespace orivane::support {
 // for the life of the object and gets the previous one back afterwards.
 class TemporaryDirectory {
  public:
-  enum Mode { kStayPut, kEnter };
+  enum Mode { kStayPut, kMoveIn };
 
   explicit TemporaryDirectory(Mode mode = kStayPut);
   ~TemporaryDirectory();

@@ -52,15 +52,19 @@ AlsaSink::AlsaSink(std::unique_ptr<ToneSink> fallback, Options options)
       line_(std::make_shared<Line>()) {}
 
 AlsaSink::~AlsaSink() {
-  if (!device_.joinable()) return;
+  if (device_.joinable()) LetDeviceGo(false);
+}
+
+void AlsaSink::LetDeviceGo(bool onlyIfAnswered) {
   Line& line = *line_;
   bool ended = false;
   {
     std::unique_lock lock(line.mutex);
     line.ending = true;
     line.changed.notify_all();
-    // The device closes on its own thread; a close that does not come back is not waited for.
-    ended = line.changed.wait_for(lock, kGrace, [&line] { return line.ended; });
+    if (!onlyIfAnswered || line.answered) {
+      ended = line.changed.wait_for(lock, kGrace, [&line] { return line.ended; });
+    }
   }
   if (ended) {
     device_.join();
@@ -154,24 +158,9 @@ void AlsaSink::GiveUp(const Outcome& outcome) {
       options_.notes->Note(WhyGivenUp(outcome.step) + ", so " + options_.instead);
     }
   }
-  // The thread closes the device and ends; one that answered is given a little time for that,
-  // one that never comes back is not waited for.
-  Line& line = *line_;
-  bool ended = false;
-  {
-    std::unique_lock lock(line.mutex);
-    line.ending = true;
-    line.changed.notify_all();
-    if (line.answered) {
-      ended = line.changed.wait_for(lock, kGrace, [&line] { return line.ended; });
-    }
-  }
-  if (ended) {
-    device_.join();
-  } else {
-    device_.detach();
-    NoteThreadLeftBehind();
-  }
+  // A thread that answered is given a little time to close the device; one stuck in the library
+  // is not waited for at all.
+  LetDeviceGo(true);
 }
 
 void AlsaSink::Play(const Tone& tone, ToneInterrupt& interrupt) {

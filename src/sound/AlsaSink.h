@@ -54,6 +54,10 @@ class AlsaSink : public ToneSink {
   Outcome Ask(Order order, const Tone& tone, ToneInterrupt& interrupt);
   // Gives the device up for good, noting why where that is to be said.
   void GiveUp(const Outcome& outcome);
+  // Tells the device's thread to close the device and end, and waits a little for it
+  // (`onlyIfAnswered`: only where it answered its last order); one that does not come back is
+  // left behind.
+  void LetDeviceGo(bool onlyIfAnswered);
   static void Serve(const std::shared_ptr<Line>& line, const char* library);
 
   std::unique_ptr<ToneSink> fallback_;

@@ -157,6 +157,16 @@ std::string Size(double width, double length) {
   return shown(width) + "x" + shown(length) + " pt";
 }
 
+// The picture laid out on the sheet the printer will use, inside its printable area.
+void LayOutOn(const Media& media, PictureRequest& request) {
+  request.pageWidth = media.width;
+  request.pageLength = media.length;
+  request.marginLeft = media.left;
+  request.marginRight = media.right;
+  request.marginTop = media.top;
+  request.marginBottom = media.bottom;
+}
+
 // The media a picture is drawn on: the paper asked for where the printer lists it, else its own.
 std::optional<Media> PictureMedia(CupsSession& session, const std::optional<PaperWanted>& paper,
                                   Options& options, const SpoolerWarning& warn) {
@@ -257,12 +267,7 @@ SpoolOutcome SendPicture(CupsSession& session, int banner, const std::string& ti
   request.solid = choice.solid;
   request.fit = choice.fit;
   if (const std::optional<Media> media = PictureMedia(session, choice.paper, options, warn)) {
-    request.pageWidth = media->width;
-    request.pageLength = media->length;
-    request.marginLeft = media->left;
-    request.marginRight = media->right;
-    request.marginTop = media->top;
-    request.marginBottom = media->bottom;
+    LayOutOn(*media, request);
     // The text filter's options mean nothing to a PDF, but one out of its range still stops
     // some drivers: those are left out.
     LeaveOut(options,
@@ -376,12 +381,7 @@ std::optional<SpoolOutcome> LayOutForDestination(const std::optional<std::string
   if (!session) return outcome;
   Options options;
   if (const std::optional<Media> media = PictureMedia(*session, paper, options, warn)) {
-    request.pageWidth = media->width;
-    request.pageLength = media->length;
-    request.marginLeft = media->left;
-    request.marginRight = media->right;
-    request.marginTop = media->top;
-    request.marginBottom = media->bottom;
+    LayOutOn(*media, request);
     request.defaultPaper = false;
   }
   return std::nullopt;

@@ -62,11 +62,16 @@ clang: test-deps
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -LE package
 
 # clang-tidy with the checks of .clang-tidy over every file the programs are built from, through the
-# compile commands of a build directory that is only configured, never built; any finding fails.
+# compile commands of a build directory that is only configured, never built; any finding fails,
+# and so does a NOLINT that does not name its checks and say why.
 lint: test-deps
 	cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet
+	@if grep -rnE 'NOLINT(NEXTLINE|BEGIN|END)?' src tools | \
+			grep -vE 'NOLINT(NEXTLINE|BEGIN|END)?\([a-z0-9.,*-]+\): [^ ]'; then \
+		echo "make lint: each NOLINT above must name its checks and say why: NOLINT(check): why" >&2; \
+		exit 1; fi
 
 # ThreadSanitizer over the tests where threads meet: the console (the speaker's worker), the
 # sound sinks (the device's own thread), the whole runs on the headless console and in a

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "picture/PaperSizes.h"
 #include "script/Cp437Text.h"
 #include "text/LetterCase.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "errors/ShellQuote.h"
-#include "picture/PaperSizes.h"
+#include "paper/PaperSizes.h"
 #include "script/Cp437Text.h"
 #include "text/LetterCase.h"
 

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "loading/ProgramPlace.h"
+
 namespace orivane {
 
 std::optional<std::filesystem::path> CompanionInterpreterBeside(
@@ -17,11 +19,10 @@ std::optional<std::filesystem::path> CompanionInterpreterBeside(
 
 std::optional<std::string> CommandInterpreterForRun(const char* comspec) {
   if (comspec != nullptr) return comspec;
-  // The program's own file, links resolved: the companion is installed beside it, not beside
-  // whatever link the user started it through.
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
+  // The companion is installed beside the program's own file, not beside whatever link the
+  // user started it through.
+  const std::string program = ProgramFile();
+  if (program.empty()) return std::nullopt;
   if (const auto companion = CompanionInterpreterBeside(program)) return companion->string();
   return std::nullopt;
 }

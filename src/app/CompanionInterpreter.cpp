@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
 
 #include "loading/ProgramPlace.h"
@@ -25,6 +26,10 @@ std::optional<std::string> CommandInterpreterForRun(const char* comspec) {
   if (program.empty()) return std::nullopt;
   if (const auto companion = CompanionInterpreterBeside(program)) return companion->string();
   return std::nullopt;
+}
+
+std::optional<std::string> CommandInterpreterFromEnvironment() {
+  return CommandInterpreterForRun(std::getenv("COMSPEC"));
 }
 
 }  // namespace orivane

@@ -1,6 +1,7 @@
 #include "cp437/Cp437Case.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -13,7 +14,7 @@ using CaseTable = std::array<std::uint8_t, 256>;
 
 constexpr CaseTable MakeUpper() {
   CaseTable table{};
-  for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i);
   for (int letter = 0; letter < 26; ++letter) {
     table[static_cast<std::uint8_t>('a' + letter)] = static_cast<std::uint8_t>('A' + letter);
   }

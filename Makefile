@@ -9,7 +9,7 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan clang tsan lint fuzz deps test-deps package-deps bench font-sheet \
+.PHONY: all build run test asan clang tsan lint format-check fuzz deps test-deps package-deps bench font-sheet \
 	install uninstall package pictures clean
 
 all: build
@@ -64,6 +64,11 @@ clang: test-deps
 # clang-tidy with the checks of .clang-tidy over every file the programs are built from, through the
 # compile commands of a build directory that is only configured, never built; any finding fails,
 # and so does a NOLINT that does not name its checks and say why.
+# The tree as the project's .clang-format lays it out: every C++ file git tracks, checked, none
+# changed. `clang-format -i FILE` mends one that is not.
+format-check: test-deps
+	git ls-files -z '*.cpp' '*.h' '*.h.in' | xargs -0 clang-format --dry-run -Werror
+
 lint: test-deps
 	cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)

@@ -15,6 +15,6 @@ std::vector<std::vector<Outline>> SolidAreas(const OrivaneLetter& letter, const 
 
 // The dots of a solid letter's line, the leftmost as bit 0: the grid's `rows` of them.
 std::uint64_t SolidLine(const OrivaneLetter& letter, std::size_t row, const BannerGrid& grid,
-                       bool wide);
+                        bool wide);
 
 }  // namespace orivane::drawing

@@ -45,10 +45,10 @@ struct PictureRequest {
   double marginRight = 0;
   double marginTop = 0;
   double marginBottom = 0;
-  bool strip = false;          // SVG and PNG are strips whatever this says
-  std::optional<bool> solid;   // none: solid where the banner's fill is a block or a shade
-  bool fit = false;            // the letters as wide as the printable width
-  int dpi = 96;                // PNG only
+  bool strip = false;         // SVG and PNG are strips whatever this says
+  std::optional<bool> solid;  // none: solid where the banner's fill is a block or a shade
+  bool fit = false;           // the letters as wide as the printable width
+  int dpi = 96;               // PNG only
   // The sheet is the system's default paper (libpaper: PAPERSIZE, /etc/papersize) rather than
   // pageWidth by pageLength; a strip then is as wide as that paper.
   bool defaultPaper = false;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "errors/ShellQuote.h"
 #include "errors/ProblemReport.h"
+#include "errors/ShellQuote.h"
 
 namespace orivane {
 

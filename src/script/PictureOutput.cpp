@@ -15,11 +15,11 @@
 #include <utility>
 
 #include "charset/GlyphText.h"
-#include "errors/ShellQuote.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "errors/ShellQuote.h"
 #include "script/Cp437Text.h"
 #include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"

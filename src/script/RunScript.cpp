@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "charset/CharsetChoice.h"
-#include "errors/ShellQuote.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "errors/ProblemReport.h"
+#include "errors/ShellQuote.h"
 #include "script/BannerOutput.h"
 #include "script/BannerText.h"
 #include "script/Cp437Text.h"

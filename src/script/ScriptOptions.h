@@ -34,17 +34,17 @@ struct ScriptOptions {
   bool scaleGiven = false;
   std::string output = "-";  // "-" is standard output
   bool outputGiven = false;  // -o said where, "-" included
-  bool print = false;  // -p, or -d without -o
+  bool print = false;        // -p, or -d without -o
   std::optional<std::string> destination;
   // For the print job, over the destination's own options: --copies, then each --print-option.
   std::vector<std::pair<std::string, std::string>> jobOptions = {};
   bool listPrinters = false;
-  std::optional<Format> format;    // none: chosen by where the banner goes
-  std::vector<std::string> texts;  // none given: the text is read from standard input
+  std::optional<Format> format;      // none: chosen by where the banner goes
+  std::vector<std::string> texts;    // none given: the text is read from standard input
   std::optional<PaperChoice> paper;  // none: the system's default paper
   int dpi = 96;
   bool dpiGiven = false;
-  std::optional<bool> solid;        // none: solid where the fill is a block or a shade
+  std::optional<bool> solid;  // none: solid where the fill is a block or a shade
   bool fit = false;
   std::optional<std::string> from;  // a banner file to draw instead of a text
   std::optional<std::string> font;  // none: our own font, with the console fonts behind it

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "errors/ShellQuote.h"
 #include "errors/ProblemReport.h"
+#include "errors/ShellQuote.h"
 
 namespace orivane {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "charset/GlyphText.h"
-#include "errors/ShellQuote.h"
 #include "errors/ProblemReport.h"
+#include "errors/ShellQuote.h"
 #include "spooler/CupsSession.h"
 #include "spooler/LeftMargin.h"
 #include "spooler/PageLayout.h"

@@ -67,17 +67,15 @@ TEST_P(InkAreasOf, AreTheFourConnectedShapesWithTheirHoles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InkAreasOf,
-    testing::Values(AreaCase{"Empty", {"...", "..."}, {}},
-                    AreaCase{"OneCell", {"#"}, {1}},
-                    AreaCase{"Bar", {"####"}, {1}},
-                    AreaCase{"Ring", {"###", "#.#", "###"}, {2}},
-                    AreaCase{"TwoHoles", {"#####", "#.#.#", "#####"}, {3}},
-                    // Cells touching at a corner only are two shapes: a cutter cuts them apart.
-                    AreaCase{"Diagonal", {"#.", ".#"}, {1, 1}},
-                    AreaCase{"RingWithAnIslandInside", {"#####", "#...#", "#.#.#", "#...#", "#####"},
-                             {2, 1}},
-                    // A hole that touches the outside at a corner is still a hole of its own.
-                    AreaCase{"HoleAtACorner", {"##.", "#.#", "###"}, {1}}),
+    testing::Values(
+        AreaCase{"Empty", {"...", "..."}, {}}, AreaCase{"OneCell", {"#"}, {1}},
+        AreaCase{"Bar", {"####"}, {1}}, AreaCase{"Ring", {"###", "#.#", "###"}, {2}},
+        AreaCase{"TwoHoles", {"#####", "#.#.#", "#####"}, {3}},
+        // Cells touching at a corner only are two shapes: a cutter cuts them apart.
+        AreaCase{"Diagonal", {"#.", ".#"}, {1, 1}},
+        AreaCase{"RingWithAnIslandInside", {"#####", "#...#", "#.#.#", "#...#", "#####"}, {2, 1}},
+        // A hole that touches the outside at a corner is still a hole of its own.
+        AreaCase{"HoleAtACorner", {"##.", "#.#", "###"}, {1}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(InkAreas, OutlinesHaveOnlyTheirCorners) {

@@ -41,7 +41,8 @@ TEST_P(ScriptMatchesInteractive, SameBytesAsTheBannerFile) {
   support::TemporaryDirectory dir;
   std::vector<std::string> toFile = args;
   toFile.insert(toFile.end(), {"-o", dir / "BANNER.BAN"});
-  const support::ScriptEnd file = support::RunScriptProcess({.args = toFile, .env = {"LANG=C.UTF-8"}});
+  const support::ScriptEnd file =
+      support::RunScriptProcess({.args = toFile, .env = {"LANG=C.UTF-8"}});
   ASSERT_EQ(file.status, 0) << file.err;
   EXPECT_EQ(support::ReadFile(dir / "BANNER.BAN"), interactive);
 }

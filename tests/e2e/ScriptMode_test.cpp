@@ -21,7 +21,7 @@ using support::ScriptEnd;
 using support::ScriptStart;
 using support::TemporaryDirectory;
 
-constexpr std::size_t kBlockAtScale1 = 8 * (24 + 24 + 2) + 2;  // one character's banner file
+constexpr std::size_t kBlockAtScale1 = 8 * (24 + 24 + 2) + 2;      // one character's banner file
 constexpr std::size_t kTextBlockAtScale1 = 8 * (24 + 24 + 1) + 1;  // the same as text, LF ends
 
 // The banner file's bytes as the text format has them in a set where they are all ASCII.
@@ -120,7 +120,9 @@ TEST(ScriptText, OverlongFormsSurrogatesAndValuesPastTheLastAreNotUtf8) {
     std::string error;
   } cases[] = {
       {"\xE0\x81\x81", "character 1 of the text (byte 0xE0) is not valid UTF-8"},
-      {"a\xE0\x80\x8A" "b", "character 2 of the text (byte 0xE0) is not valid UTF-8"},
+      {"a\xE0\x80\x8A"
+       "b",
+       "character 2 of the text (byte 0xE0) is not valid UTF-8"},
       {"\xED\xA0\x80", "character 1 of the text (byte 0xED) is not valid UTF-8"},
       {"\xF4\x90\x80\x80", "character 1 of the text (byte 0xF4) is not valid UTF-8"},
   };
@@ -257,8 +259,8 @@ TEST(ScriptFormat, TextIsGlyphsForEveryByteButCrLf) {
 struct LocaleCase {
   const char* name;
   std::vector<std::string> env;
-  const char* fill;      // as typed in the locale's set
-  std::string shownAs;   // what each fill cell is in the text
+  const char* fill;     // as typed in the locale's set
+  std::string shownAs;  // what each fill cell is in the text
 };
 
 class ScriptTextLocale : public testing::TestWithParam<LocaleCase> {};
@@ -270,22 +272,22 @@ TEST_P(ScriptTextLocale, CatShowsWhatTheScreenWould) {
   const std::string ban = Orivane({"--format=ban", "-s", "2", "-f", "X", "Hi"}).out;
   EXPECT_EQ(text.out, Replaced(AsText(ban), 'X', c.shownAs));
   TemporaryDirectory dir;
-  const ScriptEnd toFile =
-      RunScriptProcess({.args = {"-o", dir / "hi.txt", "-s", "2", "-f", c.fill, "Hi"}, .env = c.env});
+  const ScriptEnd toFile = RunScriptProcess(
+      {.args = {"-o", dir / "hi.txt", "-s", "2", "-f", c.fill, "Hi"}, .env = c.env});
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(ReadFile(dir / "hi.txt"), text.out) << "a file not named .BAN is the same text";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, ScriptTextLocale,
-    testing::Values(LocaleCase{"Utf8Block", {"LANG=C.UTF-8"}, "\xE2\x96\x88", "\xE2\x96\x88"},
-                    LocaleCase{"Utf8Smiley", {"LANG=C.UTF-8"}, "\xE2\x98\xBA", "\xE2\x98\xBA"},
-                    LocaleCase{"Latin1OwnCharacter", {"LANG=en_US.ISO-8859-1"}, "\xE9", "\xE9"},
-                    LocaleCase{"Latin1StandIn", {"LANG=en_US.ISO-8859-1"}, "\t", "o"},
-                    LocaleCase{"Latin1Named", {"LANG=C.UTF-8", "ORIVANE_CHARSET=ISO-8859-1"},
-                               "\xE9", "\xE9"},
-                    LocaleCase{"CAsciiStandIn", {"LANG=C"}, "\xE2\x96\x88", "#"},
-                    LocaleCase{"CAsciiAsItIs", {"LANG=C"}, "*", "*"}),
+    testing::Values(
+        LocaleCase{"Utf8Block", {"LANG=C.UTF-8"}, "\xE2\x96\x88", "\xE2\x96\x88"},
+        LocaleCase{"Utf8Smiley", {"LANG=C.UTF-8"}, "\xE2\x98\xBA", "\xE2\x98\xBA"},
+        LocaleCase{"Latin1OwnCharacter", {"LANG=en_US.ISO-8859-1"}, "\xE9", "\xE9"},
+        LocaleCase{"Latin1StandIn", {"LANG=en_US.ISO-8859-1"}, "\t", "o"},
+        LocaleCase{"Latin1Named", {"LANG=C.UTF-8", "ORIVANE_CHARSET=ISO-8859-1"}, "\xE9", "\xE9"},
+        LocaleCase{"CAsciiStandIn", {"LANG=C"}, "\xE2\x96\x88", "#"},
+        LocaleCase{"CAsciiAsItIs", {"LANG=C"}, "*", "*"}),
     [](const testing::TestParamInfo<LocaleCase>& named) { return named.param.name; });
 
 // A file named NAME.BAN, in any case, is the banner file; --format says otherwise either way.
@@ -329,8 +331,8 @@ TEST(ScriptFormat, ATerminalsLineDrawingDrawsTheLinesItsSetLacks) {
   EXPECT_NE(shown.Output().find("\x1b(0q\x1b(B"), std::string::npos) << "xterm's smacs q rmacs";
   EXPECT_TRUE(shown.Screen().Contains("\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"));
 
-  const ScriptEnd piped =
-      RunScriptProcess({.args = {"-f", "\xE2\x94\x80", "I"}, .env = {"LANG=C", "TERM=xterm-256color"}});
+  const ScriptEnd piped = RunScriptProcess(
+      {.args = {"-f", "\xE2\x94\x80", "I"}, .env = {"LANG=C", "TERM=xterm-256color"}});
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(piped.out, Replaced(AsText(Orivane({"--format=ban", "-f", "X", "I"}).out), 'X', "-"));

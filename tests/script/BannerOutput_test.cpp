@@ -1,10 +1,10 @@
 #include "script/BannerOutput.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>

@@ -31,14 +31,12 @@ TEST_P(BannerFileLinesTest, EndAtCrLfOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerFileLinesTest,
-    testing::Values(
-        LinesCase{"Banner", "  ##\r\n # #\r\n\r\n", {"  ##", " # #", ""}},
-        LinesCase{"EveryByteKept", "\0\xDB\x7F\r\n"s, {"\0\xDB\x7F"s}},
-        LinesCase{"LoneCrAndLfAreGlyphs", "\r#\n\r\n\n\r\r\n", {"\r#\n", "\n\r"}},
-        LinesCase{"CrBeforeCrLf", "#\r\r\n", {"#\r"}},
-        LinesCase{"LastLineWithoutItsEnd", "#\r\n##", {"#", "##"}},
-        LinesCase{"LastByteACr", "#\r", {"#\r"}},
-        LinesCase{"Empty", "", {}}),
+    testing::Values(LinesCase{"Banner", "  ##\r\n # #\r\n\r\n", {"  ##", " # #", ""}},
+                    LinesCase{"EveryByteKept", "\0\xDB\x7F\r\n"s, {"\0\xDB\x7F"s}},
+                    LinesCase{"LoneCrAndLfAreGlyphs", "\r#\n\r\n\n\r\r\n", {"\r#\n", "\n\r"}},
+                    LinesCase{"CrBeforeCrLf", "#\r\r\n", {"#\r"}},
+                    LinesCase{"LastLineWithoutItsEnd", "#\r\n##", {"#", "##"}},
+                    LinesCase{"LastByteACr", "#\r", {"#\r"}}, LinesCase{"Empty", "", {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -37,15 +37,14 @@ TEST_P(LeftMargin, IsTheBlanksEveryLineBeginsWith) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeftMargin,
-    testing::Values(
-        MarginCase{"Banner", "   ##\r\n  # #\r\n\r\n   ##\r\n\r\n", 2,
-                   " ##\r\n# #\r\n\r\n ##\r\n\r\n"},
-        MarginCase{"ByteZeroIsABlank", "\0\0 #\r\n\0 ##\r\n"s, 2, " #\r\n##\r\n"},
-        MarginCase{"NoMargin", "#\r\n  #\r\n", 0, "#\r\n  #\r\n"},
-        MarginCase{"BlanksAloneKeepOne", "    \r\n      #\r\n", 3, " \r\n   #\r\n"},
-        MarginCase{"ALoneCrIsAGlyph", "  \r#\r\n   #\r\n", 2, "\r#\r\n #\r\n"},
-        MarginCase{"LastLineWithoutItsEnd", "  #\r\n   #", 2, "#\r\n #"},
-        MarginCase{"Empty", "", 0, ""}),
+    testing::Values(MarginCase{"Banner", "   ##\r\n  # #\r\n\r\n   ##\r\n\r\n", 2,
+                               " ##\r\n# #\r\n\r\n ##\r\n\r\n"},
+                    MarginCase{"ByteZeroIsABlank", "\0\0 #\r\n\0 ##\r\n"s, 2, " #\r\n##\r\n"},
+                    MarginCase{"NoMargin", "#\r\n  #\r\n", 0, "#\r\n  #\r\n"},
+                    MarginCase{"BlanksAloneKeepOne", "    \r\n      #\r\n", 3, " \r\n   #\r\n"},
+                    MarginCase{"ALoneCrIsAGlyph", "  \r#\r\n   #\r\n", 2, "\r#\r\n #\r\n"},
+                    MarginCase{"LastLineWithoutItsEnd", "  #\r\n   #", 2, "#\r\n #"},
+                    MarginCase{"Empty", "", 0, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "terminal/Terminfo.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "terminal/Terminfo.h"
 
 namespace orivane {
 namespace {

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
+
+#include "loading/ProgramPlace.h"
 
 namespace orivane {
 
@@ -17,13 +20,16 @@ std::optional<std::filesystem::path> CompanionInterpreterBeside(
 
 std::optional<std::string> CommandInterpreterForRun(const char* comspec) {
   if (comspec != nullptr) return comspec;
-  // The program's own file, links resolved: the companion is installed beside it, not beside
-  // whatever link the user started it through.
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
+  // The companion is installed beside the program's own file, not beside whatever link the
+  // user started it through.
+  const std::string program = ProgramFile();
+  if (program.empty()) return std::nullopt;
   if (const auto companion = CompanionInterpreterBeside(program)) return companion->string();
   return std::nullopt;
+}
+
+std::optional<std::string> CommandInterpreterFromEnvironment() {
+  return CommandInterpreterForRun(std::getenv("COMSPEC"));
 }
 
 }  // namespace orivane

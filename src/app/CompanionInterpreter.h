@@ -17,4 +17,8 @@ std::optional<std::filesystem::path> CompanionInterpreterBeside(
 // a COMSPEC that is set, even to nothing, is the user's. None when neither is there.
 std::optional<std::string> CommandInterpreterForRun(const char* comspec);
 
+// CommandInterpreterForRun of this process's own COMSPEC: the interpreter an interactive run
+// prints through.
+std::optional<std::string> CommandInterpreterFromEnvironment();
+
 }  // namespace orivane

@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/CompanionInterpreter.h"
 #include "app/MainSequence.h"
@@ -25,7 +24,7 @@ int main(int argc, char** argv) {
     case orivane::ProgramMode::kInteractive:
       break;
   }
-  const auto interpreter = orivane::CommandInterpreterForRun(std::getenv("COMSPEC"));
+  const auto interpreter = orivane::CommandInterpreterFromEnvironment();
   return orivane::HostOnTerminal([&interpreter](orivane::Console& console) {
     return orivane::RunBannerMaker(console, interpreter);
   });

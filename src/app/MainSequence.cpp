@@ -1,6 +1,5 @@
 #include "app/MainSequence.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "banner/EnterBannerText.h"
@@ -45,12 +44,6 @@ int RunBannerMaker(Console& console, std::optional<std::string> commandInterpret
     if (end.signal != 0) throw;
     return end.status;
   }
-}
-
-int RunBannerMaker(Console& console) {
-  const char* comspec = std::getenv("COMSPEC");
-  return RunBannerMaker(console,
-                        comspec != nullptr ? std::optional<std::string>(comspec) : std::nullopt);
 }
 
 }  // namespace orivane

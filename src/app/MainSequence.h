@@ -8,9 +8,8 @@
 namespace orivane {
 
 // One whole run on the given console, printing through `commandInterpreter` (none: printing is
-// error 5); returns the exit status.
+// error 5; a run started from the environment takes CommandInterpreterFromEnvironment()); returns
+// the exit status.
 int RunBannerMaker(Console& console, std::optional<std::string> commandInterpreter);
-// The same, with the interpreter COMSPEC names in the process's environment.
-int RunBannerMaker(Console& console);
 
 }  // namespace orivane

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 
 namespace orivane {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "comspec/CommandLine.h"
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
 #include "version/Version.h"

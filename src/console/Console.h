@@ -11,9 +11,10 @@
 #include "console/Screen.h"
 #include "console/Speaker.h"
 // Blanks and ToUpper are console operations to the phases. They sit below the console, with the
-// byte strings they work on, so that the banner engine and the scripting mode have them without it.
+// byte strings and the code page they work on, so that the banner engine and the scripting mode
+// have them without it.
+#include "cp437/Cp437Case.h"
 #include "text/Bytes.h"
-#include "text/LetterCase.h"
 
 namespace orivane {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "console/KeyCodes.h"
+#include "cp437/Cp437Case.h"
 #include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
-#include "text/LetterCase.h"
 
 namespace orivane {
 

@@ -1,12 +1,12 @@
 #include "dialogs/PromptFillCharacter.h"
 
 #include "console/KeyCodes.h"
+#include "cp437/Cp437Case.h"
 #include "run/PromptCursor.h"
 #include "run/ScreenLayout.h"
 #include "run/Stages.h"
 #include "run/TextColors.h"
 #include "run/TitleScreen.h"
-#include "text/LetterCase.h"
 
 namespace orivane {
 

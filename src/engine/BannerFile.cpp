@@ -6,10 +6,11 @@
 
 #include <cerrno>
 
+#include "cp437/Cp437Case.h"
 #include "engine/FileErrorNumbers.h"
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
-#include "text/LetterCase.h"
+#include "text/Bytes.h"
 
 namespace orivane {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "fonts/Gunzip.h"
 #include "fonts/HexFont.h"
 #include "fonts/PsfFont.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "fonts/FontFile.h"
 
 namespace orivane {

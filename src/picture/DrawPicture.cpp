@@ -1,12 +1,12 @@
 #include "picture/DrawPicture.h"
 
-#include <limits.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "loading/ProgramPlace.h"
 #include "loading/RuntimeLibrary.h"
 #include "picture/PictureModule.h"
 #include "picture/PlainRequest.h"
@@ -21,16 +21,6 @@
 namespace orivane {
 
 namespace {
-
-// The folder the running program is in, from the kernel's own link to it.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  std::string folder(path, static_cast<std::size_t>(length));
-  const std::size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
-}
 
 struct Loaded {
   const OrivanePictureFunctions* module = nullptr;

@@ -1,7 +1,7 @@
 #include "script/BannerText.h"
 
 #include "cp437/Cp437.h"
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "script/Cp437Text.h"
 #include "utf8/Utf8.h"
 

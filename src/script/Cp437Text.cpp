@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cp437/Cp437.h"
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "script/UnicodeText.h"
 
 namespace orivane {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "fonts/FontFile.h"
 #include "fonts/FontPlaces.h"
 #include "script/Cp437Text.h"

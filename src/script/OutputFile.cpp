@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "errors/ProblemReport.h"
 
 namespace orivane {

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "charset/GlyphText.h"
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"

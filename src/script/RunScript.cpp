@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "charset/CharsetChoice.h"
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"

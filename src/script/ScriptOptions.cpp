@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "cp437/ShellQuote.h"
-#include "picture/PaperSizes.h"
+#include "errors/ShellQuote.h"
+#include "paper/PaperSizes.h"
 #include "script/Cp437Text.h"
 #include "text/LetterCase.h"
 

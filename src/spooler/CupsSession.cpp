@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 
 namespace orivane {
 

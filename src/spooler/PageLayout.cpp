@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "picture/PaperSizes.h"
+#include "paper/PaperSizes.h"
 #include "text/LetterCase.h"
 
 namespace orivane {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "errors/ProblemReport.h"
 
 namespace orivane {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "text/LetterCase.h"
 
 namespace orivane {

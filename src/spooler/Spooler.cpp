@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "charset/GlyphText.h"
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 #include "errors/ProblemReport.h"
 #include "spooler/CupsSession.h"
 #include "spooler/LeftMargin.h"

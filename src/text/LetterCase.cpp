@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
 namespace orivane {
 
@@ -24,17 +23,6 @@ constexpr CaseTable AsciiCase(char from, char to) {
 constexpr CaseTable kAsciiLower = AsciiCase('A', 'a');
 constexpr CaseTable kAsciiUpper = AsciiCase('a', 'A');
 
-constexpr CaseTable MakeCp437Upper() {
-  CaseTable table = kAsciiUpper;
-  // ä ö ü é ñ å ç
-  constexpr std::pair<std::uint8_t, std::uint8_t> kAccented[] = {
-      {132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128}};
-  for (auto [lower, upper] : kAccented) table[lower] = upper;
-  return table;
-}
-
-constexpr CaseTable kCp437Upper = MakeCp437Upper();
-
 char Mapped(char c, const CaseTable& table) {
   return static_cast<char>(table[static_cast<std::uint8_t>(c)]);
 }
@@ -46,8 +34,6 @@ std::string Mapped(std::string_view text, const CaseTable& table) {
 }
 
 }  // namespace
-
-Bytes ToUpper(std::string_view text) { return Mapped(text, kCp437Upper); }
 
 std::string AsciiLower(std::string_view text) { return Mapped(text, kAsciiLower); }
 

@@ -3,12 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/Bytes.h"
-
 namespace orivane {
-
-// a-z and the seven code page 437 letters with a capital of their own; everything else as it is.
-Bytes ToUpper(std::string_view text);
 
 // A-Z as a-z, and a-z as A-Z; every other byte as it is. For words that are ASCII whatever
 // the text around them: names of character sets and paper sizes, option values, commands.

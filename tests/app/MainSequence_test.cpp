@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CompanionInterpreter.h"
 #include "support/HeadlessConsole.h"
 
 namespace orivane {
@@ -10,7 +11,7 @@ namespace {
 TEST(RunBannerMaker, EscapeAsTheFirstKeyEndsWithStatusZero) {
   support::HeadlessConsole headless;
   headless.backend.Type({support::kEsc});
-  EXPECT_EQ(RunBannerMaker(*headless.console), 0);
+  EXPECT_EQ(RunBannerMaker(*headless.console, CommandInterpreterFromEnvironment()), 0);
   EXPECT_TRUE(headless.backend.ScriptDone());
 }
 

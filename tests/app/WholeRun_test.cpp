@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/CompanionInterpreter.h"
 #include "app/MainSequence.h"
 #include "support/FakeInterpreter.h"
 #include "support/Files.h"
@@ -25,7 +26,7 @@ class WholeRunTest : public testing::Test {
  protected:
   int RunWith(std::vector<Bytes> keys) {
     headless.backend.Type(std::move(keys));
-    return RunBannerMaker(*headless.console);
+    return RunBannerMaker(*headless.console, CommandInterpreterFromEnvironment());
   }
   const orivane::Screen& Screen() const { return headless.Screen(); }
 
@@ -65,7 +66,7 @@ TEST(WholeRunAbort, EscBeforeTheTextEntryCreatesNoFile) {
     support::TemporaryDirectory directory{support::TemporaryDirectory::kMoveIn};
     support::HeadlessConsole headless;
     headless.backend.Type(keys);
-    EXPECT_EQ(RunBannerMaker(*headless.console), 0);
+    EXPECT_EQ(RunBannerMaker(*headless.console, CommandInterpreterFromEnvironment()), 0);
     EXPECT_TRUE(headless.backend.ScriptDone());
     EXPECT_TRUE(std::filesystem::is_empty(directory.Path()));
   }

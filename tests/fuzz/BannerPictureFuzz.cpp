@@ -9,7 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "PictureOutput.h"
-#include "picture/PaperSizes.h"
+#include "paper/PaperSizes.h"
 
 namespace orivane {
 

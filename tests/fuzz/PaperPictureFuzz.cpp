@@ -11,7 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "PictureOutput.h"
-#include "picture/PaperSizes.h"
+#include "paper/PaperSizes.h"
 #include "script/PictureOutput.h"
 #include "script/ScriptOptions.h"
 #include "text/Bytes.h"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/CompanionInterpreter.h"
 #include "app/MainSequence.h"
 #include "charset/TerminalCharset.h"
 #include "console/Console.h"
@@ -135,7 +136,8 @@ Recording Record(const Scenario& scenario) {
 
   std::string ending;
   try {
-    ending = "ending: exit status " + std::to_string(RunBannerMaker(console));
+    ending = "ending: exit status " +
+             std::to_string(RunBannerMaker(console, CommandInterpreterFromEnvironment()));
   } catch (const EndOfRun& end) {
     ending = "ending: signal " + std::to_string(end.signal);
   } catch (const ScriptExhausted&) {

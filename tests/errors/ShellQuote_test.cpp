@@ -1,4 +1,4 @@
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST_P(ShellQuoting, ShowsTheTextAsTheGnuUtilitiesDo) {
   const QuoteCase& c = GetParam();
   EXPECT_EQ(ShellQuoted(c.text), c.shown);
   // Always quoted, a name that was bare is in single quotes (shell-escape-always).
-  EXPECT_EQ(ShellQuoted(c.text, Quoting::kAlways), c.shown == c.text ? "'" + c.text + "'" : c.shown);
+  EXPECT_EQ(ShellQuoted(c.text, Quoting::kAlways),
+            c.shown == c.text ? "'" + c.text + "'" : c.shown);
 }
 
 const QuoteCase kQuoteCases[] = {
@@ -55,9 +56,15 @@ const QuoteCase kQuoteCases[] = {
     {"NamedControls", "\a\b\f\v\r\t", "''$'\\a\\b\\f\\v\\r\\t'"},
     {"OtherControlsInOctal", "a\x01\x02", "'a'$'\\001\\002'"},
     {"Delete", "\x7f", "''$'\\177'"},
-    {"C1ControlInUtf8", "\xC2\x9B" "2J", "''$'\\302\\233''2J'"},
+    {"C1ControlInUtf8",
+     "\xC2\x9B"
+     "2J",
+     "''$'\\302\\233''2J'"},
     {"LineSeparator", "\xE2\x80\xA8", "''$'\\342\\200\\250'"},
-    {"NotUtf8", "a\xFF" "b", "'a'$'\\377''b'"},
+    {"NotUtf8",
+     "a\xFF"
+     "b",
+     "'a'$'\\377''b'"},
     {"OverlongForm", "\xE0\x81\x81", "''$'\\340\\201\\201'"},
     {"CutShortAtTheEnd", "a\xE2\x82", "'a'$'\\342\\202'"},
     {"SingleQuoteAfterAControl", "\n'", "''$'\\n'\\'''"},

@@ -1,4 +1,4 @@
-#include "picture/PaperSizes.h"
+#include "paper/PaperSizes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cp437/ShellQuote.h"
+#include "errors/ShellQuote.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,12 +3,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 TSAN_BUILD ?= build-tsan
+LINT_BUILD ?= build-lint
 FUZZ_BUILD ?= build-fuzz
 PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test asan clang tsan fuzz deps test-deps package-deps bench font-sheet \
+.PHONY: all build run test asan clang tsan lint fuzz deps test-deps package-deps bench font-sheet \
 	install uninstall package pictures clean
 
 all: build
@@ -59,6 +60,18 @@ clang: test-deps
 		-DORIVANE_BUILD_TESTS=ON -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -LE package
+
+# clang-tidy with the checks of .clang-tidy over every file the programs are built from, through the
+# compile commands of a build directory that is only configured, never built; any finding fails,
+# and so does a NOLINT that does not name its checks and say why.
+lint: test-deps
+	cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DORIVANE_BUILD_TESTS=OFF -DORIVANE_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet
+	@if grep -rnE 'NOLINT(NEXTLINE|BEGIN|END)?' src tools | \
+			grep -vE 'NOLINT(NEXTLINE|BEGIN|END)?\([a-z0-9.,*-]+\): [^ ]'; then \
+		echo "make lint: each NOLINT above must name its checks and say why: NOLINT(check): why" >&2; \
+		exit 1; fi
 
 # ThreadSanitizer over the tests where threads meet: the console (the speaker's worker), the
 # sound sinks (the device's own thread), the whole runs on the headless console and in a
@@ -149,4 +162,5 @@ pictures:
 	scripts/banner-page $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) \
+		$(LINT_BUILD)

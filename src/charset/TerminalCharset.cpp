@@ -26,6 +26,7 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure is this very value.
   bool Usable() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
   // All of `in`, or nothing when some of it cannot be converted.

@@ -62,10 +62,10 @@ class Screen {
   void ScrollRegion();
   void ApplyPendingWrap();
 
-  std::array<Cell, kRows * kColumns> cells_{};
+  std::array<Cell, std::size_t{kRows} * kColumns> cells_{};
   // When each cell was last placed; a clear or a scroll rewrites many cells at once, so those
   // keep one stamp each instead of touching every cell's.
-  std::array<std::uint64_t, kRows * kColumns> placedAt_{};
+  std::array<std::uint64_t, std::size_t{kRows} * kColumns> placedAt_{};
   std::uint64_t clearedAt_ = 0;
   std::uint64_t scrolledAt_ = 0;
   int foreground_ = 7;

@@ -18,7 +18,7 @@ struct Edge {
 std::vector<std::pair<int, int>> FloodArea(const InkGrid& grid, int x, int y, int label,
                                            std::vector<int>& area) {
   std::vector<std::pair<int, int>> cells{{x, y}};
-  area[static_cast<std::size_t>(y * grid.width + x)] = label;
+  area[static_cast<std::size_t>(y) * grid.width + x] = label;
   for (std::size_t next = 0; next < cells.size(); ++next) {
     const auto [cx, cy] = cells[next];
     constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -26,7 +26,7 @@ std::vector<std::pair<int, int>> FloodArea(const InkGrid& grid, int x, int y, in
       const int nx = cx + step[0];
       const int ny = cy + step[1];
       if (!grid.At(nx, ny)) continue;
-      int& mark = area[static_cast<std::size_t>(ny * grid.width + nx)];
+      int& mark = area[static_cast<std::size_t>(ny) * grid.width + nx];
       if (mark != 0) continue;
       mark = label;
       cells.emplace_back(nx, ny);
@@ -37,7 +37,8 @@ std::vector<std::pair<int, int>> FloodArea(const InkGrid& grid, int x, int y, in
 
 // The edges between the area's cells and what is not ink, each turning clockwise around the ink
 // (y grows downwards), so that they join head to tail into closed outlines.
-std::vector<Edge> BoundaryEdges(const InkGrid& grid, const std::vector<std::pair<int, int>>& cells) {
+std::vector<Edge> BoundaryEdges(const InkGrid& grid,
+                                const std::vector<std::pair<int, int>>& cells) {
   std::vector<Edge> edges;
   for (const auto& [x, y] : cells) {
     if (!grid.At(x, y - 1)) edges.push_back({{x, y}, {x + 1, y}});
@@ -98,7 +99,7 @@ std::vector<std::vector<Outline>> InkAreas(const InkGrid& grid) {
   std::vector<int> area(grid.ink.size(), 0);
   for (int y = 0; y < grid.height; ++y) {
     for (int x = 0; x < grid.width; ++x) {
-      if (!grid.At(x, y) || area[static_cast<std::size_t>(y * grid.width + x)] != 0) continue;
+      if (!grid.At(x, y) || area[static_cast<std::size_t>(y) * grid.width + x] != 0) continue;
       const auto cells = FloodArea(grid, x, y, static_cast<int>(areas.size()) + 1, area);
       std::vector<Edge> edges = BoundaryEdges(grid, cells);
       areas.push_back(JoinEdges(edges));

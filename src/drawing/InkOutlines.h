@@ -22,7 +22,8 @@ struct InkGrid {
   std::vector<std::uint8_t> ink;  // width x height, 1 for ink
 
   bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && ink[static_cast<std::size_t>(y * width + x)];
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           ink[static_cast<std::size_t>(y) * width + x];
   }
 };
 

@@ -19,7 +19,7 @@ class GlyphImage {
 
  private:
   std::size_t Index(int k, int j) const {
-    return static_cast<std::size_t>((k - 1) * height_ + (j - 1));
+    return static_cast<std::size_t>(k - 1) * height_ + static_cast<std::size_t>(j - 1);
   }
 
   int width_;

@@ -39,7 +39,8 @@ bool IsCharacter(char32_t codePoint) {
 BitmapFont ReadGlyphs(std::string_view bytes, std::size_t at, std::size_t count, int height,
                       int width) {
   BitmapFont font(height);
-  const std::size_t glyphBytes = static_cast<std::size_t>((width + 7) / 8 * height);
+  const std::size_t glyphBytes =
+      static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
   font.Reserve(count, count * glyphBytes);
   for (std::size_t glyph = 0; glyph < count; ++glyph, at += glyphBytes) {
     const std::uint32_t index = font.AddGlyph(width);

@@ -172,7 +172,7 @@ AlsaDevice::Outcome AlsaDevice::Quiet() {
   if (pcm_ == nullptr || !sounding_) return Outcome{};
   const Clock::time_point deadline = std::max(Clock::now(), burstEnd_) + bufferTime_ + kToneGrace;
   announce_(Step::kDraining, deadline);
-  const Outcome stalled{Outcome::kStalled, 0, Step::kDraining, {}};
+  Outcome stalled{Outcome::kStalled, 0, Step::kDraining, {}};
   ToneInterrupt never;
   const int drained = alsa_.pcmDrain(pcm_);
   while (drained == -EAGAIN && alsa_.pcmState(pcm_) == SND_PCM_STATE_DRAINING) {

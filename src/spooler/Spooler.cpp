@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -153,7 +154,7 @@ bool AsksLandscape(const Options& options) {
 }
 
 std::string Size(double width, double length) {
-  const auto shown = [](double points) { return std::to_string(static_cast<long>(points + 0.5)); };
+  const auto shown = [](double points) { return std::to_string(std::lround(points)); };
   return shown(width) + "x" + shown(length) + " pt";
 }
 

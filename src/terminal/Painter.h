@@ -89,9 +89,9 @@ class Painter {
 
   // What the terminal shows, as far as we know.
   bool cellsKnown_ = false;
-  std::array<Cell, Screen::kRows * Screen::kColumns> sent_{};
+  std::array<Cell, std::size_t{Screen::kRows} * Screen::kColumns> sent_{};
   // Cells a command may have written over since revision overwrittenAt_.
-  std::array<bool, Screen::kRows * Screen::kColumns> overwritten_{};
+  std::array<bool, std::size_t{Screen::kRows} * Screen::kColumns> overwritten_{};
   std::uint64_t overwrittenAt_ = 0;
   // The model's last clear that the window outside the model has been cleared for.
   std::uint64_t clearedAt_ = 0;

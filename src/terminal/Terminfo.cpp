@@ -37,6 +37,7 @@ class LoadedEntry {
 // The one reader of the loaded entry's string capabilities: null when it has none of that name.
 const char* StringCapability(const char* name) {
   const char* value = Library().tigetStr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr says "not a string capability" so.
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
   return value;
 }

@@ -70,6 +70,7 @@ constexpr std::string_view kSamples[] = {
     "",
     "gjpqy \x84\x94\x81 \x8E\x99\x9A",
     "",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): two pieces, so the escape ends before "a".
     "Fa\x87"
     "ade \x90t\x82",
 };

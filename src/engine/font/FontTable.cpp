@@ -25,7 +25,7 @@ consteval std::array<std::uint8_t, kFontBytes> BuildFontTable() {
       if (drawn[glyph.code]) throw "a code is drawn twice";
       drawn[glyph.code] = true;
       for (std::size_t row = 0; row < glyph.rows.size(); ++row) {
-        table[glyph.code * 8 + row] = glyph.rows[row];
+        table[std::size_t{glyph.code} * 8 + row] = glyph.rows[row];
       }
     }
   }

@@ -1,7 +1,7 @@
 // A PDF of one Type 3 font whose glyphs are the bytes' glyphs, one form a distinct letter that
 // shows its lines as text in that font (or fills its solid areas), and pages that only place
 // the forms: `q zoom 0 0 zoom x y cm /Ln Do Q`. Pages are written as they are laid out, so memory
-// does not grow with the banner's length beyond a number a page.
+// does not grow with the banner's length beyond one number per page.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

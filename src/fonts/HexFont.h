@@ -6,7 +6,7 @@
 
 namespace orivane {
 
-// A font in GNU Unifont's .hex form: a line a glyph, "CODE:DOTS", CODE the character in 4 to 6
+// A font in GNU Unifont's .hex form: one line per glyph, "CODE:DOTS", CODE the character in 4 to 6
 // hex digits, DOTS its 16 rows in 32 hex digits (8 dots across) or 64 (16 across). Empty lines
 // are passed over; any other line is refused with its number.
 FontRead ReadHex(std::string_view bytes);

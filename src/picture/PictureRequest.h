@@ -23,7 +23,7 @@ struct OrivaneGlyph {
   const uint8_t* bits;
 };
 
-// One distinct letter of the banner: `down` lines, top line first, a cell a byte, one after the
+// One distinct letter of the banner: `down` lines, top line first, one byte per cell, one after the
 // other in `cells`; line k ends at cells + lineEnds[k] (and begins where line k - 1 ends).
 // `across` is the longest line's length. A letter of no lines stands for an empty line beyond
 // the one that ends every letter.

@@ -220,7 +220,7 @@ Result<> Print(const BannerText& text, const ScriptOptions& options) {
 
 using Encoder = std::unique_ptr<GlyphTextConverter>;
 
-// The banner file as it is (no encoder), or its cells as text, a line a line, in what the screen
+// The banner file as it is (no encoder), or its cells as text line by line, in what the screen
 // would show them in: the set of the locale or ORIVANE_CHARSET, ASCII and its stand-ins under the
 // C locale, with `lineDrawing` for the lines the set lacks, which only a terminal has.
 Result<Encoder> EncoderFor(Format format, const LineDrawing& lineDrawing) {

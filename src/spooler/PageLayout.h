@@ -38,16 +38,13 @@ struct TextLayout {
   std::vector<std::string> setAside;  // the user's options it went without, each as OutOfRange
 };
 
-// Options for the spooler's text filter (cpi, lpi, page-left, page-right, page-top, page-bottom)
-// that lay `shape` out on `page`: its widest line fits across, centred, and when it is letters
-// of one height every page holds whole letters, as many as fit at the filter's usual six lines
-// to the inch, the lines then spread to fill the page. Whatever `userOptions` (the options set
-// for the destination) already holds is theirs: it is not given again, and what is chosen
-// around it takes it into account. A user's option that is not a number in its range (pitches
-// 1 to 100, margins from none to half the page) stays theirs too, but what is chosen goes as if
-// it were not there, and it is set aside. Nothing is chosen for a page IsUsablePage refuses, and
-// no value out of its range is ever chosen: a direction that would need one is left to the
-// filter.
+// The text filter's options (cpi, lpi, page-left, page-right, page-top, page-bottom) that lay
+// `shape` out on `page`: the widest line fits across, centred, and letters of one height go whole
+// letters a page, as many as fit at six lines an inch, the lines spread to fill the page. An
+// option the user set for the destination (`userOptions`) is kept and the rest fit around it;
+// one out of its range (pitches 1 to 100, margins up to half the page) is kept but ignored, and
+// set aside. Nothing is chosen for a page IsUsablePage refuses, nor any value out of range: that
+// direction is left to the filter.
 TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
                             const std::map<std::string, std::string>& userOptions);
 

@@ -47,17 +47,13 @@ struct PrintChoice {
   std::vector<std::pair<std::string, std::string>> jobOptions = {};
 };
 
-// Hands each file to the CUPS scheduler through its client library, one job a file titled with
-// its name, over one connection. A file is read as a banner file's code page 437 bytes (the file
-// itself is left as it is) and handed over as the destination prints it well: a PDF picture of
-// the banner drawn on its media inside what it can print, where it takes PDF; text laid out in
-// its text filter's columns and lines, whole letters a page, where it takes only text; the bytes
-// as they are for a raw queue, whose printer is the one a banner file is made for. `choice.as`
-// may ask for the picture or the text instead. Options set for the destination (lpoptions) go
-// with the job, but for those the job would go wrong with, each warned of. The destination is
-// the user's default unless one is named. Only regular files are read. Stops at the first file
-// that is not taken. The job's id, and what the user should know of a job that goes ahead, go to
-// `warn`; a signal that asks us to end while a job is sent cancels it and is raised again.
+// Prints each file (a banner file, read and left as it is) as one job named after it, over one
+// connection to the CUPS scheduler, on `destination` or the user's default. A queue that takes
+// PDF gets a picture on its media, a text-only one text in its filter's columns and lines, a raw
+// one the bytes as they are; `choice.as` can ask for the picture or the text instead. The
+// destination's own options go with the job, less those that would spoil it, each warned of.
+// Only regular files are read; the first file refused ends the run of jobs. Job ids and warnings
+// go to `warn`. A signal to end while a job is sent cancels the job and is raised again.
 SpoolOutcome SendToSpooler(const std::vector<std::string>& files,
                            const std::optional<std::string>& destination,
                            const SpoolerWarning& warn, const PrintChoice& choice = {});

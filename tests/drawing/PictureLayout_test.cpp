@@ -123,7 +123,7 @@ TEST(PictureLayout, FitMakesTheLettersAsWideAsThePrintableWidth) {
 }
 
 TEST(PictureLayout, LettersWiderThanTheSheetAreMadeToFit) {
-  // Two bytes a dot at scale 3: 144 columns, 14.4 inches.
+  // Two bytes per dot at scale 3: 144 columns, 14.4 inches.
   const Laid laid(Banner("M", 3, std::string_view("\0;", 2)), Request(), kA4Width, kA4Length,
                   false);
   const PictureLayout& layout = laid.layout;

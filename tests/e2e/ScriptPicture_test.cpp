@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "595.276 x 14160 pts"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-// The rows of a page with ink across the middle of the letters, as runs: one run a letter when
+// The rows of a page with ink across the middle of the letters, as runs: one run per letter when
 // every letter is a block of ink.
 std::vector<int> InkRunHeights(const support::GreyPicture& page) {
   std::vector<int> runs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <initializer_list>
 #include <string>
 
 namespace orivane::drawing {
@@ -18,6 +19,16 @@ inline void AppendFigure(std::string& out, double value) {
   while (last > text && last[-1] == '0') --last;
   if (last > text && last[-1] == '.') --last;
   out.append(text, last);
+}
+
+// Lengths one after another, a blank between each: a point, a matrix, a view box.
+inline void AppendFigures(std::string& out, std::initializer_list<double> values) {
+  bool first = true;
+  for (const double value : values) {
+    if (!first) out += ' ';
+    first = false;
+    AppendFigure(out, value);
+  }
 }
 
 inline std::string Figure(double value) {

@@ -149,9 +149,8 @@ std::string TextLetter(const Drawing& drawing, const OrivaneLetter& letter) {
     while (end > first && !inked(end - 1)) --end;
     if (first == end) continue;
     out += "1 0 0 1 ";
-    AppendFigure(out, static_cast<double>(first) * kColumnWidth);
-    out += ' ';
-    AppendFigure(out, -static_cast<double>(row + 1) * kLineHeight);
+    AppendFigures(out, {static_cast<double>(first) * kColumnWidth,
+                        -static_cast<double>(row + 1) * kLineHeight});
     out += " Tm <";
     for (std::size_t at = first; at < end; ++at)
       AppendHex(out, static_cast<std::uint8_t>(line[at]));
@@ -168,9 +167,7 @@ std::string SolidLetter(const Drawing& drawing, const OrivaneLetter& letter, boo
   for (const auto& area : SolidAreas(letter, drawing.grid, wide)) {
     for (const Outline& outline : area) {
       for (std::size_t i = 0; i < outline.size(); ++i) {
-        AppendFigure(out, outline[i].x * dotWidth);
-        out += ' ';
-        AppendFigure(out, -outline[i].y * kLineHeight);
+        AppendFigures(out, {outline[i].x * dotWidth, -outline[i].y * kLineHeight});
         out += i == 0 ? " m\n" : " l\n";
       }
       out += "h\n";
@@ -286,20 +283,14 @@ class PdfPages {
     const PictureLayout& layout = drawing_.layout;
     const PlacedPage& page = layout.pages[index];
     content_.clear();
-    EachLetter(drawing_.banner, page,
-               [&](const OrivaneLetter&, std::uint32_t distinct, std::size_t line) {
-                 const double top =
-                     layout.top + static_cast<double>(line - page.firstLine) * layout.LineHeight();
-                 content_ += "q ";
-                 AppendFigure(content_, layout.zoom);
-                 content_ += " 0 0 ";
-                 AppendFigure(content_, layout.zoom);
-                 content_ += ' ';
-                 AppendFigure(content_, layout.left);
-                 content_ += ' ';
-                 AppendFigure(content_, page.length - top);
-                 content_ += " cm /L" + std::to_string(distinct) + " Do Q\n";
-               });
+    EachLetter(
+        drawing_.banner, page, [&](const OrivaneLetter&, std::uint32_t distinct, std::size_t line) {
+          const double top =
+              layout.top + static_cast<double>(line - page.firstLine) * layout.LineHeight();
+          content_ += "q ";
+          AppendFigures(content_, {layout.zoom, 0, 0, layout.zoom, layout.left, page.length - top});
+          content_ += " cm /L" + std::to_string(distinct) + " Do Q\n";
+        });
     if (layout.numbered) {
       PaintNumber(page, index + 1);
       if (index > 0) PaintMarks(page, layout.top);
@@ -326,13 +317,7 @@ class PdfPages {
     const PictureLayout& layout = drawing_.layout;
     const double x = page.width - layout.numberRight - static_cast<double>(digits.size()) * width;
     content_ += "BT /F 1 Tf ";
-    AppendFigure(content_, kNumberSize);
-    content_ += " 0 0 ";
-    AppendFigure(content_, kNumberSize);
-    content_ += ' ';
-    AppendFigure(content_, x);
-    content_ += ' ';
-    AppendFigure(content_, layout.numberTop - height);
+    AppendFigures(content_, {kNumberSize, 0, 0, kNumberSize, x, layout.numberTop - height});
     content_ += " Tm <";
     for (const char digit : digits) AppendHex(content_, static_cast<std::uint8_t>(digit));
     content_ += "> Tj ET\n";
@@ -347,13 +332,9 @@ class PdfPages {
     const double right = layout.left + layout.width;
     const double at = page.length - y;
     const auto rule = [&](double from, double to) {
-      AppendFigure(content_, from);
-      content_ += ' ';
-      AppendFigure(content_, at);
+      AppendFigures(content_, {from, at});
       content_ += " m ";
-      AppendFigure(content_, to);
-      content_ += ' ';
-      AppendFigure(content_, at);
+      AppendFigures(content_, {to, at});
       content_ += " l\n";
     };
     content_ += "q ";

@@ -17,9 +17,7 @@ void AppendOutline(std::string& out, const Outline& outline, double x, double y,
                    double unitY) {
   for (std::size_t i = 0; i < outline.size(); ++i) {
     out += i == 0 ? 'M' : 'L';
-    AppendFigure(out, x + outline[i].x * unitX);
-    out += ' ';
-    AppendFigure(out, y + outline[i].y * unitY);
+    AppendFigures(out, {x + outline[i].x * unitX, y + outline[i].y * unitY});
   }
   out += 'Z';
 }
@@ -38,9 +36,7 @@ class SvgStrip {
     head += "pt\" height=\"";
     AppendFigure(head, page.length);
     head += "pt\" viewBox=\"0 0 ";
-    AppendFigure(head, page.width);
-    head += ' ';
-    AppendFigure(head, page.length);
+    AppendFigures(head, {page.width, page.length});
     // The picture only: the same banner makes the same SVG whatever it is written to.
     head += "\">\n";
     sink_.Write(head);
@@ -68,9 +64,7 @@ class SvgStrip {
       const double dotHeight = kLineHeight / glyph.height;
       for (const InkRun& run : glyph.runs) {
         out += 'M';
-        AppendFigure(out, run.x0 * dotWidth);
-        out += ' ';
-        AppendFigure(out, run.y0 * dotHeight);
+        AppendFigures(out, {run.x0 * dotWidth, run.y0 * dotHeight});
         out += 'H';
         AppendFigure(out, run.x1 * dotWidth);
         out += 'V';
@@ -126,9 +120,7 @@ class SvgStrip {
                  } else {
                    out += "<use xlink:href=\"#l" + std::to_string(distinct) +
                           "\" transform=\"translate(";
-                   AppendFigure(out, layout.left);
-                   out += ' ';
-                   AppendFigure(out, top);
+                   AppendFigures(out, {layout.left, top});
                    out += ") scale(";
                    AppendFigure(out, layout.zoom);
                    out += ")\"/>\n";

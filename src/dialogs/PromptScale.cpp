@@ -61,7 +61,7 @@ void ShowScaleSummary(Run& run) {
   Console& console = run.console;
   BlankSettingsRow(console, layout::kScaleQuestionRow);
   ShowSummaryLine(console, layout::kScaleSummaryRow, "Banner Character Scale:",
-                  std::string(WidthLabel(run.settings.scale)) + " Characters Wide");
+                  Bytes(WidthLabel(run.settings.scale)) + " Characters Wide");
 }
 
 }  // namespace

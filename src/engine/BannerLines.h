@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <optional>
-#include <string_view>
 
 #include "engine/GlyphBits.h"
 #include "engine/GlyphImage.h"
@@ -13,7 +12,7 @@ namespace orivane {
 // Where banner lines go: pieces of a line, then its end (CR LF). The interactive run's banner
 // file takes each piece as a write of its own; the scripting mode gathers them in a buffer.
 template <class Sink>
-concept BannerSink = requires(Sink& sink, std::string_view bytes) {
+concept BannerSink = requires(Sink& sink, BytesView bytes) {
   sink.WriteBanner(bytes);
   sink.EndBannerLine();
 };
@@ -27,7 +26,7 @@ class BannerLines {
   // itself (as entered). `rows` is how high the font's glyphs are: each of its rows is a dot
   // 3 x scale characters across, so the letters of a taller font are wider, and the margin
   // before them (LeftMargin) narrower.
-  BannerLines(int scale, std::optional<std::string_view> fill, int rows = 8);
+  BannerLines(int scale, std::optional<BytesView> fill, int rows = 8);
 
   // The blanks before each line of a letter `rows` dots high: the letter centred on the 72
   // columns our own font's largest letters fill, none for a letter as wide or wider. For our

@@ -2,12 +2,12 @@
 
 namespace orivane {
 
-void BannerFileLines::Feed(std::string_view bytes) {
-  split_.Feed(bytes, [this](std::string_view line) { lines_.emplace_back(line); });
+void BannerFileLines::Feed(BytesView bytes) {
+  split_.Feed(bytes, [this](BytesView line) { lines_.emplace_back(line); });
 }
 
-std::vector<std::string> BannerFileLines::Finish() {
-  split_.Finish([this](std::string_view line) { lines_.emplace_back(line); });
+std::vector<Bytes> BannerFileLines::Finish() {
+  split_.Finish([this](BytesView line) { lines_.emplace_back(line); });
   return std::move(lines_);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "cp437/Cp437Bytes.h"
 #include "text/CrLfLines.h"
 
 namespace orivane {
@@ -12,12 +11,12 @@ namespace orivane {
 // splits them, kept for the text route.
 class BannerFileLines {
  public:
-  void Feed(std::string_view bytes);
+  void Feed(BytesView bytes);
   // Every line, once every byte has been fed.
-  std::vector<std::string> Finish();
+  std::vector<Bytes> Finish();
 
  private:
-  std::vector<std::string> lines_;
+  std::vector<Bytes> lines_;
   CrLfLines split_;
 };
 

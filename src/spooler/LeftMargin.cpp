@@ -13,7 +13,7 @@ bool IsBlank(unsigned char byte) { return byte == ' ' || byte == 0; }
 
 }  // namespace
 
-void LeftMarginCount::Feed(std::string_view bytes) {
+void LeftMarginCount::Feed(BytesView bytes) {
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (pendingCr_) {
@@ -61,9 +61,9 @@ std::uint64_t LeftMarginCount::Columns() {
   return std::min(fewestBlanks_, shortest_ - 1);
 }
 
-std::string LeftMarginCut::Cut(std::string_view bytes) {
-  if (columns_ == 0) return std::string(bytes);
-  std::string out;
+Bytes LeftMarginCut::Cut(BytesView bytes) {
+  if (columns_ == 0) return Bytes(bytes);
+  Bytes out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
-#include <string_view>
+
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -16,7 +16,7 @@ namespace orivane {
 // taking them away: a line of blanks alone keeps one.
 class LeftMarginCount {
  public:
-  void Feed(std::string_view bytes);
+  void Feed(BytesView bytes);
   // The columns to leave out, once every byte has been fed.
   std::uint64_t Columns();
 
@@ -38,7 +38,7 @@ class LeftMarginCount {
 class LeftMarginCut {
  public:
   explicit LeftMarginCut(std::uint64_t columns) : columns_(columns) {}
-  std::string Cut(std::string_view bytes);
+  Bytes Cut(BytesView bytes);
 
  private:
   std::uint64_t columns_;

@@ -77,7 +77,7 @@ std::string ReadPieces(const std::string& name, int file, Take take) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return SystemFailure(ShellQuoted(name), errno);
     if (got == 0) return {};
-    if (!take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+    if (!take(BytesView(buffer, static_cast<std::size_t>(got)))) {
       return SystemFailure("no room for the text to print", errno);
     }
   }
@@ -91,7 +91,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   std::uint64_t margin = 0;
   if (start >= 0) {
     LeftMarginCount count;
-    std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
+    std::string problem = ReadPieces(name, file, [&](BytesView piece) {
       count.Feed(piece);
       return true;
     });
@@ -104,7 +104,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   LeftMarginCut cut(margin);
   GlyphTextConverter converter;
   std::string converted;
-  std::string problem = ReadPieces(name, file, [&](std::string_view piece) {
+  std::string problem = ReadPieces(name, file, [&](BytesView piece) {
     converted.clear();
     converter.Convert(cut.Cut(piece), converted);
     return WriteAll(text, converted);
@@ -118,7 +118,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
 
 // The rest of `banner` as its lines, or the failure's words.
 std::string ReadBannerLetters(const std::string& name, int banner, BannerLetters& letters) {
-  std::string problem = ReadPieces(name, banner, [&](std::string_view piece) {
+  std::string problem = ReadPieces(name, banner, [&](BytesView piece) {
     letters.Feed(piece);
     return true;
   });

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
 // Splits a banner file's bytes into lines as they come, in pieces of any size: only CR LF ends a
 // line, so a lone CR or LF (a fill of Ctrl+M or Ctrl+J) stays a byte of its line, as it is a
 // glyph on the screen; a last line without CR LF is a line too, unless it is empty. Each line
-// goes to `take(std::string_view)` without its line end, as soon as it ends; only the line not
+// goes to `take(BytesView)` without its line end, as soon as it ends; only the line not
 // yet ended is held.
 class CrLfLines {
  public:
   template <typename Take>
-  void Feed(std::string_view bytes, Take&& take) {
+  void Feed(BytesView bytes, Take&& take) {
     // A line's bytes are taken a run at a time, up to each CR.
     std::size_t at = 0;
     if (pendingCr_ && !bytes.empty()) {
@@ -27,7 +26,7 @@ class CrLfLines {
     }
     while (at < bytes.size()) {
       const std::size_t cr = bytes.find('\r', at);
-      if (cr == std::string_view::npos) {
+      if (cr == BytesView::npos) {
         line_.append(bytes.substr(at));
         return;
       }
@@ -57,11 +56,11 @@ class CrLfLines {
  private:
   template <typename Take>
   void EndLine(Take& take) {
-    take(std::string_view(line_));
+    take(BytesView(line_));
     line_.clear();
   }
 
-  std::string line_;
+  Bytes line_;
   bool pendingCr_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cp437/Cp437Bytes.h"
 #include "drawing/DrawingFixtures.h"
 
 namespace orivane::drawing {
@@ -14,7 +15,7 @@ using fixtures::Viewed;
 struct GridCase {
   const char* name;
   int scale;
-  std::optional<std::string_view> fill;
+  std::optional<BytesView> fill;
   std::size_t margin;
   std::size_t columns;
   bool blockFill;
@@ -47,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"Scale2Shade", 2, "\xB2", 12, 48, true},
                     // Two bytes a copy: a line with a dot is longer than eight dots (no line
                     // of these glyphs has two).
-                    GridCase{"Scale1TwoByteFill", 1, std::string_view("\0;", 2), 24, 27, false}),
+                    GridCase{"Scale1TwoByteFill", 1, BytesView("\0;", 2), 24, 27, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Every line's dots are the glyph's: line k of a letter is glyph column k, bottom row first.
 TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
-  for (const std::optional<std::string_view> fill :
-       {std::optional<std::string_view>("#"), std::optional<std::string_view>(),
-        std::optional<std::string_view>(std::string_view("\0;", 2))}) {
+  for (const std::optional<BytesView> fill :
+       {std::optional<BytesView>("#"), std::optional<BytesView>(),
+        std::optional<BytesView>(BytesView("\0;", 2))}) {
     for (int scale = 1; scale <= 3; ++scale) {
       const Viewed banner(Banner("A&", scale, fill));
       const BannerGrid grid = ReadBannerGrid(banner.view);
@@ -78,7 +79,7 @@ TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
 }
 
 TEST(ReadBannerGrid, TakesAFileThatIsNoBanner) {
-  const Viewed empty(std::vector<std::string>{});
+  const Viewed empty(std::vector<Bytes>{});
   EXPECT_EQ(ReadBannerGrid(empty.view).tallest, 0u);
   const Viewed odd({"  ab", "", "", "   c", "  d"});
   const BannerGrid grid = ReadBannerGrid(odd.view);

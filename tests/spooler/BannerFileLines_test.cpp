@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/BytesTesting.h"
+
 namespace orivane {
 namespace {
 
-using namespace std::string_literals;
-
 struct LinesCase {
   const char* name;
-  std::string banner;
-  std::vector<std::string> lines;
+  Bytes banner;
+  std::vector<Bytes> lines;
 };
 
 // The bytes split at every place, so a CR LF that spans two pieces ends a line as in one.
@@ -23,8 +23,8 @@ TEST_P(BannerFileLinesTest, EndAtCrLfOnly) {
   const LinesCase& c = GetParam();
   for (std::size_t split = 0; split <= c.banner.size(); ++split) {
     BannerFileLines lines;
-    lines.Feed(std::string_view(c.banner).substr(0, split));
-    lines.Feed(std::string_view(c.banner).substr(split));
+    lines.Feed(BytesView(c.banner).substr(0, split));
+    lines.Feed(BytesView(c.banner).substr(split));
     EXPECT_EQ(lines.Finish(), c.lines) << "split at " << split;
   }
 }
@@ -32,7 +32,7 @@ TEST_P(BannerFileLinesTest, EndAtCrLfOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerFileLinesTest,
     testing::Values(LinesCase{"Banner", "  ##\r\n # #\r\n\r\n", {"  ##", " # #", ""}},
-                    LinesCase{"EveryByteKept", "\0\xDB\x7F\r\n"s, {"\0\xDB\x7F"s}},
+                    LinesCase{"EveryByteKept", "\0\xDB\x7F\r\n"_bytes, {"\0\xDB\x7F"_bytes}},
                     LinesCase{"LoneCrAndLfAreGlyphs", "\r#\n\r\n\n\r\r\n", {"\r#\n", "\n\r"}},
                     LinesCase{"CrBeforeCrLf", "#\r\r\n", {"#\r"}},
                     LinesCase{"LastLineWithoutItsEnd", "#\r\n##", {"#", "##"}},

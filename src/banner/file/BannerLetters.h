@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "text/CrLfLines.h"
+#include "banner/file/CrLfLines.h"
 
 namespace orivane {
 

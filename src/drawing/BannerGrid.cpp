@@ -1,16 +1,14 @@
 #include "drawing/BannerGrid.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
+
+#include "banner/file/BannerGeometry.h"
+#include "banner/file/LeftMargin.h"
 
 namespace orivane::drawing {
 
 namespace {
-
-std::size_t LeadingBlanks(std::string_view line) {
-  const std::size_t found = line.find_first_not_of(' ');
-  return found == std::string_view::npos ? line.size() : found;
-}
 
 // A blank, the three shades (176-178) and the full block (219).
 constexpr const char* kBlankBlockOrShade = " \xB0\xB1\xB2\xDB";
@@ -19,21 +17,22 @@ constexpr const char* kBlankBlockOrShade = " \xB0\xB1\xB2\xDB";
 
 BannerGrid ReadBannerGrid(const BannerView& banner, int rows, int scale) {
   BannerGrid grid;
-  grid.rows = rows > 0 ? rows : 8;
-  std::size_t commonBlanks = std::numeric_limits<std::size_t>::max();
+  grid.rows = rows > 0 ? rows : kOwnGlyphRows;
+  LeftMarginCount blanks;
   bool anyInk = false;
   bool allBlockOrShade = true;
   for (const OrivaneLetter& letter : banner.letters) {
     grid.tallest = std::max<std::size_t>(grid.tallest, letter.down);
     for (std::size_t row = 0; row < letter.down; ++row) {
       const std::string_view line = LetterLine(letter, row, 0);
-      const std::size_t blanks = LeadingBlanks(line);
-      commonBlanks = std::min(commonBlanks, blanks);
-      anyInk = anyInk || blanks < line.size();
+      // The cells came across the module's entry as plain chars: the banner file's bytes.
+      blanks.AddLine(BytesView(line.data(), line.size()));
+      const std::size_t ink = line.find_first_not_of(' ');
+      if (ink == std::string_view::npos) continue;
+      anyInk = true;
       // Once one byte with ink is neither, the rest need not be looked at.
       if (allBlockOrShade) {
-        allBlockOrShade =
-            line.find_first_not_of(kBlankBlockOrShade, blanks) == std::string_view::npos;
+        allBlockOrShade = line.find_first_not_of(kBlankBlockOrShade, ink) == std::string_view::npos;
       }
     }
   }
@@ -44,23 +43,20 @@ BannerGrid ReadBannerGrid(const BannerView& banner, int rows, int scale) {
   grid.columns = static_cast<std::size_t>(grid.rows) * grid.DotWidth();
   if (grid.tallest == 0) return grid;
 
-  // A letter is 8 x scale lines; the margin is what its scale leaves of 72 columns. A letter of
-  // another size (a file not written as a banner) keeps the blanks all its lines share.
+  // The letters' scale is the request's, else read from the first letter's lines; their margin is
+  // what that scale leaves, or less where some line has fewer blanks. A letter of another size (a
+  // file not written as a banner) keeps the blanks all its lines share.
+  const std::uint64_t commonBlanks = blanks.Columns();
   std::size_t firstCount = 0;
   for (std::size_t entry = 0; entry < banner.sequence.size() && firstCount == 0; ++entry) {
     firstCount = banner.At(entry).down;
   }
-  if (scale > 0) {
-    // The letters' own size, from the request: their margin is what it leaves of 72 columns.
-    const int letter = 3 * scale * grid.rows;
-    grid.margin =
-        std::min(commonBlanks, static_cast<std::size_t>(letter >= 72 ? 0 : (72 - letter) / 2));
-  } else if (firstCount % 8 == 0 && firstCount >= 8 && firstCount <= 24) {
-    grid.scale = static_cast<int>(firstCount / 8);
-    grid.margin = std::min(commonBlanks, static_cast<std::size_t>(3 - grid.scale) * 12);
-  } else {
-    grid.margin = commonBlanks;
-  }
+  const std::optional<int> read = ScaleOfLetterLines(firstCount);
+  if (scale <= 0 && read) grid.scale = *read;
+  grid.margin = scale > 0 || read
+                    ? std::min<std::size_t>(
+                          commonBlanks, static_cast<std::size_t>(LeftMargin(grid.scale, grid.rows)))
+                    : commonBlanks;
   const std::size_t nominal = static_cast<std::size_t>(grid.rows) * grid.DotWidth();
   std::size_t widest = 0;
   for (std::size_t i = 0; i < banner.letters.size(); ++i) {
@@ -76,7 +72,7 @@ BannerGrid ReadBannerGrid(const BannerView& banner, int rows, int scale) {
 
 std::uint8_t LineDots(std::string_view line, const BannerGrid& grid, bool wide) {
   BannerGrid eight = grid;
-  eight.rows = 8;
+  eight.rows = kOwnGlyphRows;
   return static_cast<std::uint8_t>(LetterLineDots(line, eight, wide));
 }
 

@@ -39,7 +39,7 @@ class BannerBlocks {
   // `window` is the font the glyphs are read through; it must outlive this. `rows` is the height
   // of every glyph this is given: our font's 8, or another font's.
   BannerBlocks(const FontWindow& window, int scale, std::optional<BytesView> fill,
-               Prepare prepare = {}, int rows = 8);
+               Prepare prepare = {}, int rows = kOwnGlyphRows);
 
   // The character's block, prepared. It stays where it is, unchanged, for the life of this.
   View Block(std::uint8_t character) {

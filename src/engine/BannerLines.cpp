@@ -15,17 +15,11 @@ Bytes Repeated(BytesView pattern, int copies) {
 
 }  // namespace
 
-int BannerLines::LeftMargin(int scale, int rows) {
-  constexpr int kWidest = 72;
-  const int letter = 3 * scale * rows;
-  return letter >= kWidest ? 0 : (kWidest - letter) / 2;
-}
-
 BannerLines::BannerLines(int scale, std::optional<BytesView> fill, int rows)
     : scale_(scale),
       asEntered_(!fill),
       margin_(Blanks(LeftMargin(scale, rows))),
-      blankCell_(Blanks(3 * scale)),
-      cellPattern_(asEntered_ ? Blanks(3 * scale) : Repeated(*fill, 3 * scale)) {}
+      blankCell_(Blanks(DotWidth(scale))),
+      cellPattern_(asEntered_ ? Blanks(DotWidth(scale)) : Repeated(*fill, DotWidth(scale))) {}
 
 }  // namespace orivane

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <optional>
 
+#include "banner/file/BannerGeometry.h"
 #include "engine/GlyphBits.h"
 #include "engine/GlyphImage.h"
 #include "text/Bytes.h"
@@ -24,14 +25,9 @@ class BannerLines {
  public:
   // `fill` is the pattern each dot is built from, repeated; none builds every character from
   // itself (as entered). `rows` is how high the font's glyphs are: each of its rows is a dot
-  // 3 x scale characters across, so the letters of a taller font are wider, and the margin
-  // before them (LeftMargin) narrower.
-  BannerLines(int scale, std::optional<BytesView> fill, int rows = 8);
-
-  // The blanks before each line of a letter `rows` dots high: the letter centred on the 72
-  // columns our own font's largest letters fill, none for a letter as wide or wider. For our
-  // font's 8 rows that is 24, 12 or 0 blanks at scales 1, 2 and 3.
-  static int LeftMargin(int scale, int rows);
+  // across a line (BannerGeometry.h), so the letters of a taller font are wider, and the margin
+  // before them narrower.
+  BannerLines(int scale, std::optional<BytesView> fill, int rows = kOwnGlyphRows);
 
   // A glyph is GlyphBits (our font's 8x8) or a GlyphImage of any size, whose height is the rows
   // this was made for.

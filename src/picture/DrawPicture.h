@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/BannerLetters.h"
+#include "banner/file/BannerGeometry.h"
+#include "banner/file/BannerLetters.h"
 
 namespace orivane {
 
@@ -29,7 +30,7 @@ struct PictureRequest {
   BannerLetters banner;  // code page 437 bytes
   // The dots across each line of a letter: the height of the font its glyphs came from. Our
   // own font's, and a banner file's, are 8.
-  int rows = 8;
+  int rows = kOwnGlyphRows;
   // A dot's size (3 x scale bytes across, scale lines down); 0: read from the letters, as a
   // banner file's is, where a letter of 8 x scale lines tells it.
   int scale = 0;

@@ -14,6 +14,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "banner/file/LargestBannerFile.h"
+#include "banner/file/ReadBanner.h"
+#include "banner/file/RegularFile.h"
 #include "charset/GlyphText.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
@@ -21,9 +24,7 @@
 #include "errors/ProblemReport.h"
 #include "errors/ShellQuote.h"
 #include "script/Cp437Text.h"
-#include "script/LargestBannerFile.h"
 #include "script/OutputFile.h"
-#include "spooler/RegularFile.h"
 
 namespace orivane {
 
@@ -150,21 +151,11 @@ Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options) {
     return Failure{shown + tooLarge};
   }
 
-  // Split as the spooler splits the file it prints: only CR LF ends a line. Read to the bound and
-  // no further, whatever the file has become since it was measured, or standard input holds.
+  // Read as the spooler reads the file it prints, to the bound and no further.
   BannerLetters letters;
-  std::uint64_t total = 0;
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failure{SystemFailure(shown, errno)};
-    if (got == 0) break;
-    total += static_cast<std::uint64_t>(got);
-    if (total > kLargestBannerFile) return Failure{shown + tooLarge};
-    letters.Feed({buffer, static_cast<std::size_t>(got)});
-  }
-  letters.Finish();
+  const PiecesRead read = ReadBannerFile(fd, letters, kLargestBannerFile);
+  if (read.error != 0) return Failure{SystemFailure(shown, read.error)};
+  if (read.stopped) return Failure{shown + tooLarge};
   return letters;
 }
 

@@ -11,14 +11,15 @@
 #include <memory>
 #include <string_view>
 
+#include "banner/file/LeftMargin.h"
+#include "banner/file/ReadBanner.h"
+#include "banner/file/RegularFile.h"
 #include "charset/GlyphText.h"
 #include "errors/ProblemReport.h"
 #include "errors/ShellQuote.h"
 #include "spooler/CupsSession.h"
-#include "spooler/LeftMargin.h"
 #include "spooler/PageLayout.h"
 #include "spooler/PassingFile.h"
-#include "spooler/RegularFile.h"
 #include "spooler/TextGridLayout.h"
 
 namespace orivane {
@@ -68,19 +69,10 @@ struct Converted {
   std::string problem;  // empty when the text is ready at the start of `text`
 };
 
-// Reads the rest of `file` in pieces, each handed to `take`; the failure's words, or empty.
-template <typename Take>
-std::string ReadPieces(const std::string& name, int file, Take take) {
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = ::read(file, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return SystemFailure(ShellQuoted(name), errno);
-    if (got == 0) return {};
-    if (!take(BytesView(buffer, static_cast<std::size_t>(got)))) {
-      return SystemFailure("no room for the text to print", errno);
-    }
-  }
+// Why reading `name` came to no end: the read that failed, or what was read finding no room.
+std::string ReadFailure(const std::string& name, const PiecesRead& read) {
+  if (read.error != 0) return SystemFailure(ShellQuoted(name), read.error);
+  return SystemFailure("no room for the text to print", errno);
 }
 
 // The text is read twice: once for the blank margin every line has on the left, which is left
@@ -91,11 +83,11 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   std::uint64_t margin = 0;
   if (start >= 0) {
     LeftMarginCount count;
-    std::string problem = ReadPieces(name, file, [&](BytesView piece) {
+    const PiecesRead counted = ReadPieces(file, [&](BytesView piece) {
       count.Feed(piece);
       return true;
     });
-    if (!problem.empty()) return {{}, std::move(problem)};
+    if (!counted.Whole()) return {{}, ReadFailure(name, counted)};
     margin = count.Columns();
     if (::lseek(file, start, SEEK_SET) != start) {
       return {{}, SystemFailure(ShellQuoted(name), errno)};
@@ -104,26 +96,19 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   LeftMarginCut cut(margin);
   GlyphTextConverter converter;
   std::string converted;
-  std::string problem = ReadPieces(name, file, [&](BytesView piece) {
+  const PiecesRead read = ReadPieces(file, [&](BytesView piece) {
     converted.clear();
     converter.Convert(cut.Cut(piece), converted);
     return WriteAll(text, converted);
   });
-  if (!problem.empty()) return {{}, std::move(problem)};
-  if (!WriteAll(text, converter.Finish()) || ::lseek(text, 0, SEEK_SET) != 0) {
+  if (!read.Whole()) return {{}, ReadFailure(name, read)};
+  converted.clear();
+  converter.Convert(cut.Finish(), converted);
+  converted += converter.Finish();
+  if (!WriteAll(text, converted) || ::lseek(text, 0, SEEK_SET) != 0) {
     return {{}, SystemFailure("no room for the text to print", errno)};
   }
   return {converter.Shape(), {}};
-}
-
-// The rest of `banner` as its lines, or the failure's words.
-std::string ReadBannerLetters(const std::string& name, int banner, BannerLetters& letters) {
-  std::string problem = ReadPieces(name, banner, [&](BytesView piece) {
-    letters.Feed(piece);
-    return true;
-  });
-  letters.Finish();
-  return problem;
 }
 
 // The job's options: the destination's, then this job's own over them.
@@ -276,8 +261,8 @@ SpoolOutcome SendPicture(CupsSession& session, int banner, const std::string& ti
              warn);
   }
   SetUpright(options, facts, warn);
-  if (std::string problem = ReadBannerLetters(title, banner, request.banner); !problem.empty()) {
-    return Refused(std::move(problem));
+  if (const PiecesRead read = ReadBannerFile(banner, request.banner); !read.Whole()) {
+    return Refused(ReadFailure(title, read));
   }
   const Descriptor pdf(PassingFile());
   if (pdf.Get() < 0) return Refused(PassingFileFailure(errno));

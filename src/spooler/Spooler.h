@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "banner/file/BannerGeometry.h"
 #include "picture/DrawPicture.h"
 #include "spooler/PrintAs.h"
 #include "spooler/SpoolerWarning.h"
@@ -34,7 +35,7 @@ struct PrintChoice {
   PictureDrawer draw = DrawPicture;
   // The letters' size, as a picture request has it (PictureRequest::rows, scale): a banner of a
   // taller font's letters cannot be told from its lines.
-  int rows = 8;
+  int rows = kOwnGlyphRows;
   int scale = 0;
   // Why the banner's bytes cannot go to a raw queue as they are (letters of another height than
   // a banner file's, or with no byte to be built from); empty: they can.

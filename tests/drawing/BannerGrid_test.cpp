@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cp437/Cp437Bytes.h"
+#include "banner/file/LeftMargin.h"
 #include "drawing/DrawingFixtures.h"
 
 namespace orivane::drawing {
@@ -92,6 +92,17 @@ TEST(ReadBannerGrid, TakesAFileThatIsNoBanner) {
   EXPECT_EQ(odd.view.At(2).across, 4u) << "the longer line's length";
   EXPECT_EQ(LetterLine(odd.view.At(2), 0, 0), "   c");
   EXPECT_EQ(LetterLine(odd.view.At(2), 1, 0), "  d");
+}
+
+// A file not written as a banner: its picture leaves out the margin its printed text does, byte 0
+// a blank as it shows, and a line of blanks alone keeping one.
+TEST(ReadBannerGrid, LeavesOutTheMarginThePrintedTextDoes) {
+  const std::vector<Bytes> lines{"\0\0  #"_bytes, " \0 ##"_bytes, "   ", "     #"};
+  LeftMarginCount printed;
+  for (const Bytes& line : lines) printed.AddLine(line);
+  const Viewed odd(lines);
+  EXPECT_EQ(ReadBannerGrid(odd.view).margin, printed.Columns());
+  EXPECT_EQ(ReadBannerGrid(odd.view).margin, 2u);
 }
 
 }  // namespace

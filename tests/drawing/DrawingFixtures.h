@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "banner/file/BannerLetters.h"
 #include "drawing/BannerView.h"
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
-#include "picture/BannerLetters.h"
 #include "picture/PlainRequest.h"
 #include "support/BytesTesting.h"
 

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "banner/file/LargestBannerFile.h"
 #include "e2e/PictureFiles.h"
 #include "e2e/ScriptProcess.h"
-#include "script/LargestBannerFile.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/ProgramRunner.h"

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "cp437/Cp437Bytes.h"
+#include "banner/file/BannerGeometry.h"
 #include "engine/GlyphBits.h"
+#include "support/BytesTesting.h"
 #include "support/Files.h"
 
 namespace orivane {
@@ -102,8 +104,12 @@ TEST_P(BannerLinesAtScale, RepeatEachLineAndWidenEachCellByTheScale) {
   const ScaleCase& c = GetParam();
   const Bytes block = Render(c.scale, "#", kExample, 'x');
   EXPECT_EQ(block.size(), c.bytes);
+  // What a reader of banner files works back from them: a one-byte fill's letter is as long
+  // whatever its ink, and its lines give its scale.
+  EXPECT_EQ(block.size(), FullBannerFileBytes(1, c.scale, 1));
   const std::vector<Bytes> lines = SplitLines(block);
   ASSERT_EQ(lines.size(), c.lines);
+  EXPECT_EQ(ScaleOfLetterLines(lines.size() - 1), c.scale);
   for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
     EXPECT_EQ(lines[line].size(), c.width) << "line " << line + 1;
   }

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "banner/file/CrLfLines.h"
 #include "cp437/Cp437Bytes.h"
-#include "text/CrLfLines.h"
 
 namespace orivane {
 

@@ -1,10 +1,8 @@
-#include "spooler/LeftMargin.h"
+#include "banner/file/LeftMargin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "support/BytesTesting.h"
 
 namespace orivane {
 namespace {
@@ -31,8 +29,20 @@ TEST_P(LeftMargin, IsTheBlanksEveryLineBeginsWith) {
     LeftMarginCut cut(columns);
     Bytes text = cut.Cut(BytesView(c.banner).substr(0, split));
     text += cut.Cut(BytesView(c.banner).substr(split));
+    text += cut.Finish();
     EXPECT_EQ(text, c.cut) << "split at " << split;
   }
+}
+
+// A picture counts the margin over the lines it has already split: the same count.
+TEST_P(LeftMargin, IsTheSameCountedLineByLine) {
+  const MarginCase& c = GetParam();
+  LeftMarginCount count;
+  CrLfLines split;
+  const auto add = [&count](BytesView line) { count.AddLine(line); };
+  split.Feed(c.banner, add);
+  split.Finish(add);
+  EXPECT_EQ(count.Columns(), c.columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarginCase{"BlanksAloneKeepOne", "    \r\n      #\r\n", 3, " \r\n   #\r\n"},
                     MarginCase{"ALoneCrIsAGlyph", "  \r#\r\n   #\r\n", 2, "\r#\r\n #\r\n"},
                     MarginCase{"LastLineWithoutItsEnd", "  #\r\n   #", 2, "#\r\n #"},
+                    MarginCase{"LastByteACr", "  #\r\n   #\r", 2, "#\r\n #\r"},
                     MarginCase{"Empty", "", 0, ""}),
     [](const auto& instance) { return std::string(instance.param.name); });
 

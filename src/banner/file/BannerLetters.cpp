@@ -1,4 +1,4 @@
-#include "picture/BannerLetters.h"
+#include "banner/file/BannerLetters.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "spooler/RegularFile.h"
+#include "banner/file/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,29 +3,31 @@
 #include <cstdint>
 #include <limits>
 
+#include "banner/file/CrLfLines.h"
 #include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
-// The blank margin a banner carries on the left, on every one of its lines, which the spooler
-// leaves out so that the page layout centres the letters and not the letters with their margin.
-// Code page 437 text as a banner file holds it: a line ends at CR LF, and a blank is a space or
-// byte 0 (which shows as one). Bytes may come in pieces of any size.
+// The blank margin a banner carries on the left of every line, which a page leaves out so that it
+// centres the letters and not the letters with their margin. A blank is a space or byte 0 (which
+// shows as one). Bytes may come in pieces of any size, split into lines as CrLfPieces splits them.
 
 // Counts the blank columns every line that is not empty begins with. No line is left empty by
 // taking them away: a line of blanks alone keeps one.
 class LeftMarginCount {
  public:
   void Feed(BytesView bytes);
-  // The columns to leave out, once every byte has been fed.
+  // One whole line, without its line end.
+  void AddLine(BytesView line);
+  // The columns to leave out, once every byte or line has been given.
   std::uint64_t Columns();
 
  private:
-  void Put(unsigned char byte);
+  void Take(BytesView piece);
   void EndLine();
 
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
-  bool pendingCr_ = false;
+  CrLfPieces split_;
   bool inMargin_ = true;
   std::uint64_t length_ = 0;
   std::uint64_t blanks_ = 0;
@@ -39,12 +41,16 @@ class LeftMarginCut {
  public:
   explicit LeftMarginCut(std::uint64_t columns) : columns_(columns) {}
   Bytes Cut(BytesView bytes);
+  // What is left once every byte has been cut: a CR the bytes ended with.
+  Bytes Finish();
 
  private:
+  void Take(BytesView piece, Bytes& out);
+
+  CrLfPieces split_;
   std::uint64_t columns_;
-  std::uint64_t column_ = 0;  // the line's bytes so far, kept or left out
+  std::uint64_t column_ = 0;  // the line's blanks left out so far
   bool inMargin_ = true;
-  bool pendingCr_ = false;
 };
 
 }  // namespace orivane

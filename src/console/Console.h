@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "console/ConsoleBackend.h"
 #include "console/EndOfRun.h"

@@ -1,7 +1,5 @@
 #include "dialogs/PromptScale.h"
 
-#include <string>
-
 #include "console/KeyCodes.h"
 #include "run/BlankLine.h"
 #include "run/PromptCursor.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/BannerBlocks.h"
 #include "script/LetterFonts.h"

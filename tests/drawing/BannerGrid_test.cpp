@@ -4,6 +4,7 @@
 
 #include "banner/file/LeftMargin.h"
 #include "drawing/DrawingFixtures.h"
+#include "support/BytesTesting.h"
 
 namespace orivane::drawing {
 namespace {

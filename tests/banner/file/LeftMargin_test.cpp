@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/BytesTesting.h"
+
 namespace orivane {
 namespace {
 

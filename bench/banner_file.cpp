@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "banner/file/BannerLetters.h"
 #include "banner/file/LeftMargin.h"
+#include "cp437/Cp437Bytes.h"
 #include "engine/BannerBlocks.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
@@ -18,11 +17,11 @@ namespace {
 
 using namespace orivane;
 
-const std::string& BannerBytes() {
-  static const std::string bytes = [] {
+const Bytes& BannerBytes() {
+  static const Bytes bytes = [] {
     const FontWindow window = MachineFontWindow(FontTable());
-    BannerBlocks blocks(window, 3, std::string_view("#"));
-    std::string all;
+    BannerBlocks<Bytes> blocks(window, 3, BytesView("#"));
+    Bytes all;
     for (int i = 0; i < 2000; ++i) all.append(blocks.Block(static_cast<std::uint8_t>(32 + i % 95)));
     return all;
   }();
@@ -30,18 +29,18 @@ const std::string& BannerBytes() {
 }
 
 template <class Take>
-void InPieces(const std::string& bytes, Take&& take) {
+void InPieces(const Bytes& bytes, Take&& take) {
   constexpr std::size_t kPiece = 65536;
   for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    take(std::string_view(bytes).substr(at, kPiece));
+    take(BytesView(bytes).substr(at, kPiece));
   }
 }
 
 void BM_CountMargin(benchmark::State& state) {
-  const std::string& bytes = BannerBytes();
+  const Bytes& bytes = BannerBytes();
   for (auto _ : state) {
     LeftMarginCount count;
-    InPieces(bytes, [&](std::string_view piece) { count.Feed(piece); });
+    InPieces(bytes, [&](BytesView piece) { count.Feed(piece); });
     benchmark::DoNotOptimize(count.Columns());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -49,11 +48,11 @@ void BM_CountMargin(benchmark::State& state) {
 BENCHMARK(BM_CountMargin);
 
 void BM_CutMargin(benchmark::State& state) {
-  const std::string& bytes = BannerBytes();
+  const Bytes& bytes = BannerBytes();
   for (auto _ : state) {
     LeftMarginCut cut(24);
     std::size_t kept = 0;
-    InPieces(bytes, [&](std::string_view piece) { kept += cut.Cut(piece).size(); });
+    InPieces(bytes, [&](BytesView piece) { kept += cut.Cut(piece).size(); });
     benchmark::DoNotOptimize(kept);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -61,10 +60,10 @@ void BM_CutMargin(benchmark::State& state) {
 BENCHMARK(BM_CutMargin);
 
 void BM_SplitIntoLetters(benchmark::State& state) {
-  const std::string& bytes = BannerBytes();
+  const Bytes& bytes = BannerBytes();
   for (auto _ : state) {
     BannerLetters letters;
-    InPieces(bytes, [&](std::string_view piece) { letters.Feed(piece); });
+    InPieces(bytes, [&](BytesView piece) { letters.Feed(piece); });
     letters.Finish();
     benchmark::DoNotOptimize(letters.Sequence().size());
   }

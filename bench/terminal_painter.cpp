@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "console/Screen.h"
+#include "cp437/Cp437Bytes.h"
 #include "terminal/Painter.h"
 
 namespace {
 
+using orivane::Bytes;
 using orivane::CursorShape;
 using orivane::CursorState;
 using orivane::Painter;
@@ -17,13 +19,13 @@ using orivane::TerminalTraits;
 void DrawEntryScreen(Screen& screen) {
   screen.ClearScreen();
   screen.SetColors(15, 1, 0);
-  screen.WriteBytes(" ORIVANE  v1.2" + std::string(63, ' '));
+  screen.WriteBytes(" ORIVANE  v1.2" + Bytes(63, ' '));
   screen.SetColors(7, 0, 0);
   screen.MoveCursor(7, 2);
   screen.WriteBytes("Begin typing your banner (press ENTER at any time to end this program)");
   screen.SetColors(15, 3, 0);
   screen.MoveCursor(9, 1);
-  screen.WriteBytes(std::string(77, ' '));
+  screen.WriteBytes(Bytes(77, ' '));
   screen.MoveCursor(9, 2);
   screen.SetCursorVisible(1);
   screen.SetCursorShape(7, 8);
@@ -43,7 +45,7 @@ void BM_EchoedKeyFrame(benchmark::State& state) {
       painter.Frame(screen);
       state.ResumeTiming();
     }
-    screen.WriteBytes(std::string(1, static_cast<char>('a' + keys % 26)));
+    screen.WriteBytes(Bytes(1, static_cast<char>('a' + keys % 26)));
     const std::string frame = painter.Frame(screen);
     bytes += frame.size();
     ++keys;

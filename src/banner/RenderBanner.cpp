@@ -1,7 +1,6 @@
 #include "banner/RenderBanner.h"
 
 #include <optional>
-#include <string_view>
 
 #include "banner/GlyphSource.h"
 #include "engine/BannerLines.h"
@@ -42,14 +41,14 @@ void RenderBanner(Run& run) {
   // piece as its own write(2), so the file always holds exactly what was written so far.
   BannerLines lines(settings.scale, IsAsEntered(settings)
                                         ? std::nullopt
-                                        : std::optional<std::string_view>(settings.fillKey));
+                                        : std::optional<BytesView>(settings.fillKey));
 
   const Bytes& text = run.bannerText;
   const std::size_t length = text.size();
   BannerFile& file = run.bannerFile;
   for (std::size_t i = 0; i < length; ++i) {
     const char character = text[i];
-    run.console.WriteText(std::string_view(&character, 1));
+    run.console.WriteText(BytesView(&character, 1));
     LoadGlyph(run, static_cast<std::uint8_t>(character));
     lines.WriteCharacter(file, run.glyphBits, character);
   }

@@ -42,12 +42,12 @@ GlyphTextConverter::GlyphTextConverter(TerminalCharset charset, std::string_view
   }
 }
 
-void GlyphTextConverter::Convert(std::string_view bytes, std::string& out) {
+void GlyphTextConverter::Convert(BytesView bytes, std::string& out) {
   if (padded_.empty() || lineEnd_.size() > 3) {
     out.reserve(out.size() + bytes.size() * 3);
     Walk(
         bytes,
-        [&](std::string_view run) {
+        [&](BytesView run) {
           for (const char c : run) out += charset_.Glyph(static_cast<std::uint8_t>(c));
         },
         [&] { out += lineEnd_; });
@@ -61,7 +61,7 @@ void GlyphTextConverter::Convert(std::string_view bytes, std::string& out) {
   char* end = out.data() + start;
   Walk(
       bytes,
-      [&](std::string_view run) {
+      [&](BytesView run) {
         const auto* at = reinterpret_cast<const unsigned char*>(run.data());
         const unsigned char* const stop = at + run.size();
         // A banner is mostly blanks and printable ASCII, which every set writes as itself: eight
@@ -92,7 +92,7 @@ void GlyphTextConverter::Convert(std::string_view bytes, std::string& out) {
 }
 
 template <typename PutGlyphs, typename PutLineEnd>
-void GlyphTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
+void GlyphTextConverter::Walk(BytesView bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
   static constexpr char kHeldCr[] = {static_cast<char>(kCr)};
   while (!bytes.empty()) {
     if (pendingCr_) {
@@ -104,7 +104,7 @@ void GlyphTextConverter::Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLi
         continue;
       }
       ++lineLength_;
-      putGlyphs(std::string_view(kHeldCr, 1));
+      putGlyphs(BytesView(kHeldCr, 1));
     }
     // Up to the next CR every byte is a glyph of the line.
     const std::size_t cr = std::min(bytes.find(static_cast<char>(kCr)), bytes.size());

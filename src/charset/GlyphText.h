@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charset/TerminalCharset.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -35,8 +36,8 @@ class GlyphTextConverter {
   // Appends the text for these bytes, as far as it is known yet, to `out`: the caller's buffer,
   // which a caller converting piece after piece clears and fills again rather than taking a new
   // string each time.
-  void Convert(std::string_view bytes, std::string& out);
-  std::string Convert(std::string_view bytes) {
+  void Convert(BytesView bytes, std::string& out);
+  std::string Convert(BytesView bytes) {
     std::string out;
     Convert(bytes, out);
     return out;
@@ -52,7 +53,7 @@ class GlyphTextConverter {
   // Goes through the bytes, counting the shape, and hands on each run of glyphs' bytes and each
   // line end.
   template <typename PutGlyphs, typename PutLineEnd>
-  void Walk(std::string_view bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd);
+  void Walk(BytesView bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd);
   void EndLine();
 
   // A byte's glyph in four bytes, so that every glyph is put in place by one fixed-size copy: a

@@ -78,10 +78,10 @@ class InterpreterEnvironment {
 };
 
 // Starts the interpreter. Returns 0 with `child` set, or the errno the start failed with.
-int Spawn(const std::string& program, const std::string& commandLine, const CommandStart& how,
+int Spawn(const std::string& program, const Bytes& commandLine, const CommandStart& how,
           pid_t& child) {
   std::string switchText = "/C";
-  std::string line = commandLine;
+  Bytes line = commandLine;
   char* argv[] = {const_cast<char*>(program.c_str()), switchText.data(), line.data(), nullptr};
   const SpawnSettings settings(how);
   // posix_spawn, not posix_spawnp, and never a shell: the interpreter is named by its path, and the
@@ -94,10 +94,10 @@ int Spawn(const std::string& program, const std::string& commandLine, const Comm
 }  // namespace
 
 void RunSystemCommand(Console& console, const std::optional<std::string>& interpreter,
-                      std::string_view commandLine) {
+                      BytesView commandLine) {
   if (!interpreter || interpreter->empty()) throw RunError(errors::kBadArgument);
   const std::string& program = *interpreter;
-  const std::string line(commandLine);
+  const Bytes line(commandLine);
   int error = 0;
   console.RunExternal([&](const CommandStart& how) -> pid_t {
     pid_t child = -1;

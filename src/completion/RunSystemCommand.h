@@ -2,9 +2,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/Console.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -14,6 +14,6 @@ namespace orivane {
 // with the cursor where the program's cursor stands. An interpreter that cannot be started is a
 // run-time error: 5 without one (none, or an empty name), else the number for the failure.
 void RunSystemCommand(Console& console, const std::optional<std::string>& interpreter,
-                      std::string_view commandLine);
+                      BytesView commandLine);
 
 }  // namespace orivane

@@ -62,7 +62,7 @@ void Console::SetCursorShape(int start, std::optional<int> stop) {
   screen_.SetCursorShape(start, stop);
 }
 
-void Console::WriteText(std::string_view text) {
+void Console::WriteText(BytesView text) {
   if (keyboard_.TakeBreak()) {
     BeginAbandoning();
     backend_.DiscardInput();

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "console/ConsoleBackend.h"
 #include "console/EndOfRun.h"
@@ -29,7 +28,7 @@ class Console {
   void MoveCursor(std::optional<int> row, std::optional<int> column);
   void SetCursorVisible(int visible);
   void SetCursorShape(int start, std::optional<int> stop = std::nullopt);
-  void WriteText(std::string_view text);
+  void WriteText(BytesView text);
   void NewLine();
   int CursorColumn() const { return screen_.CursorColumn(); }
 

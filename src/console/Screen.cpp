@@ -122,7 +122,7 @@ void Screen::Place(std::uint8_t byte, bool lastOfText) {
   }
 }
 
-void Screen::WriteBytes(std::string_view text) {
+void Screen::WriteBytes(BytesView text) {
   ++revision_;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
@@ -182,8 +182,8 @@ std::uint64_t Screen::WrittenAt(int row, int column) const {
   return std::max({placedAt_[Index(row, column)], clearedAt_, moved});
 }
 
-std::string Screen::RowBytes(int row) const {
-  std::string bytes(kColumns, ' ');
+Bytes Screen::RowBytes(int row) const {
+  Bytes bytes(kColumns, ' ');
   for (int column = 1; column <= kColumns; ++column) {
     bytes[column - 1] = static_cast<char>(At(row, column).byte);
   }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "console/Cell.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -32,11 +31,11 @@ class Screen {
 
   // The byte-by-byte part of writing a text; the break check and the fit rule belong to the
   // console's WriteText. Byte 7 calls the bell handler.
-  void WriteBytes(std::string_view text);
+  void WriteBytes(BytesView text);
   void SetBellHandler(std::function<void()> bell) { bell_ = std::move(bell); }
 
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
-  std::string RowBytes(int row) const;  // the 80 bytes of a row
+  Bytes RowBytes(int row) const;  // the 80 bytes of a row
   int CursorRow() const { return row_; }
   int CursorRawColumn() const { return column_; }
   bool WrapPending() const { return wrapPending_; }

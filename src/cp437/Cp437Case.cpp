@@ -29,8 +29,8 @@ constexpr CaseTable kUpper = MakeUpper();
 
 }  // namespace
 
-std::string ToUpper(std::string_view text) {
-  std::string upper(text);
+Bytes ToUpper(BytesView text) {
+  Bytes upper(text);
   for (char& c : upper) c = static_cast<char>(kUpper[static_cast<std::uint8_t>(c)]);
   return upper;
 }

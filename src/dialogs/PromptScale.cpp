@@ -1,7 +1,5 @@
 #include "dialogs/PromptScale.h"
 
-#include <string>
-
 #include "console/KeyCodes.h"
 #include "run/BlankLine.h"
 #include "run/PromptCursor.h"
@@ -61,7 +59,7 @@ void ShowScaleSummary(Run& run) {
   Console& console = run.console;
   BlankSettingsRow(console, layout::kScaleQuestionRow);
   ShowSummaryLine(console, layout::kScaleSummaryRow, "Banner Character Scale:",
-                  std::string(WidthLabel(run.settings.scale)) + " Characters Wide");
+                  Bytes(WidthLabel(run.settings.scale)) + " Characters Wide");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ BannerGrid ReadBannerGrid(const BannerView& banner, int rows, int scale) {
     grid.tallest = std::max<std::size_t>(grid.tallest, letter.down);
     for (std::size_t row = 0; row < letter.down; ++row) {
       const std::string_view line = LetterLine(letter, row, 0);
-      blanks.AddLine(line);
+      // The cells came across the module's entry as plain chars: the banner file's bytes.
+      blanks.AddLine(BytesView(line.data(), line.size()));
       const std::size_t ink = line.find_first_not_of(' ');
       if (ink == std::string_view::npos) continue;
       anyInk = true;

@@ -16,11 +16,11 @@ namespace orivane {
 
 BannerFile::~BannerFile() { CloseBannerFile(); }
 
-void BannerFile::OpenBannerFile(std::string_view name) {
+void BannerFile::OpenBannerFile(BytesView name) {
   CloseBannerFile();
   // The file belongs in the current directory: a slash would lead elsewhere, and a zero byte would
   // silently cut the name short.
-  if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+  if (name.find_first_of(BytesView("/\0", 2)) != BytesView::npos) {
     throw RunError(errors::kPathNotFound);
   }
   const Bytes upperName = ToUpper(name);
@@ -62,7 +62,7 @@ void BannerFile::OpenBannerFile(std::string_view name) {
   fd_ = fd;
 }
 
-void BannerFile::WriteBanner(std::string_view bytes) {
+void BannerFile::WriteBanner(BytesView bytes) {
   if (!IsOpen()) throw RunError(errors::kBadFileNumber);
   if (bytes.empty()) return;
   // One write(2) per call: whatever the kernel takes is in the file, and a short write ends the run

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -14,8 +14,8 @@ class BannerFile {
   BannerFile& operator=(const BannerFile&) = delete;
 
   // Creates or empties the file in the current directory, name upper-cased.
-  void OpenBannerFile(std::string_view name);
-  void WriteBanner(std::string_view bytes);
+  void OpenBannerFile(BytesView name);
+  void WriteBanner(BytesView bytes);
   void EndBannerLine();
   // Does nothing when no file is open.
   void CloseBannerFile();

@@ -6,7 +6,7 @@ namespace orivane {
 
 namespace {
 
-Bytes Repeated(std::string_view pattern, int copies) {
+Bytes Repeated(BytesView pattern, int copies) {
   Bytes repeated;
   repeated.reserve(pattern.size() * static_cast<std::size_t>(copies));
   for (int copy = 0; copy < copies; ++copy) repeated.append(pattern);
@@ -15,7 +15,7 @@ Bytes Repeated(std::string_view pattern, int copies) {
 
 }  // namespace
 
-BannerLines::BannerLines(int scale, std::optional<std::string_view> fill, int rows)
+BannerLines::BannerLines(int scale, std::optional<BytesView> fill, int rows)
     : scale_(scale),
       asEntered_(!fill),
       margin_(Blanks(LeftMargin(scale, rows))),

@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <optional>
-#include <string_view>
 
 #include "banner/file/BannerGeometry.h"
 #include "engine/GlyphBits.h"
@@ -14,7 +13,7 @@ namespace orivane {
 // Where banner lines go: pieces of a line, then its end (CR LF). The interactive run's banner
 // file takes each piece as a write of its own; the scripting mode gathers them in a buffer.
 template <class Sink>
-concept BannerSink = requires(Sink& sink, std::string_view bytes) {
+concept BannerSink = requires(Sink& sink, BytesView bytes) {
   sink.WriteBanner(bytes);
   sink.EndBannerLine();
 };
@@ -28,7 +27,7 @@ class BannerLines {
   // itself (as entered). `rows` is how high the font's glyphs are: each of its rows is a dot
   // across a line (BannerGeometry.h), so the letters of a taller font are wider, and the margin
   // before them narrower.
-  BannerLines(int scale, std::optional<std::string_view> fill, int rows = kOwnGlyphRows);
+  BannerLines(int scale, std::optional<BytesView> fill, int rows = kOwnGlyphRows);
 
   // A glyph is GlyphBits (our font's 8x8) or a GlyphImage of any size, whose height is the rows
   // this was made for.

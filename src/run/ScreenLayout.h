@@ -1,7 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+
+#include "cp437/Cp437Bytes.h"
 
 // Where everything the phases show stands on the one screen they share, and how the cursor looks
 // at each prompt. The phases come one after another on the same rows, each wiping what the one
@@ -34,7 +35,7 @@ inline constexpr int kScaleQuestionColumn = 3;
 // The file name is typed into the red field right behind its prompt.
 inline constexpr int kFileNameRow = 6;
 inline constexpr int kFileNamePromptColumn = 16;
-inline constexpr std::string_view kFileNamePrompt = "Enter Filename for Banner File: ";
+inline constexpr BytesView kFileNamePrompt = "Enter Filename for Banner File: ";
 inline constexpr int kFileNameFieldColumn =
     kFileNamePromptColumn + static_cast<int>(kFileNamePrompt.size());
 

@@ -1,15 +1,14 @@
 #include "run/SummaryLine.h"
 
-#include <string>
-
+#include "cp437/Cp437Bytes.h"
 #include "run/ScreenLayout.h"
 #include "run/TextColors.h"
 
 namespace orivane {
 
-void ShowSummaryLine(Console& console, int row, std::string_view label, std::string_view value) {
+void ShowSummaryLine(Console& console, int row, BytesView label, BytesView value) {
   // The label and the blanks up to the values are one piece of text, as they always were.
-  std::string padded(label);
+  Bytes padded(label);
   padded.resize(static_cast<std::size_t>(layout::kSummaryValueColumn - layout::kSummaryLabelColumn),
                 ' ');
   console.MoveCursor(row, layout::kSummaryLabelColumn);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string_view>
-
 #include "console/Console.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -26,7 +25,7 @@ inline void SetTextColors(Console& console, TextColors colors) {
 }
 
 // Sets the colours and writes the text at the cursor; the colours stay set afterwards.
-inline void WriteInColors(Console& console, TextColors colors, std::string_view text) {
+inline void WriteInColors(Console& console, TextColors colors, BytesView text) {
   SetTextColors(console, colors);
   console.WriteText(text);
 }

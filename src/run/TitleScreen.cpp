@@ -1,7 +1,6 @@
 #include "run/TitleScreen.h"
 
-#include <string_view>
-
+#include "cp437/Cp437Bytes.h"
 #include "run/ScreenLayout.h"
 #include "run/TextColors.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 // The title as the program has always shown it, blanks and all; the program's version for
 // everything else is the build's, which may move on without the title.
-constexpr std::string_view kTitleBar =
+constexpr BytesView kTitleBar =
     " ORIVANE  v1.2                                                               ";
 static_assert(kTitleBar.size() == layout::kTitleBarWidth, "the title fills the title bar");
 

@@ -33,9 +33,10 @@ void EnlargePipe(int fd, const iovec* pieces, std::size_t count) {
 BannerOutput::BannerOutput(int fd, std::string shown, std::unique_ptr<GlyphTextConverter> encoder)
     : fd_(fd), shown_(std::move(shown)), encoder_(std::move(encoder)) {}
 
-void BannerOutput::Prepare(std::string_view bytes, std::string& kept) {
+void BannerOutput::Prepare(BytesView bytes, std::string& kept) {
   if (!encoder_) {
-    kept.append(bytes);
+    // A banner file's bytes go out as they are.
+    kept.append(bytes.data(), bytes.size());
     return;
   }
   // The converter wants room for the longest text the bytes could become, three times their

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "charset/GlyphText.h"
+#include "cp437/Cp437Bytes.h"
 #include "script/Result.h"
 
 namespace orivane {
@@ -29,7 +30,7 @@ class BannerOutput {
 
   // Appends to `kept` what `bytes` become in this output: the encoder's text, or the bytes as they
   // are. The bytes must end where a line ends (a block does), so that each is prepared alone.
-  void Prepare(std::string_view bytes, std::string& kept);
+  void Prepare(BytesView bytes, std::string& kept);
 
   // Whether what is written is UTF-8 text.
   bool WritesUtf8() const { return encoder_ && encoder_->IsUtf8(); }

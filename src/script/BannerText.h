@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/BannerBlocks.h"
 #include "script/LetterFonts.h"
@@ -41,8 +40,8 @@ char AsEnteredCell(char32_t letter);
 
 // Hands each letter's block, in the text's order, to `put`, which gives false to stop there. A
 // letter of another font is built, as entered, from the byte `cellOf` gives for it.
-template <class Put, class CellOf = char (*)(char32_t)>
-void PutBlocks(const BannerText& text, BannerBlocks& blocks, Put put,
+template <class Kept, class Put, class CellOf = char (*)(char32_t)>
+void PutBlocks(const BannerText& text, BannerBlocks<Kept>& blocks, Put put,
                CellOf cellOf = AsEnteredCell) {
   if (!text.fonts) {
     for (const char character : text.bytes) {
@@ -53,7 +52,7 @@ void PutBlocks(const BannerText& text, BannerBlocks& blocks, Put put,
   const LetterFonts& fonts = *text.fonts;
   for (const char32_t letter : text.letters) {
     const std::optional<std::uint8_t> own = fonts.OwnByte(letter);
-    const std::string_view block =
+    const typename BannerBlocks<Kept>::View block =
         own ? blocks.Block(*own)
             : blocks.LetterBlock(letter, cellOf(letter), [&] { return fonts.Glyph(letter); });
     if (!put(block)) return;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -91,12 +90,11 @@ BannerLetters BannerLettersOf(const BannerText& text, const ScriptOptions& optio
   // read back is: the two are the same letters by construction.
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerBlocks blocks(
+  BannerBlocks<Bytes> blocks(
       window, options.scale,
-      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt, {},
-      text.Rows());
+      options.fill ? std::optional<BytesView>(BytesView(&fill, 1)) : std::nullopt, {}, text.Rows());
   BannerLetters lines;
-  const auto feed = [&lines](std::string_view block) {
+  const auto feed = [&lines](BytesView block) {
     lines.Feed(block);
     return true;
   };
@@ -160,10 +158,10 @@ Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options) {
   return letters;
 }
 
-std::string TitleOfText(const Bytes& text) {
+std::string TitleOfText(BytesView text) {
   constexpr std::size_t kShownCharacters = 40;
   GlyphTextConverter glyphs(TerminalCharset(), "\u266A\u25D9");
-  std::string title = glyphs.Convert(std::string_view(text).substr(0, kShownCharacters));
+  std::string title = glyphs.Convert(text.substr(0, kShownCharacters));
   return title + glyphs.Finish();
 }
 

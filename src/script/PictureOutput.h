@@ -24,7 +24,7 @@ BannerLetters BannerLettersOf(const Bytes& text, const ScriptOptions& options);
 Result<BannerLetters> ReadBannerLetters(const ScriptOptions& options);
 
 // What a document made of `text` is called: its first characters, as the screen shows them.
-std::string TitleOfText(const Bytes& text);
+std::string TitleOfText(BytesView text);
 std::string TitleOfText(const BannerText& text);
 
 // What the options ask to be drawn of `banner`, called `textTitle` unless it goes to a file.

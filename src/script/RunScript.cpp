@@ -99,12 +99,12 @@ Result<BannerText> ReadText(const ScriptOptions& options, const TerminalCharset&
 Result<> Render(const BannerText& text, const ScriptOptions& options, BannerOutput& output) {
   const FontWindow window = MachineFontWindow(FontTable());
   const char fill = static_cast<char>(options.fill.value_or(0));
-  BannerBlocks blocks(
+  BannerBlocks<std::string> blocks(
       window, options.scale,
-      options.fill ? std::optional<std::string_view>(std::string_view(&fill, 1)) : std::nullopt,
-      [&output](std::string_view block, Bytes& kept) { output.Prepare(block, kept); }, text.Rows());
+      options.fill ? std::optional<BytesView>(BytesView(&fill, 1)) : std::nullopt,
+      [&output](BytesView block, std::string& kept) { output.Prepare(block, kept); }, text.Rows());
   if (!options.fill && output.WritesUtf8()) {
-    blocks.PrepareLettersWith([&output](std::string_view block, Bytes& kept, char32_t letter) {
+    blocks.PrepareLettersWith([&output](BytesView block, std::string& kept, char32_t letter) {
       output.Prepare(block, kept);
       if (AsEnteredCell(letter) != kLetterCellStandIn || !TakesOneColumn(letter)) return;
       const std::string standIn = "\u2588";

@@ -83,7 +83,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   std::uint64_t margin = 0;
   if (start >= 0) {
     LeftMarginCount count;
-    const PiecesRead counted = ReadPieces(file, [&](std::string_view piece) {
+    const PiecesRead counted = ReadPieces(file, [&](BytesView piece) {
       count.Feed(piece);
       return true;
     });
@@ -96,7 +96,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   LeftMarginCut cut(margin);
   GlyphTextConverter converter;
   std::string converted;
-  const PiecesRead read = ReadPieces(file, [&](std::string_view piece) {
+  const PiecesRead read = ReadPieces(file, [&](BytesView piece) {
     converted.clear();
     converter.Convert(cut.Cut(piece), converted);
     return WriteAll(text, converted);

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
+
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
-
-// Texts are code page 437 byte strings; std::string holds any byte value, zero included.
-using Bytes = std::string;
 
 // The longest text the program deals in.
 inline constexpr std::size_t kMaxTextLength = 32767;

@@ -8,6 +8,7 @@
 #include "banner/GlyphSource.h"
 #include "banner/RenderBanner.h"
 #include "support/BannerTestSupport.h"
+#include "support/BytesTesting.h"
 #include "support/HeadlessConsole.h"
 #include "support/TemporaryDirectory.h"
 
@@ -15,7 +16,7 @@ namespace orivane {
 namespace {
 
 using support::HeadlessConsole;
-using support::ReadFile;
+using support::ReadBannerFile;
 using support::SplitLines;
 using support::TemporaryDirectory;
 
@@ -77,7 +78,7 @@ TEST(RenderBannerOrientationTest, LettersLieTurnedAQuarterTurnClockwise) {
   run.bannerText = "_^[]";
   RenderBanner(run);
   run.bannerFile.CloseBannerFile();
-  const std::vector<Bytes> lines = SplitLines(ReadFile("TURN.BAN"));
+  const std::vector<Bytes> lines = SplitLines(ReadBannerFile("TURN.BAN"));
   ASSERT_EQ(lines.size(), 4u * 9u);
 
   std::array<BlockDots, 4> blocks;

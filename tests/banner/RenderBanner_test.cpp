@@ -10,6 +10,7 @@
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 #include "support/BannerTestSupport.h"
+#include "support/BytesTesting.h"
 #include "support/HeadlessConsole.h"
 #include "support/TemporaryDirectory.h"
 
@@ -19,7 +20,7 @@ namespace {
 using support::FileSizeLimit;
 using support::FontWithGlyph;
 using support::HeadlessConsole;
-using support::ReadFile;
+using support::ReadBannerFile;
 using support::ScanKey;
 using support::SplitLines;
 using support::TemporaryDirectory;
@@ -34,7 +35,7 @@ constexpr BlockCells kExampleCells{"bbbbbbbb", "b#######", "b#######", "b#bbbbbb
 constexpr BlockCells kFullCells{"########", "########", "########", "########",
                                 "########", "########", "########", "########"};
 
-Bytes ExpectedBlock(const BlockCells& cells, std::string_view pattern, int scale) {
+Bytes ExpectedBlock(const BlockCells& cells, BytesView pattern, int scale) {
   Bytes block;
   for (std::string_view column : cells) {
     Bytes line(static_cast<std::size_t>((3 - scale) * 12), ' ');
@@ -69,7 +70,7 @@ class RenderBannerTest : public testing::Test {
   Bytes RenderedFile() {
     RenderBanner(run);
     run.bannerFile.CloseBannerFile();
-    return ReadFile("TEST.BAN");
+    return ReadBannerFile("TEST.BAN");
   }
 
   TemporaryDirectory dir{TemporaryDirectory::kMoveIn};
@@ -126,7 +127,7 @@ TEST_F(RenderBannerTest, AsEnteredDrawsEveryByteWithItselfWhateverItsValue) {
   Prepare(text, "\r", 2, FontWithGlyph(';', kExampleRows, FullFont()));
   Bytes expected;
   for (char character : Bytes("AB\t\xE9") + Bytes(1, '\0')) {
-    expected += ExpectedBlock(kFullCells, std::string_view(&character, 1), 2);
+    expected += ExpectedBlock(kFullCells, BytesView(&character, 1), 2);
   }
   expected += ExpectedBlock(kExampleCells, ";", 2);
   EXPECT_EQ(RenderedFile(), expected);
@@ -212,7 +213,7 @@ TEST_P(FileSizeLimitTest, EndsWith61AtStage202KeepingExactlyWhatTheKernelTook) {
   EXPECT_EQ(error, errors::kDiskFull);
   EXPECT_EQ(run.currentStage, 202);
   run.bannerFile.CloseBannerFile();
-  EXPECT_EQ(ReadFile("TEST.BAN"), whole.substr(0, limit));
+  EXPECT_EQ(ReadBannerFile("TEST.BAN"), whole.substr(0, limit));
   // The character being written is the last one shown.
   EXPECT_EQ(headless.Text(9, 1, 4), " AB ");
 }

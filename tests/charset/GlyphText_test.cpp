@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cp437/Cp437Bytes.h"
+
 namespace orivane {
 namespace {
 
-std::string ConvertWhole(const std::string& bytes) {
+std::string ConvertWhole(const Bytes& bytes) {
   GlyphTextConverter converter;
   std::string text = converter.Convert(bytes);
   return text + converter.Finish();
@@ -20,7 +22,7 @@ std::string ConvertWhole(const std::string& bytes) {
 
 struct TextCase {
   const char* name;
-  std::string cp437;
+  Bytes cp437;
   std::string utf8;
 };
 
@@ -37,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"AccentsAndLines", "\x82\xC9\xCD\xBB\r\n",
                              "\u00E9\u2554\u2550\u2557\n"},
                     // The fills a TAB, Ctrl+J, Ctrl+L and Ctrl+M give: glyphs, not layout.
-                    TextCase{"ControlBytes", std::string("\x01\x09\x0A\x0C\x0D\x7F", 6) + "\r\n",
+                    TextCase{"ControlBytes", Bytes("\x01\x09\x0A\x0C\x0D\x7F", 6) + "\r\n",
                              "\u263A\u25CB\u25D9\u2640\u266A\u2302\n"},
-                    TextCase{"ZeroIsABlank", std::string("A\0B", 3) + "\r\n", "A B\n"},
+                    TextCase{"ZeroIsABlank", Bytes("A\0B", 3) + "\r\n", "A B\n"},
                     TextCase{"LoneCrBeforeCrLf", "\r\r\n", "\u266A\n"},
                     TextCase{"LfBeforeCrLf", "\n\r\n", "\u25D9\n"},
                     TextCase{"CrLfThenLf", "\r\n\n", "\n\u25D9"},
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(GlyphTextConversion, ACrLfSplitBetweenPiecesStillEndsTheLine) {
-  const std::string banner = "\xDB\xDB\r\n\r\n\x0D\x0A\x0D";
+  const Bytes banner = "\xDB\xDB\r\n\r\n\x0D\x0A\x0D";
   const std::string whole = ConvertWhole(banner);
   for (std::size_t cut = 0; cut <= banner.size(); ++cut) {
     GlyphTextConverter converter;
@@ -65,16 +67,16 @@ TEST(GlyphTextConversion, ConvertingIntoABufferAppendsToWhatItHolds) {
   for (const std::string_view lineEnd : {std::string_view("\n"), std::string_view("<br>\n")}) {
     GlyphTextConverter converter(TerminalCharset(), lineEnd);
     std::string buffer = "held:";
-    converter.Convert("\xDB" + std::string(20, 'A') + "\r", buffer);
+    converter.Convert("\xDB" + Bytes(20, 'A') + "\r", buffer);
     converter.Convert("\n\x01", buffer);
     EXPECT_EQ(buffer, "held:\u2588" + std::string(20, 'A') + std::string(lineEnd) + "\u263A")
         << lineEnd;
   }
 }
 
-std::string ConvertPieces(const std::vector<std::string>& pieces, GlyphTextConverter converter) {
+std::string ConvertPieces(const std::vector<Bytes>& pieces, GlyphTextConverter converter) {
   std::string out;
-  for (const std::string& piece : pieces) out += converter.Convert(piece);
+  for (const Bytes& piece : pieces) out += converter.Convert(piece);
   return out + converter.Finish();
 }
 
@@ -83,7 +85,7 @@ TEST(GlyphTextWithCrLf, OnlyCrLfEndsALineAndStaysCrLf) {
   EXPECT_EQ(ConvertPieces({"ab\r\n"}, utf8), "ab\r\n");
   EXPECT_EQ(ConvertPieces({"\n\r\x0C\t\r\n"}, utf8),
             "\xE2\x97\x99\xE2\x99\xAA\xE2\x99\x80\xE2\x97\x8B\r\n");
-  EXPECT_EQ(ConvertPieces({std::string("\0\xDB", 2)}, utf8), " \xE2\x96\x88") << "byte 0 a blank";
+  EXPECT_EQ(ConvertPieces({Bytes("\0\xDB", 2)}, utf8), " \xE2\x96\x88") << "byte 0 a blank";
   EXPECT_EQ(ConvertPieces({"a\r", "\nb\r"}, utf8), "a\r\nb\xE2\x99\xAA")
       << "CR LF split, and a CR at the end";
 }
@@ -104,7 +106,7 @@ TEST(GlyphTextConversion, ABytePastPrintableAsciiAnywhereInARunIsItsGlyph) {
   for (const TerminalCharset& charset : {TerminalCharset(), *latin1}) {
     for (const int odd : {0x00, 0x01, 0x09, 0x1F, 0x7F, 0x80, 0x82, 0xDB, 0xFF}) {
       for (std::size_t at = 0; at < 19; ++at) {
-        std::string cp437 = " ~ ~abcdefghijklmnop";
+        Bytes cp437 = " ~ ~abcdefghijklmnop";
         cp437[at] = static_cast<char>(odd);
         std::string expected;
         for (const char byte : cp437) expected += charset.Glyph(static_cast<std::uint8_t>(byte));
@@ -118,18 +120,18 @@ TEST(GlyphTextConversion, ABytePastPrintableAsciiAnywhereInARunIsItsGlyph) {
 
 // A banner of `letters` blocks of `dotLines` lines of `width` characters, each block ended by
 // its empty line.
-std::string Banner(int letters, int dotLines, int width) {
-  std::string block;
-  for (int line = 0; line < dotLines; ++line) block += std::string(width, '#') + "\r\n";
+Bytes Banner(int letters, int dotLines, int width) {
+  Bytes block;
+  for (int line = 0; line < dotLines; ++line) block += Bytes(width, '#') + "\r\n";
   block += "\r\n";
-  std::string banner;
+  Bytes banner;
   for (int letter = 0; letter < letters; ++letter) banner += block;
   return banner;
 }
 
 struct ShapeCase {
   const char* name;
-  std::string cp437;
+  Bytes cp437;
   std::uint64_t widestLine;
   std::uint64_t letterLines;
 };
@@ -146,29 +148,29 @@ TEST_P(GlyphTextShape, LettersAreBlocksOfOneHeightEachEndedByAnEmptyLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphTextShape,
-    testing::Values(
-        ShapeCase{"Scale1", Banner(3, 8, 48), 48, 9},
-        ShapeCase{"Scale2", Banner(2, 16, 60), 60, 17},
-        ShapeCase{"Scale3", Banner(20, 24, 72), 72, 25},
-        ShapeCase{"OneLetter", Banner(1, 24, 72), 72, 25},
-        // A two-byte fill widens the lines with dots; the widest counts.
-        ShapeCase{"WiderLines",
-                  Banner(1, 7, 48).substr(0, 7 * 50) + std::string(96, '#') + "\r\n\r\n", 96, 9},
-        // Characters, not bytes: a lone CR in a line is one glyph wide.
-        ShapeCase{"ControlFillWidth", "\r\r\r\n\r\n", 2, 2},
-        ShapeCase{"BlocksOfTwoHeights", Banner(1, 8, 48) + Banner(1, 16, 60), 60, 0},
-        ShapeCase{"NoEmptyLineAtTheEnd", Banner(1, 8, 48) + "#\r\n", 48, 0},
-        ShapeCase{"LastLineUnended", Banner(1, 8, 48) + "#", 48, 0},
-        ShapeCase{"TwoEmptyLines", Banner(1, 8, 48) + "\r\n", 48, 0},
-        ShapeCase{"EmptyLineFirst", "\r\n" + Banner(1, 8, 48), 48, 0},
-        ShapeCase{"PlainText", "hello\r\n", 5, 0}, ShapeCase{"Empty", "", 0, 0}),
+    testing::Values(ShapeCase{"Scale1", Banner(3, 8, 48), 48, 9},
+                    ShapeCase{"Scale2", Banner(2, 16, 60), 60, 17},
+                    ShapeCase{"Scale3", Banner(20, 24, 72), 72, 25},
+                    ShapeCase{"OneLetter", Banner(1, 24, 72), 72, 25},
+                    // A two-byte fill widens the lines with dots; the widest counts.
+                    ShapeCase{"WiderLines",
+                              Banner(1, 7, 48).substr(0, 7 * 50) + Bytes(96, '#') + "\r\n\r\n", 96,
+                              9},
+                    // Characters, not bytes: a lone CR in a line is one glyph wide.
+                    ShapeCase{"ControlFillWidth", "\r\r\r\n\r\n", 2, 2},
+                    ShapeCase{"BlocksOfTwoHeights", Banner(1, 8, 48) + Banner(1, 16, 60), 60, 0},
+                    ShapeCase{"NoEmptyLineAtTheEnd", Banner(1, 8, 48) + "#\r\n", 48, 0},
+                    ShapeCase{"LastLineUnended", Banner(1, 8, 48) + "#", 48, 0},
+                    ShapeCase{"TwoEmptyLines", Banner(1, 8, 48) + "\r\n", 48, 0},
+                    ShapeCase{"EmptyLineFirst", "\r\n" + Banner(1, 8, 48), 48, 0},
+                    ShapeCase{"PlainText", "hello\r\n", 5, 0}, ShapeCase{"Empty", "", 0, 0}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // A line of more than 2^31 characters, as a sparse file of 2 GiB holds, read in pieces as a file
 // is: it is counted whole, and so is the block it is in.
 TEST(GlyphTextShape, ALineLongerThanTwoGibibytesIsCountedWhole) {
   GlyphTextConverter converter;
-  const std::string piece(std::size_t{1} << 20, '\0');
+  const Bytes piece(std::size_t{1} << 20, '\0');
   constexpr std::uint64_t kPieces = (std::uint64_t{1} << 11) + 1;
   for (std::uint64_t i = 0; i < kPieces; ++i) converter.Convert(piece);
   converter.Convert("\r\n\r\n");

@@ -7,6 +7,7 @@
 
 #include "completion/CompletionTestSupport.h"
 #include "console/Speaker.h"
+#include "support/BytesTesting.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -23,7 +24,7 @@ class EndingsTest : public testing::Test {
   void FillScreen() {
     for (int row = 1; row <= 25; ++row) {
       console.MoveCursor(row, 1);
-      console.WriteText("row" + std::to_string(row));
+      console.WriteText(support::BytesOf("row" + std::to_string(row)));
       console.MoveCursor(row, 80);
       console.WriteText("Z");  // column 80 is outside every blanked stretch
     }
@@ -79,10 +80,10 @@ TEST_F(EndingsTest, AbortShowsTheMessageAndLandsTheBlanksOnTheNextRow) {
 
 TEST_F(EndingsTest, AbortBlanksRowThirteenEvenWhenItHeldText) {
   console.MoveCursor(13, 1);
-  console.WriteText(std::string(80, 'x'));
+  console.WriteText(Bytes(80, 'x'));
   RunToEnd([&] { AbortRun(run); });
   for (int column = 1; column <= 62; ++column) EXPECT_EQ(screen.At(13, column), kPlain) << column;
-  EXPECT_EQ(headless.Text(13, 63, 18), std::string(18, 'x'));
+  EXPECT_EQ(headless.Text(13, 63, 18), Bytes(18, 'x'));
 }
 
 TEST_F(EndingsTest, FinishReplacesTheQuestionAndEndsAtRowFifteen) {
@@ -95,7 +96,7 @@ TEST_F(EndingsTest, FinishReplacesTheQuestionAndEndsAtRowFifteen) {
 
   EXPECT_EQ(ending.exitStatus, 0);
   EXPECT_EQ(run.currentStage, 600);
-  EXPECT_EQ(headless.Text(12, 1, 80), "Finished! " + std::string(69, ' ') + "Z");
+  EXPECT_EQ(headless.Text(12, 1, 80), "Finished! " + Bytes(69, ' ') + "Z");
   for (int column = 1; column <= 79; ++column) {
     EXPECT_EQ(screen.At(12, column), (Cell{screen.At(12, column).byte, 15, 0, false})) << column;
   }
@@ -177,7 +178,7 @@ TEST_F(EndingsTest, ReportScrollingMovesTheOldRowsUpByTheSameAmount) {
   RunToEnd([&] { ReportError(run, 61, 202); });
   EXPECT_EQ(headless.Text(16, 1, 5), "row24");  // eight line ends from row 24
   EXPECT_EQ(headless.Text(1, 1, 4), "row9");
-  EXPECT_EQ(headless.Text(17, 1, 79), std::string(79, ' '));
+  EXPECT_EQ(headless.Text(17, 1, 79), Bytes(79, ' '));
 }
 
 TEST_F(EndingsTest, ReportIsNeverEnteredTwice) {
@@ -208,7 +209,7 @@ TEST_F(EndingsTest, BreakDuringTheReportEndsTheRunWithoutTheRest) {
 // not started: with a full queue of them ESC ended the run eight seconds later.
 TEST_F(EndingsTest, AbortDropsTheEchoBeepsNotYetSounding) {
   headless.tones->Hold();
-  console.WriteText(std::string(Speaker::kQueueLimit, '\x07'));
+  console.WriteText(Bytes(Speaker::kQueueLimit, '\x07'));
   ASSERT_TRUE(headless.tones->WaitUntilBlocked());
   auto ended = std::async(std::launch::async, [&] { return RunToEnd([&] { AbortRun(run); }); });
   const bool room = headless.RoomComes();

@@ -93,7 +93,7 @@ TEST_P(SkipAnswerTest, GoesStraightToTheFinish) {
   EXPECT_EQ(ending.exitStatus, 0);
   EXPECT_FALSE(interpreter.Ran());
   EXPECT_EQ(headless.backend.ExternalCommands(), 0);
-  EXPECT_EQ(headless.Text(12, 1, 80), "Finished! " + std::string(70, ' '));
+  EXPECT_EQ(headless.Text(12, 1, 80), "Finished! " + Bytes(70, ' '));
   EXPECT_EQ(headless.Text(9, 1, 5), " ABC ");  // no title screen: the run's screen stays
   EXPECT_NE(headless.Text(1, 1, 14), " ORIVANE  v1.2");
   EXPECT_EQ(screen.CursorRow(), 15);
@@ -120,11 +120,11 @@ TEST_P(PrintAnswerTest, HandsTheClosedFileToTheInterpreterUnderTheTitle) {
   EXPECT_EQ(headless.backend.ExternalCommands(), 1);
   EXPECT_EQ(headless.Text(1, 1, 77), titleText);
   EXPECT_EQ(screen.At(1, 1).background, 1);
-  EXPECT_EQ(headless.Text(2, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(headless.Text(2, 1, 80), Bytes(80, ' '));
   EXPECT_EQ(headless.Text(3, 1, 30), "  ABC.BAN Sent to PRN Device  ");
   EXPECT_EQ(screen.At(3, 3), (Cell{'A', 15, 0, false}));
   // Rows 4 to 11 are the interpreter's: the program writes nothing there.
-  for (int row = 4; row <= 11; ++row) EXPECT_EQ(headless.Text(row, 1, 80), std::string(80, ' '));
+  for (int row = 4; row <= 11; ++row) EXPECT_EQ(headless.Text(row, 1, 80), Bytes(80, ' '));
   EXPECT_EQ(headless.Text(12, 1, 10), "Finished! ");
   EXPECT_EQ(screen.At(12, 1), (Cell{'F', 15, 0, false}));
   EXPECT_EQ(screen.CursorRow(), 15);
@@ -173,7 +173,7 @@ TEST_P(PrintFailureTest, ReportsAtStage470BelowTheSentLine) {
   EXPECT_EQ(headless.Text(6, 1, 23), " **** ERROR Abort **** ");
   EXPECT_EQ(headless.Text(8, 1, 20), c.errorLine);
   EXPECT_EQ(headless.Text(9, 1, 19), "Errot Line:    470 ");
-  EXPECT_EQ(headless.Text(12, 1, 10), std::string(10, ' '));  // no finish
+  EXPECT_EQ(headless.Text(12, 1, 10), Bytes(10, ' '));  // no finish
   EXPECT_EQ(screen.CursorRow(), 12);
   EXPECT_EQ(support::ReadFile(dir / "ABC.BAN"), kBanner);
 }

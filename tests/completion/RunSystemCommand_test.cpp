@@ -10,6 +10,7 @@
 
 #include "completion/CompletionTestSupport.h"
 #include "completion/SpawnErrorNumber.h"
+#include "support/BytesTesting.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -42,9 +43,9 @@ TEST_F(RunSystemCommandTest, StartsTheInterpreterWithSlashCAndTheLineAsOneArgume
 }
 
 TEST_F(RunSystemCommandTest, LineWithShellCharactersReachesTheInterpreterUntouched) {
-  const std::string line = "PRINT $(touch pwned);`touch pwned2` *";
+  const Bytes line = "PRINT $(touch pwned);`touch pwned2` *";
   RunToEnd([&] { RunSystemCommand(console, interpreter.Program(), line); });
-  EXPECT_EQ(interpreter.Arguments(), "/C\n" + line + "\n");
+  EXPECT_EQ(support::BytesOf(interpreter.Arguments()), "/C\n" + line + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned2"));
 }

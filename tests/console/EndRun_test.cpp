@@ -54,7 +54,7 @@ class FrameWatcher : public support::HeadlessBackend {
     row12_ = screen.RowBytes(12);
     shown_.notify_all();
   }
-  bool WaitForRow12(std::string_view text) {
+  bool WaitForRow12(BytesView text) {
     std::unique_lock lock(mutex_);
     return shown_.wait_for(lock, 2s, [&] { return row12_.starts_with(text); });
   }
@@ -62,7 +62,7 @@ class FrameWatcher : public support::HeadlessBackend {
  private:
   std::mutex mutex_;
   std::condition_variable shown_;
-  std::string row12_;
+  Bytes row12_;
 };
 
 struct WaitCase {

@@ -35,7 +35,7 @@ class FitRuleTest : public ScreenTest, public testing::WithParamInterface<FitCas
 TEST_P(FitRuleTest, ShortTextsThatDoNotFitStartOnTheNextRow) {
   const FitCase& c = GetParam();
   console().MoveCursor(5, c.column);
-  console().WriteText(std::string(static_cast<std::size_t>(c.length), 'x'));
+  console().WriteText(Bytes(static_cast<std::size_t>(c.length), 'x'));
   EXPECT_EQ(Screen().At(c.startRow, c.startColumn).byte, 'x');
   if (c.startColumn > 1) {
     EXPECT_EQ(Screen().At(c.startRow, c.startColumn - 1).byte, ' ');
@@ -152,13 +152,13 @@ TEST_F(ScreenTest, LongTextScrollsKeepingRowTwentyFive) {
   console().MoveCursor(25, 1);
   console().WriteText("STATUS");
   console().MoveCursor(1, 1);
-  std::string text;
+  Bytes text;
   for (int i = 0; i < 30 * 80; ++i) text += static_cast<char>('a' + (i / 80) % 26);
   console().WriteText(text);
   // 30 rows of text from row 1: the last one ends in column 80 of row 24, its scroll pending.
   EXPECT_TRUE(Screen().WrapPending());
-  EXPECT_EQ(Screen().RowBytes(24), std::string(80, static_cast<char>('a' + 29 % 26)));
-  EXPECT_EQ(Screen().RowBytes(1), std::string(80, static_cast<char>('a' + 6)));
+  EXPECT_EQ(Screen().RowBytes(24), Bytes(80, static_cast<char>('a' + 29 % 26)));
+  EXPECT_EQ(Screen().RowBytes(1), Bytes(80, static_cast<char>('a' + 6)));
   EXPECT_EQ(Screen().RowBytes(25).substr(0, 6), "STATUS");
 }
 
@@ -175,7 +175,7 @@ TEST_F(ScreenTest, CellsTakeColoursModuloAndBlinkFromHighForegrounds) {
 struct ControlCase {
   const char* name;
   int row, column;  // cursor before
-  std::string text;
+  Bytes text;
   int endRow, endColumn;
 };
 
@@ -248,7 +248,7 @@ TEST_F(ScreenTest, BellBeepsAndFormFeedClears) {
 
 TEST_F(ScreenTest, BackspaceAndZeroAreOrdinaryCells) {
   console().MoveCursor(9, 2);
-  console().WriteText(std::string("\b\0;", 3));
+  console().WriteText(Bytes("\b\0;", 3));
   EXPECT_EQ(Screen().At(9, 2).byte, 8);
   EXPECT_EQ(Screen().At(9, 3).byte, 0);
   EXPECT_EQ(Screen().At(9, 4).byte, ';');

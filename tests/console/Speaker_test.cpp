@@ -73,8 +73,7 @@ TEST_F(HeldSpeakerTest, RefusalBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
 // Nor does a text of Ctrl+G, which beeps for each one as it is written: echoed in the banner text
 // and again on the progress line, forty of them held the run for ten seconds.
 TEST_F(HeldSpeakerTest, EchoBeepsBeyondAFullQueueAreLeftOutWithoutWaiting) {
-  auto written =
-      std::async(std::launch::async, [this] { console().WriteText(std::string(40, '\x07')); });
+  auto written = std::async(std::launch::async, [this] { console().WriteText(Bytes(40, '\x07')); });
   const bool atOnce = written.wait_for(5s) == std::future_status::ready;
   if (!atOnce) headless.tones->Release(-1);  // else the write would never end
   ASSERT_TRUE(atOnce) << "an echo beep waited";
@@ -120,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The break key abandons the run: EndRun waits for the beep sounding, not for a queue of echoes.
 TEST_F(HeldSpeakerTest, TheBreakDropsTheEchoBeepsNotYetSounding) {
-  console().WriteText(std::string(Speaker::kQueueLimit, '\x07'));
+  console().WriteText(Bytes(Speaker::kQueueLimit, '\x07'));
   ASSERT_TRUE(headless.tones->WaitUntilBlocked());
   console().GetKeyboard().RaiseBreak();
   auto ended = std::async(std::launch::async, [this] {
@@ -142,7 +141,7 @@ TEST_F(HeldSpeakerTest, TheBreakDropsTheEchoBeepsNotYetSounding) {
 TEST_F(HeldSpeakerTest, ASystemCommandStartsOnceTheBeepSoundingHasEnded) {
   for (std::size_t i = 0; i < Speaker::kQueueLimit / 2; ++i) console().RefuseKey();
   ASSERT_TRUE(headless.tones->WaitUntilBlocked());
-  console().WriteText(std::string(Speaker::kQueueLimit / 2, '\x07'));
+  console().WriteText(Bytes(Speaker::kQueueLimit / 2, '\x07'));
   ASSERT_FALSE(console().GetSpeaker().HasRoom());
   std::size_t soundedAtStart = 0;
   auto ran = std::async(std::launch::async, [&] {

@@ -116,7 +116,9 @@ TEST_P(AcceptedScale, ShowsTheWidthInTheSummary) {
 INSTANTIATE_TEST_SUITE_P(Keys, AcceptedScale,
                          testing::Values(ScaleCase{"1", 1, "24"}, ScaleCase{"2", 2, "48"},
                                          ScaleCase{"3", 3, "72"}),
-                         [](const auto& instance) { return "Key" + instance.param.key; });
+                         [](const auto& instance) {
+                           return "Key" + std::string(RawBytes(instance.param.key));
+                         });
 
 TEST(RefusedScale, EveryOtherKeyBeepsOnceAndLeavesThePromptAsItWas) {
   ScaleRun reference({"#", "Y"});

@@ -4,6 +4,7 @@
 
 #include "banner/file/LeftMargin.h"
 #include "drawing/DrawingFixtures.h"
+#include "support/BytesTesting.h"
 
 namespace orivane::drawing {
 namespace {
@@ -15,7 +16,7 @@ using fixtures::Viewed;
 struct GridCase {
   const char* name;
   int scale;
-  std::optional<std::string_view> fill;
+  std::optional<BytesView> fill;
   std::size_t margin;
   std::size_t columns;
   bool blockFill;
@@ -48,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"Scale2Shade", 2, "\xB2", 12, 48, true},
                     // Two bytes a copy: a line with a dot is longer than eight dots (no line
                     // of these glyphs has two).
-                    GridCase{"Scale1TwoByteFill", 1, std::string_view("\0;", 2), 24, 27, false}),
+                    GridCase{"Scale1TwoByteFill", 1, BytesView("\0;", 2), 24, 27, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // Every line's dots are the glyph's: line k of a letter is glyph column k, bottom row first.
 TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
-  for (const std::optional<std::string_view> fill :
-       {std::optional<std::string_view>("#"), std::optional<std::string_view>(),
-        std::optional<std::string_view>(std::string_view("\0;", 2))}) {
+  for (const std::optional<BytesView> fill :
+       {std::optional<BytesView>("#"), std::optional<BytesView>(),
+        std::optional<BytesView>(BytesView("\0;", 2))}) {
     for (int scale = 1; scale <= 3; ++scale) {
       const Viewed banner(Banner("A&", scale, fill));
       const BannerGrid grid = ReadBannerGrid(banner.view);
@@ -79,7 +80,7 @@ TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
 }
 
 TEST(ReadBannerGrid, TakesAFileThatIsNoBanner) {
-  const Viewed empty(std::vector<std::string>{});
+  const Viewed empty(std::vector<Bytes>{});
   EXPECT_EQ(ReadBannerGrid(empty.view).tallest, 0u);
   const Viewed odd({"  ab", "", "", "   c", "  d"});
   const BannerGrid grid = ReadBannerGrid(odd.view);
@@ -97,10 +98,9 @@ TEST(ReadBannerGrid, TakesAFileThatIsNoBanner) {
 // A file not written as a banner: its picture leaves out the margin its printed text does, byte 0
 // a blank as it shows, and a line of blanks alone keeping one.
 TEST(ReadBannerGrid, LeavesOutTheMarginThePrintedTextDoes) {
-  using namespace std::string_literals;
-  const std::vector<std::string> lines{"\0\0  #"s, " \0 ##"s, "   ", "     #"};
+  const std::vector<Bytes> lines{"\0\0  #"_bytes, " \0 ##"_bytes, "   ", "     #"};
   LeftMarginCount printed;
-  for (const std::string& line : lines) printed.AddLine(line);
+  for (const Bytes& line : lines) printed.AddLine(line);
   const Viewed odd(lines);
   EXPECT_EQ(ReadBannerGrid(odd.view).margin, printed.Columns());
   EXPECT_EQ(ReadBannerGrid(odd.view).margin, 2u);

@@ -11,18 +11,18 @@
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
 #include "picture/PlainRequest.h"
+#include "support/BytesTesting.h"
 
 namespace orivane::drawing::fixtures {
 
 struct LineSink {
-  std::vector<std::string> lines{std::string()};
-  void WriteBanner(std::string_view bytes) { lines.back().append(bytes); }
+  std::vector<Bytes> lines{Bytes()};
+  void WriteBanner(BytesView bytes) { lines.back().append(bytes); }
   void EndBannerLine() { lines.emplace_back(); }
 };
 
 // The banner of `text` at `scale`, every dot built from `fill` (none: as entered).
-inline std::vector<std::string> Banner(std::string_view text, int scale,
-                                       std::optional<std::string_view> fill) {
+inline std::vector<Bytes> Banner(BytesView text, int scale, std::optional<BytesView> fill) {
   const FontWindow window = MachineFontWindow(FontTable());
   BannerLines banner(scale, fill);
   LineSink sink;
@@ -38,7 +38,7 @@ inline std::vector<std::string> Banner(std::string_view text, int scale,
 // Lines as the drawing reads them: the distinct letters and their sequence, viewed as the module
 // is handed them.
 struct Viewed {
-  explicit Viewed(const std::vector<std::string>& lines) : letters(BannerLetters::Of(lines)) {
+  explicit Viewed(const std::vector<Bytes>& lines) : letters(BannerLetters::Of(lines)) {
     for (const BannerLetters::Letter& letter : letters.Letters()) {
       plain.push_back({letter.across, letter.down,
                        reinterpret_cast<const std::uint8_t*>(letter.cells.data()),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cp437/Cp437Bytes.h"
 #include "drawing/DrawingFixtures.h"
 
 namespace orivane::drawing {
@@ -43,8 +44,8 @@ void ExpectWholeLetters(const BannerView& banner, const PictureLayout& layout) {
 
 // A banner's layout, as the module makes it.
 struct Laid {
-  Laid(const std::vector<std::string>& lines, const LayoutChoice& choice, double width,
-       double length, bool oneStrip)
+  Laid(const std::vector<Bytes>& lines, const LayoutChoice& choice, double width, double length,
+       bool oneStrip)
       : banner(lines),
         grid(ReadBannerGrid(banner.view)),
         layout(LayOut(banner.view, grid, choice, width, length, oneStrip)) {}
@@ -124,8 +125,7 @@ TEST(PictureLayout, FitMakesTheLettersAsWideAsThePrintableWidth) {
 
 TEST(PictureLayout, LettersWiderThanTheSheetAreMadeToFit) {
   // Two bytes per dot at scale 3: 144 columns, 14.4 inches.
-  const Laid laid(Banner("M", 3, std::string_view("\0;", 2)), Request(), kA4Width, kA4Length,
-                  false);
+  const Laid laid(Banner("M", 3, BytesView("\0;", 2)), Request(), kA4Width, kA4Length, false);
   const PictureLayout& layout = laid.layout;
   EXPECT_LE(layout.width, kA4Width - 2 * kSideMargin + 1e-9);
   EXPECT_GE(layout.left, kSideMargin - 1e-9);
@@ -142,7 +142,7 @@ TEST(PictureLayout, AStripIsOnePageAsLongAsTheBanner) {
 
 // Past 200 inches a strip goes on on further pages, each cut between letters.
 TEST(PictureLayout, AStripLongerThan200InchesIsCutBetweenLetters) {
-  const Laid laid(Banner(std::string(100, 'W'), 3, "#"), Request(true), 612, 792, false);
+  const Laid laid(Banner(Bytes(100, 'W'), 3, "#"), Request(true), 612, 792, false);
   const PictureLayout& layout = laid.layout;
   ASSERT_GT(layout.pages.size(), 1u);
   EXPECT_TRUE(layout.numbered);
@@ -154,7 +154,7 @@ TEST(PictureLayout, AStripLongerThan200InchesIsCutBetweenLetters) {
 }
 
 TEST(PictureLayout, OneStripIsNeverCut) {
-  const Laid laid(Banner(std::string(100, 'W'), 3, "#"), Request(true), 612, 792, true);
+  const Laid laid(Banner(Bytes(100, 'W'), 3, "#"), Request(true), 612, 792, true);
   const PictureLayout& layout = laid.layout;
   ASSERT_EQ(layout.pages.size(), 1u);
   EXPECT_GT(layout.pages[0].length, kLongestPage);

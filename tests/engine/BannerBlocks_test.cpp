@@ -17,13 +17,13 @@ namespace {
 
 // What the renderer writes for one character straight into a file.
 struct FileBytes {
-  std::string bytes;
-  void WriteBanner(std::string_view piece) { bytes.append(piece); }
+  Bytes bytes;
+  void WriteBanner(BytesView piece) { bytes.append(piece); }
   void EndBannerLine() { bytes += "\r\n"; }
 };
 
-std::string Rendered(const FontWindow& window, int scale, std::optional<std::string_view> fill,
-                     std::uint8_t character) {
+Bytes Rendered(const FontWindow& window, int scale, std::optional<BytesView> fill,
+               std::uint8_t character) {
   GlyphBits glyph;
   LoadGlyphBits(&window, character, glyph);
   BannerLines lines(scale, fill);
@@ -35,7 +35,7 @@ std::string Rendered(const FontWindow& window, int scale, std::optional<std::str
 struct BlockCase {
   const char* name;
   int scale;
-  std::optional<std::string_view> fill;
+  std::optional<BytesView> fill;
 };
 
 class BannerBlocksTest : public testing::TestWithParam<BlockCase> {
@@ -47,7 +47,7 @@ class BannerBlocksTest : public testing::TestWithParam<BlockCase> {
 // again (as entered, the block of one character must not take the pattern of the one before).
 TEST_P(BannerBlocksTest, EachBlockIsWhatTheRendererWritesForItsCharacter) {
   const BlockCase& given = GetParam();
-  BannerBlocks blocks(window_, given.scale, given.fill);
+  BannerBlocks<Bytes> blocks(window_, given.scale, given.fill);
   for (const int code : {65, 66, 65, 0, 13, 10, 255, 128, 219, 32, 66}) {
     const auto character = static_cast<std::uint8_t>(code);
     EXPECT_EQ(blocks.Block(character), Rendered(window_, given.scale, given.fill, character))
@@ -55,27 +55,28 @@ TEST_P(BannerBlocksTest, EachBlockIsWhatTheRendererWritesForItsCharacter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BannerBlocksTest,
-    testing::Values(BlockCase{"Scale1Hash", 1, "#"}, BlockCase{"Scale2AsEntered", 2, std::nullopt},
-                    BlockCase{"Scale3AsEntered", 3, std::nullopt},
-                    BlockCase{"Scale3TwoByteFill", 3, std::string_view("\0;", 2)}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BannerBlocksTest,
+                         testing::Values(BlockCase{"Scale1Hash", 1, "#"},
+                                         BlockCase{"Scale2AsEntered", 2, std::nullopt},
+                                         BlockCase{"Scale3AsEntered", 3, std::nullopt},
+                                         BlockCase{"Scale3TwoByteFill", 3, BytesView("\0;", 2)}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A block is built and prepared the first time its character comes, never again, and stays where
-// it is while the others are built: the output queues blocks by their address.
+// it is while the others are built: the output queues blocks by their address. What an output
+// keeps is its own bytes, the banner file's here, marked.
 TEST(BannerBlocks, EachCharacterIsPreparedOnceAndItsBlockStaysPut) {
   const FontWindow window = MachineFontWindow(FontTable());
   std::vector<int> prepared;
-  BannerBlocks blocks(window, 1, "#", [&prepared](std::string_view block, Bytes& kept) {
+  BannerBlocks<std::string> blocks(window, 1, "#", [&prepared](BytesView block, std::string& kept) {
     prepared.push_back(static_cast<int>(block.size()));
-    kept = "<" + std::string(block) + ">";
+    kept = "<" + std::string(RawBytes(block)) + ">";
   });
   const std::string_view a = blocks.Block('A');
   for (int code = 0; code < 256; ++code) blocks.Block(static_cast<std::uint8_t>(code));
   EXPECT_EQ(prepared.size(), 256u);
   EXPECT_EQ(blocks.Block('A').data(), a.data());
-  EXPECT_EQ(a, "<" + Rendered(window, 1, "#", 'A') + ">");
+  EXPECT_EQ(a, "<" + std::string(RawBytes(Rendered(window, 1, "#", 'A'))) + ">");
   EXPECT_EQ(prepared.size(), 256u) << "asked again, nothing is built";
 }
 

@@ -20,6 +20,7 @@
 #include "errors/ErrorNumbers.h"
 #include "errors/RunError.h"
 #include "support/BannerTestSupport.h"
+#include "support/BytesTesting.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::FileSizeLimit;
+using support::ReadBannerFile;
 using support::ReadFile;
 using support::TemporaryDirectory;
 using support::WriteFile;
@@ -61,10 +63,10 @@ TEST_F(BannerFileTest, CreatesTheUpperCaseNameAndEmptiesAnExistingFile) {
 
 TEST_F(BannerFileTest, EveryWriteIsInTheFileAtOnce) {
   file.OpenBannerFile("NOW.BAN");
-  file.WriteBanner(std::string_view("ab\x00\xff", 4));
-  EXPECT_EQ(ReadFile("NOW.BAN"), Bytes("ab\x00\xff", 4));
+  file.WriteBanner(BytesView("ab\x00\xff", 4));
+  EXPECT_EQ(ReadBannerFile("NOW.BAN"), Bytes("ab\x00\xff", 4));
   file.EndBannerLine();
-  EXPECT_EQ(ReadFile("NOW.BAN"), Bytes("ab\x00\xff\r\n", 6));
+  EXPECT_EQ(ReadBannerFile("NOW.BAN"), Bytes("ab\x00\xff\r\n", 6));
   file.WriteBanner("");
   EXPECT_EQ(fs::file_size("NOW.BAN"), 6u);
   file.CloseBannerFile();
@@ -109,8 +111,7 @@ TEST_F(BannerFileTest, AVanishedDirectoryRefusesTheCreateWith76) {
 TEST_F(BannerFileTest, ANameCanOnlyMeanAFileInTheCurrentDirectory) {
   fs::create_directory("SUB");
   EXPECT_EQ(ErrorOf([&] { file.OpenBannerFile("SUB/X.BAN"); }), errors::kPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { file.OpenBannerFile(std::string_view("A\0B.BAN", 7)); }),
-            errors::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { file.OpenBannerFile(BytesView("A\0B.BAN", 7)); }), errors::kPathNotFound);
   EXPECT_TRUE(fs::is_empty("SUB"));
   EXPECT_FALSE(fs::exists("A"));
 }
@@ -130,8 +131,8 @@ TEST_F(BannerFileTest, AFullDiskIsError61AndKeepsWhatTheDiskTook) {
         ::chdir(dir.Path().c_str()) == 0) {
       BannerFile full;
       if (ErrorOf([&] { full.OpenBannerFile("FULL.BAN"); }) != 0) ::_exit(1);
-      numbers[0] = ErrorOf([&] { full.WriteBanner(std::string(5000, 'x')); });  // cut short
-      numbers[1] = ErrorOf([&] { full.EndBannerLine(); });                      // no room at all
+      numbers[0] = ErrorOf([&] { full.WriteBanner(Bytes(5000, 'x')); });  // cut short
+      numbers[1] = ErrorOf([&] { full.EndBannerLine(); });                // no room at all
       numbers[2] = static_cast<int>(fs::file_size("FULL.BAN"));
     }
     [[maybe_unused]] ssize_t sent = ::write(result[1], numbers, sizeof numbers);

@@ -10,6 +10,7 @@
 
 #include "banner/file/BannerGeometry.h"
 #include "engine/GlyphBits.h"
+#include "support/BytesTesting.h"
 #include "support/Files.h"
 
 namespace orivane {
@@ -20,8 +21,8 @@ using support::SplitLines;
 // What a banner file would hold of what the renderer hands on: the pieces in order, each line
 // end a CR LF.
 struct FileBytes {
-  std::string bytes;
-  void WriteBanner(std::string_view piece) { bytes.append(piece); }
+  Bytes bytes;
+  void WriteBanner(BytesView piece) { bytes.append(piece); }
   void EndBannerLine() { bytes += "\r\n"; }
 };
 
@@ -50,29 +51,28 @@ const GlyphBits kExample = Glyph({
 
 // Its block at scale 1, line by line: glyph column k = 1 to 8, and in each line the cells for
 // rows 8 down to 1, b a blank cell and # the cell pattern.
-const std::vector<std::string_view> kExampleCells = {
+const std::vector<BytesView> kExampleCells = {
     "bbbbbbbb", "b#######", "b#######", "b#bbbbbb", "b#bbbbbb", "b#bbbbbb", "b##bbbbb", "bbbbbbbb",
 };
 
 // The lines of a block drawn as `cells` at `scale`, with `pattern` as the pattern string: each
 // line `scale` times, after the margin that centres the banner in 72 columns, then the empty line.
-std::vector<std::string> ExpectedLines(const std::vector<std::string_view>& cells, int scale,
-                                       std::string_view pattern) {
+std::vector<Bytes> ExpectedLines(const std::vector<BytesView>& cells, int scale,
+                                 BytesView pattern) {
   const auto copies = static_cast<std::size_t>(3 * scale);
-  std::string dot;
+  Bytes dot;
   for (std::size_t copy = 0; copy < copies; ++copy) dot += pattern;
-  std::vector<std::string> lines;
-  for (const std::string_view line : cells) {
-    std::string text(static_cast<std::size_t>((3 - scale) * 12), ' ');
-    for (const char cell : line) text += cell == '#' ? dot : std::string(copies, ' ');
+  std::vector<Bytes> lines;
+  for (const BytesView line : cells) {
+    Bytes text(static_cast<std::size_t>((3 - scale) * 12), ' ');
+    for (const char cell : line) text += cell == '#' ? dot : Bytes(copies, ' ');
     for (int copy = 0; copy < scale; ++copy) lines.push_back(text);
   }
   lines.emplace_back();
   return lines;
 }
 
-std::string Render(int scale, std::optional<std::string_view> fill, const GlyphBits& glyph,
-                   char character) {
+Bytes Render(int scale, std::optional<BytesView> fill, const GlyphBits& glyph, char character) {
   BannerLines lines(scale, fill);
   FileBytes file;
   lines.WriteCharacter(file, glyph, character);
@@ -80,13 +80,13 @@ std::string Render(int scale, std::optional<std::string_view> fill, const GlyphB
 }
 
 TEST(BannerLines, TheWorkedExampleIsNineLinesOf402Bytes) {
-  const std::string block = Render(1, "#", kExample, 'x');
+  const Bytes block = Render(1, "#", kExample, 'x');
   EXPECT_EQ(block.size(), 402u);
-  const std::vector<std::string> lines = SplitLines(block);
+  const std::vector<Bytes> lines = SplitLines(block);
   ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[0], std::string(48, ' '));
-  EXPECT_EQ(lines[1], std::string(27, ' ') + std::string(21, '#'));
-  EXPECT_EQ(lines[6], std::string(27, ' ') + std::string(6, '#') + std::string(15, ' '));
+  EXPECT_EQ(lines[0], Bytes(48, ' '));
+  EXPECT_EQ(lines[1], Bytes(27, ' ') + Bytes(21, '#'));
+  EXPECT_EQ(lines[6], Bytes(27, ' ') + Bytes(6, '#') + Bytes(15, ' '));
   EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines, ExpectedLines(kExampleCells, 1, "#"));
 }
@@ -102,12 +102,12 @@ class BannerLinesAtScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(BannerLinesAtScale, RepeatEachLineAndWidenEachCellByTheScale) {
   const ScaleCase& c = GetParam();
-  const std::string block = Render(c.scale, "#", kExample, 'x');
+  const Bytes block = Render(c.scale, "#", kExample, 'x');
   EXPECT_EQ(block.size(), c.bytes);
   // What a reader of banner files works back from them: a one-byte fill's letter is as long
   // whatever its ink, and its lines give its scale.
   EXPECT_EQ(block.size(), FullBannerFileBytes(1, c.scale, 1));
-  const std::vector<std::string> lines = SplitLines(block);
+  const std::vector<Bytes> lines = SplitLines(block);
   ASSERT_EQ(lines.size(), c.lines);
   EXPECT_EQ(ScaleOfLetterLines(lines.size() - 1), c.scale);
   for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
@@ -126,13 +126,13 @@ INSTANTIATE_TEST_SUITE_P(Scales, BannerLinesAtScale,
 // A key that gives two bytes (a zero byte and F1's scan code) is the pattern string whole: both
 // bytes in every copy, so a dot cell is twice as long as a blank one.
 TEST(BannerLines, ATwoByteFillKeyIsWrittenWholeInEveryCopy) {
-  const std::string_view f1("\0;", 2);
-  const std::vector<std::string> lines = SplitLines(Render(1, f1, kExample, 'x'));
+  const BytesView f1("\0;", 2);
+  const std::vector<Bytes> lines = SplitLines(Render(1, f1, kExample, 'x'));
   ASSERT_EQ(lines.size(), 9u);
-  std::string dots;
+  Bytes dots;
   for (int copy = 0; copy < 21; ++copy) dots.append(f1);
-  EXPECT_EQ(lines[1], std::string(27, ' ') + dots);
-  EXPECT_EQ(lines[0], std::string(48, ' '));  // blank cells stay three blanks
+  EXPECT_EQ(lines[1], Bytes(27, ' ') + dots);
+  EXPECT_EQ(lines[0], Bytes(48, ' '));  // blank cells stay three blanks
   EXPECT_EQ(lines, ExpectedLines(kExampleCells, 1, f1));
 }
 
@@ -142,7 +142,7 @@ TEST(BannerLines, AsEnteredEachBlockIsMadeOfItsOwnCharacter) {
   BannerLines lines(2, std::nullopt);
   FileBytes file;
   lines.WriteCharacter(file, kExample, 'A');
-  const std::string first = file.bytes;
+  const Bytes first = file.bytes;
   file.bytes.clear();
   lines.WriteCharacter(file, kExample, '\t');
   EXPECT_EQ(SplitLines(first), ExpectedLines(kExampleCells, 2, "A"));

@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "PictureOutput.h"
+#include "cp437/Cp437Bytes.h"
 #include "paper/PaperSizes.h"
 
 namespace orivane {
@@ -38,8 +39,9 @@ std::optional<std::string> CheckFuzzInput(const std::uint8_t* data, std::size_t 
   request.title = std::string(file.substr(0, 40));
 
   const std::size_t split = std::min<std::size_t>(file.size(), sheet * 7u);
-  request.banner.Feed(file.substr(0, split));
-  request.banner.Feed(file.substr(split));
+  const BytesView banner(file.data(), file.size());
+  request.banner.Feed(banner.substr(0, split));
+  request.banner.Feed(banner.substr(split));
   request.banner.Finish();
   return fuzz::CheckDrawn(fuzz::DrawIntoMemory(request), request.format);
 }

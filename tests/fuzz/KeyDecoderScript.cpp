@@ -64,7 +64,7 @@ const Clock::time_point kStart = Clock::time_point{} + std::chrono::hours(1000);
 // More than any input needs: one Advance at the deadline has to settle everything.
 constexpr int kMostAdvances = 8;
 
-std::string Hex(std::string_view bytes) {
+std::string Hex(BytesView bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   for (const char c : bytes) {

@@ -35,7 +35,7 @@ void GoldenBackend::WaitForInput(Keyboard& keyboard) {
   switch (step.kind) {
     case ScriptStep::Kind::kKeys: {
       std::string line = step.keys.size() == 1 ? "key" : "keys at once";
-      for (const Bytes& key : step.keys) line += " " + Quoted(key);
+      for (const Bytes& key : step.keys) line += " " + Quoted(RawBytes(key));
       log_.push_back(std::move(line));
       if (step.keys.size() == 1) {
         Type(std::move(step.keys));

@@ -15,7 +15,7 @@ std::vector<ScriptStep> Key(Bytes key) {
   return {ScriptStep{ScriptStep::Kind::kKeys, {std::move(key)}}};
 }
 
-std::vector<ScriptStep> Pasted(std::string_view bytes) {
+std::vector<ScriptStep> Pasted(BytesView bytes) {
   return {ScriptStep{ScriptStep::Kind::kKeys, Keys(bytes)}};
 }
 

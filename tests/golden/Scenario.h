@@ -49,7 +49,7 @@ std::vector<ScriptStep> Typed(std::string_view bytes);
 // One key (a two-byte PC key, say) at one wait.
 std::vector<ScriptStep> Key(Bytes key);
 // Every byte a key, all of them arriving at one wait.
-std::vector<ScriptStep> Pasted(std::string_view bytes);
+std::vector<ScriptStep> Pasted(BytesView bytes);
 std::vector<ScriptStep> Break();
 std::vector<ScriptStep> HangUp();
 std::vector<ScriptStep> operator+(std::vector<ScriptStep> steps,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cp437/Cp437Bytes.h"
 #include "support/Files.h"
 #include "support/ProgramRunner.h"
 #include "support/ScopedEnv.h"
@@ -45,7 +46,7 @@ TEST(DrawPicture, DrawsEachFormatInThisProcess) {
 TEST(CheckPicture, RefusesAPngLongerThanAPngMayBe) {
   PictureRequest request = Request(PictureFormat::kPng);
   EXPECT_TRUE(CheckPicture(request).drawn);
-  request.banner = BannerLetters::Of(std::vector<std::string>(100000, "#"));
+  request.banner = BannerLetters::Of(std::vector<Bytes>(100000, "#"));
   const PictureOutcome refused = CheckPicture(request);
   EXPECT_FALSE(refused.drawn);
   EXPECT_TRUE(refused.refused);
@@ -99,9 +100,9 @@ TEST(DrawPicture, NamesThePdfAsTheRequestSays) {
 // A hand-made banner file of 20,000 letters, no two alike, is drawn whole in each format: each
 // letter is a form (PDF) or a symbol (SVG) of its own.
 TEST(DrawPicture, DrawsTwentyThousandDistinctLetters) {
-  std::vector<std::string> lines;
+  std::vector<Bytes> lines;
   for (int letter = 0; letter < 20000; ++letter) {
-    std::string line;
+    Bytes line;
     for (int bit = 0; bit < 15; ++bit) line += (letter >> bit) & 1 ? '#' : ' ';
     lines.push_back("#" + line);
     lines.emplace_back();

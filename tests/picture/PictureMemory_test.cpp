@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437/Cp437Bytes.h"
 #include "picture/DrawPicture.h"
 #include "support/Files.h"
 #include "support/ProgramRunner.h"
@@ -94,7 +95,7 @@ TEST(LongestBannerFile, IsDrawnIn64Megabytes) {
 TEST(DrawPicture, SaysItRanOutOfMemory) {
   if (kSanitized) GTEST_SKIP() << "an address-space limit does not hold a sanitized program";
   PictureRequest request;
-  request.banner = BannerLetters::Of({std::string(40'000'000, '#')});
+  request.banner = BannerLetters::Of({Bytes(40'000'000, '#')});
   request.solid = false;
   const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(sink, 0);

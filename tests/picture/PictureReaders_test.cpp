@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cp437/Cp437Bytes.h"
 #include "engine/BannerLines.h"
 #include "engine/Font.h"
 #include "engine/GlyphLoad.h"
@@ -23,14 +24,13 @@ namespace orivane {
 namespace {
 
 struct LineSink {
-  std::vector<std::string> lines{std::string()};
-  void WriteBanner(std::string_view bytes) { lines.back().append(bytes); }
+  std::vector<Bytes> lines{Bytes()};
+  void WriteBanner(BytesView bytes) { lines.back().append(bytes); }
   void EndBannerLine() { lines.emplace_back(); }
 };
 
 // The banner file's lines of `text` at `scale`, every dot of `fill` (none: as entered).
-std::vector<std::string> BannerOf(std::string_view text, int scale,
-                                  std::optional<std::string_view> fill) {
+std::vector<Bytes> BannerOf(BytesView text, int scale, std::optional<BytesView> fill) {
   const FontWindow window = MachineFontWindow(FontTable());
   BannerLines banner(scale, fill);
   LineSink sink;
@@ -159,7 +159,7 @@ std::size_t InkOf(const Grey& grey) {
 
 struct ReadCase {
   const char* name;
-  std::vector<std::string> lines;
+  std::vector<Bytes> lines;
   double width;
   double length;
   bool strip;
@@ -214,7 +214,7 @@ TEST_P(ThreeReaders, ShowTheSameLetters) {
   }
 }
 
-const std::string_view kTwoByteFill("\0;", 2);
+const BytesView kTwoByteFill("\0;", 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeReaders,
@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TwoByteFillAtScaleTwo", BannerOf("M", 2, kTwoByteFill), 595, 842, false, false,
                  450},
         // Files no banner run wrote: lines wider than a letter, and two inked bytes a letter.
-        ReadCase{"WideForeignLines", std::vector<std::string>(8, std::string(30, '#')), 595, 842,
-                 false, false, 360},
+        ReadCase{"WideForeignLines", std::vector<Bytes>(8, Bytes(30, '#')), 595, 842, false, false,
+                 360},
         ReadCase{"TwoInkedBytesALetter", {"AB"}, 595, 842, false, false, 360},
         ReadCase{"ALineOfText", {"hello world"}, 595, 842, false, false, 360},
         // Solid dots, drawn as areas rather than as glyphs.

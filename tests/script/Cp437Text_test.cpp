@@ -5,17 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "support/BytesTesting.h"
+
 namespace orivane {
 namespace {
 
-// The text of pieces read one after the other; the problem when there is one.
-std::string Read(const std::vector<std::string>& pieces, bool linesToBlanks = true,
-                 const TerminalCharset& charset = TerminalCharset()) {
+// The text of pieces read one after the other; the problem when there is one, its words (ASCII
+// in these tests) taken byte for byte.
+Bytes Read(const std::vector<std::string>& pieces, bool linesToBlanks = true,
+           const TerminalCharset& charset = TerminalCharset()) {
   Cp437Text text(charset, linesToBlanks);
   for (const std::string& piece : pieces) {
-    if (const Result<> added = text.Add(piece); !added) return "problem: " + added.Why();
+    if (const Result<> added = text.Add(piece); !added)
+      return "problem: " + support::BytesOf(added.Why());
   }
-  if (const Result<> finished = text.Finish(); !finished) return "problem: " + finished.Why();
+  if (const Result<> finished = text.Finish(); !finished) {
+    return "problem: " + support::BytesOf(finished.Why());
+  }
   return text.Text();
 }
 
@@ -70,8 +76,8 @@ TEST(Cp437Text, OverlongFormsSurrogatesAndValuesPastTheLastAreNotUtf8) {
       {"x\xF4\x90\x80\x80", "character 2 of the text (byte 0xF4) is not valid UTF-8"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Read({c.bytes}), "problem: " + c.problem) << c.bytes;
-    EXPECT_EQ(Read({c.bytes}, false), "problem: " + c.problem) << c.bytes;
+    EXPECT_EQ(Read({c.bytes}), "problem: " + support::BytesOf(c.problem)) << c.bytes;
+    EXPECT_EQ(Read({c.bytes}, false), "problem: " + support::BytesOf(c.problem)) << c.bytes;
   }
 }
 
@@ -82,8 +88,7 @@ TEST(Cp437Text, TheLimitIsCountedInCp437Bytes) {
   for (int i = 0; i < 32767; ++i) blocks += "\xE2\x96\x88";
   EXPECT_EQ(Read({blocks}).size(), 32767u);
   EXPECT_EQ(Read({std::string(32767, 'a'), "\n"}).size(), 32767u) << "the last line end is dropped";
-  const std::string tooLong =
-      "problem: the text is longer than 32767 bytes, the most a banner takes";
+  const Bytes tooLong = "problem: the text is longer than 32767 bytes, the most a banner takes";
   EXPECT_EQ(Read({std::string(32767, 'a'), "\nb"}), tooLong);
   // Said as soon as it is known: the pieces after it are not even looked at.
   Cp437Text text(TerminalCharset(), true);
@@ -91,7 +96,7 @@ TEST(Cp437Text, TheLimitIsCountedInCp437Bytes) {
   Result<> added;
   while ((added = text.Add("y\n")) && taken < 100000) ++taken;
   EXPECT_EQ(taken, 16384) << "16384 y and 16383 blanks, the last line end held";
-  EXPECT_EQ("problem: " + added.Why(), tooLong);
+  EXPECT_EQ("problem: " + support::BytesOf(added.Why()), tooLong);
 }
 
 // Empty lines are blanks of the text too, and count as they come: `yes ''` is refused at the
@@ -106,9 +111,10 @@ TEST(Cp437Text, EmptyLinesCountAgainstTheLimitAsTheyCome) {
     EXPECT_EQ(taken, 32768) << "32767 blanks and the last line end held";
     EXPECT_EQ(added.Why(), tooLong);
   }
-  EXPECT_EQ(Read({std::string(32768, '\n')}), std::string(32767, ' '));
-  EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n"}), "abc" + std::string(32764, ' '));
-  EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n\n"}), "problem: " + tooLong);
+  EXPECT_EQ(Read({std::string(32768, '\n')}), Bytes(32767, ' '));
+  EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n"}), "abc" + Bytes(32764, ' '));
+  EXPECT_EQ(Read({"abc", std::string(32764, '\n'), "\n\n"}),
+            "problem: " + support::BytesOf(tooLong));
   // A CR after a line end makes that line end a blank, whatever comes next.
   Cp437Text full(TerminalCharset(), true);
   EXPECT_TRUE(full.Add(std::string(32767, 'a') + "\n"));

@@ -14,8 +14,8 @@ namespace orivane {
 namespace {
 
 // The banner's lines, letter after letter, without the empty line after each.
-std::vector<std::string> Lines(const BannerLetters& banner) {
-  std::vector<std::string> lines;
+std::vector<Bytes> Lines(const BannerLetters& banner) {
+  std::vector<Bytes> lines;
   for (const std::uint32_t distinct : banner.Sequence()) {
     const BannerLetters::Letter& letter = banner.Letters()[distinct];
     std::uint32_t begin = 0;
@@ -50,7 +50,7 @@ TEST(PictureGlyphs, EachLetterOfAnotherFontHasACellByteAndGlyphOfItsOwn) {
 
   ScriptOptions options;
   std::vector<PictureGlyph> glyphs;
-  const std::vector<std::string> lines = Lines(BannerLettersOf(text, options, &glyphs));
+  const std::vector<Bytes> lines = Lines(BannerLettersOf(text, options, &glyphs));
   ASSERT_EQ(glyphs.size(), 2u) << "Zhe and alef once each; A is its own byte";
   EXPECT_NE(glyphs[0].byte, glyphs[1].byte);
   for (const PictureGlyph& glyph : glyphs) {
@@ -69,18 +69,18 @@ TEST(PictureGlyphs, EachLetterOfAnotherFontHasACellByteAndGlyphOfItsOwn) {
   EXPECT_EQ(glyphs[1].dots, rows({0, 0, 0, 0, 0, 0, 1, 0}));
   // The cells: blanks, A's own byte, and each other letter's byte, the first letter all its own.
   std::set<char> cells;
-  for (const std::string& line : lines) cells.insert(line.begin(), line.end());
+  for (const Bytes& line : lines) cells.insert(line.begin(), line.end());
   const std::set<char> expected = {' ', 'A', static_cast<char>(glyphs[0].byte),
                                    static_cast<char>(glyphs[1].byte)};
   EXPECT_EQ(cells, expected);
-  EXPECT_EQ(lines[7], std::string(24, ' ') + std::string(24, static_cast<char>(glyphs[0].byte)))
+  EXPECT_EQ(lines[7], Bytes(24, ' ') + Bytes(24, static_cast<char>(glyphs[0].byte)))
       << "the last column of Zhe's glyph: every row a dot";
   // With a fill, every letter is built from it, as the banner file has it.
   options.fill = '#';
   std::vector<PictureGlyph> none;
-  const std::vector<std::string> filled = Lines(BannerLettersOf(text, options, &none));
+  const std::vector<Bytes> filled = Lines(BannerLettersOf(text, options, &none));
   EXPECT_TRUE(none.empty());
-  EXPECT_EQ(filled[7], std::string(24, ' ') + std::string(24, '#'));
+  EXPECT_EQ(filled[7], Bytes(24, ' ') + Bytes(24, '#'));
 }
 
 }  // namespace

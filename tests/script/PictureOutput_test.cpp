@@ -44,7 +44,7 @@ TEST(PictureTitle, IsTheFilesNameOrTheStartOfTheText) {
 // The text's first 40 characters, each the glyph the screen shows for its byte: no control
 // character reaches a reader's title bar.
 TEST(PictureTitle, OfATextIsItsFirstFortyCharactersAsGlyphs) {
-  EXPECT_EQ(TitleOfText(std::string(50, 'x')), std::string(40, 'x'));
+  EXPECT_EQ(TitleOfText(Bytes(50, 'x')), std::string(40, 'x'));
   EXPECT_EQ(TitleOfText("a\x01\x1b"
                         "b"),
             "a\u263A\u2190b");

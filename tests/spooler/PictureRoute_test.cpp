@@ -32,7 +32,7 @@ using support::PrivateScheduler;
 // Two lines of the full block and the empty line after them, as a banner file holds them, and
 // the text the spooler makes of them.
 const std::string kBanner = "  \xDB\xDB\r\n  \xDB \xDB\r\n\r\n";
-const std::vector<std::string> kBannerLines{"  \xDB\xDB", "  \xDB \xDB", ""};
+const std::vector<Bytes> kBannerLines{"  \xDB\xDB", "  \xDB \xDB", ""};
 const std::string kBannerText = "\u2588\u2588\n\u2588 \u2588\n\n";
 
 enum class Arrives { kPicture, kText, kBannerFile };

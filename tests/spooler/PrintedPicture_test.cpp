@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "picture/DrawPicture.h"
+#include "support/BytesTesting.h"
 #include "support/FakePicture.h"
 #include "support/Files.h"
 #include "support/PrivateScheduler.h"
@@ -69,7 +70,7 @@ TEST_P(PrintedPicture, IsTheDrawingOfTheBannerOnTheQueuesPage) {
 
   // The drawing's own picture of the file's lines on that page.
   PictureRequest request;
-  request.banner.Feed(banner);
+  request.banner.Feed(support::BytesOf(banner));
   request.banner.Finish();
   request.pageWidth = c.pageWidth;
   request.pageLength = c.pageLength;

@@ -25,12 +25,13 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& cont
 }
 
 // The lines of a banner file without their CR LF; a file that does not end with CR LF fails the
-// test.
-inline std::vector<std::string> SplitLines(const std::string& file) {
-  std::vector<std::string> lines;
+// test. Of a std::string, or of the program's own code page 437 Bytes.
+template <class Text>
+std::vector<Text> SplitLines(const Text& file) {
+  std::vector<Text> lines;
   for (std::size_t start = 0; start < file.size();) {
     const std::size_t end = file.find("\r\n", start);
-    if (end == std::string::npos) {
+    if (end == Text::npos) {
       ADD_FAILURE() << "the file does not end with CR LF";
       break;
     }

@@ -41,7 +41,7 @@ HeadlessConsole::HeadlessConsole(const CursorState& found) {
   console = std::make_unique<Console>(backend, std::move(sink), found);
 }
 
-std::string HeadlessConsole::Text(int row, int column, int length) const {
+Bytes HeadlessConsole::Text(int row, int column, int length) const {
   return Screen().RowBytes(row).substr(static_cast<std::size_t>(column - 1),
                                        static_cast<std::size_t>(length));
 }

@@ -66,7 +66,7 @@ struct HeadlessConsole {
 
   const orivane::Screen& Screen() const { return console->GetScreen(); }
   // The bytes of row `row` from `column`, `length` of them.
-  std::string Text(int row, int column, int length) const;
+  Bytes Text(int row, int column, int length) const;
   // All tones sounded so far (waits for the queue first).
   std::vector<Tone> SoundedTones();
   // Waits until the sound queue has room, as it does once another thread has dropped tones from
@@ -83,7 +83,7 @@ inline Bytes ScanKey(int scanCode) { return Bytes{'\0', static_cast<char>(scanCo
 inline const Bytes kF1 = ScanKey(59);
 
 // One one-byte key per byte of `typed`.
-inline std::vector<Bytes> Keys(std::string_view typed) {
+inline std::vector<Bytes> Keys(BytesView typed) {
   std::vector<Bytes> keys;
   for (const char byte : typed) keys.emplace_back(1, byte);
   return keys;

@@ -4,16 +4,15 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "console/Screen.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane::support {
 
 // Checks that `text` stands at (row, column) in the given colours, one cell per byte.
-inline testing::AssertionResult TextAt(const Screen& screen, int row, int column,
-                                       std::string_view text, int foreground, int background) {
+inline testing::AssertionResult TextAt(const Screen& screen, int row, int column, BytesView text,
+                                       int foreground, int background) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int at = column + static_cast<int>(i);
     const Cell& cell = screen.At(row, at);
@@ -32,7 +31,7 @@ inline testing::AssertionResult TextAt(const Screen& screen, int row, int column
 // n blank cells from (row, column) in the given colours.
 inline testing::AssertionResult BlanksAt(const Screen& screen, int row, int column, int n,
                                          int foreground, int background) {
-  return TextAt(screen, row, column, std::string(static_cast<std::size_t>(n), ' '), foreground,
+  return TextAt(screen, row, column, Bytes(static_cast<std::size_t>(n), ' '), foreground,
                 background);
 }
 

@@ -29,7 +29,7 @@ Screen EveryByte() {
   Screen screen{CursorState{1, 1, kFoundShape, true}};
   screen.SetColors(7, 0, 0);
   for (int byte = 0; byte < 256; ++byte) {
-    if (!HasAnAction(byte)) screen.WriteBytes(std::string(1, static_cast<char>(byte)));
+    if (!HasAnAction(byte)) screen.WriteBytes(Bytes(1, static_cast<char>(byte)));
   }
   return screen;
 }

@@ -128,7 +128,7 @@ TEST_P(PainterTest, ShowsEveryByteInEveryColour) {
     const int byte = HasAnAction(i % 256) ? 'x' : i % 256;
     const int pair = (i * 7) % 128;
     screen_.SetColors(pair % 16 + (i / 128 % 2) * 16, pair / 16, 0);
-    screen_.WriteBytes(std::string(1, static_cast<char>(byte)));
+    screen_.WriteBytes(Bytes(1, static_cast<char>(byte)));
   }
   Paint();
   ExpectShows(terminal_, screen_, GetParam());
@@ -140,7 +140,7 @@ TEST_P(PainterTest, FramesFollowEveryChange) {
   for (int step = 0; step < 300; ++step) {
     screen_.SetColors(static_cast<int>(random() % 32), static_cast<int>(random() % 8), 0);
     screen_.MoveCursor(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1);
-    std::string text;
+    Bytes text;
     for (int n = static_cast<int>(random() % 12); n > 0; --n) {
       text += static_cast<char>(32 + random() % 224);
     }
@@ -405,7 +405,7 @@ TEST_P(PainterWindowTest, FramesWithoutAClearAreThoseOfAnEightyColumnWindow) {
   for (int step = 0; step < 40; ++step) {
     screen_.SetColors(static_cast<int>(random() % 32), static_cast<int>(random() % 8), 0);
     screen_.MoveCursor(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1);
-    screen_.WriteBytes(std::string(random() % 6, static_cast<char>('a' + step % 26)));
+    screen_.WriteBytes(Bytes(random() % 6, static_cast<char>('a' + step % 26)));
     const std::string frame = painter_.Frame(screen_);
     ASSERT_EQ(frame, exact.Frame(screen_)) << "step " << step;
     terminal_.Feed(frame);

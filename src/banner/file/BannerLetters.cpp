@@ -10,7 +10,7 @@ namespace orivane {
 namespace {
 
 std::uint64_t HashOf(const BannerLetters::Letter& letter) {
-  std::uint64_t hash = std::hash<std::string_view>()(letter.cells);
+  std::uint64_t hash = std::hash<BytesView>()(letter.cells);
   for (const std::uint32_t end : letter.lineEnds) hash = (hash ^ end) * 1099511628211ull;
   return hash;
 }
@@ -38,18 +38,18 @@ void BannerLetters::Reindex() {
   for (std::uint32_t i = 0; i < letters_.size(); ++i) index_.emplace(HashOf(letters_[i]), i);
 }
 
-BannerLetters BannerLetters::Of(const std::vector<std::string>& lines) {
+BannerLetters BannerLetters::Of(const std::vector<Bytes>& lines) {
   BannerLetters letters;
-  for (const std::string& line : lines) letters.AddLine(line);
+  for (const Bytes& line : lines) letters.AddLine(line);
   letters.Finish();
   return letters;
 }
 
-void BannerLetters::Feed(std::string_view bytes) {
-  split_.Feed(bytes, [this](std::string_view line) { AddLine(line); });
+void BannerLetters::Feed(BytesView bytes) {
+  split_.Feed(bytes, [this](BytesView line) { AddLine(line); });
 }
 
-void BannerLetters::AddLine(std::string_view line) {
+void BannerLetters::AddLine(BytesView line) {
   if (!line.empty()) {
     lines_.emplace_back(line);
     widest_ = std::max(widest_, line.size());
@@ -63,7 +63,7 @@ void BannerLetters::AddLine(std::string_view line) {
 }
 
 void BannerLetters::Finish() {
-  split_.Finish([this](std::string_view line) { AddLine(line); });
+  split_.Finish([this](BytesView line) { AddLine(line); });
   if (!lines_.empty()) EndLetter();
   lines_.shrink_to_fit();
 }
@@ -73,13 +73,13 @@ void BannerLetters::EndLetter() {
   letter.across = static_cast<std::uint32_t>(widest_);
   letter.down = static_cast<std::uint32_t>(lines_.size());
   std::size_t size = 0;
-  for (const std::string& line : lines_) size += line.size();
+  for (const Bytes& line : lines_) size += line.size();
   // A letter's offsets are 32 bits: no banner file comes near 4 GiB (the largest a banner run
   // writes is about 115 MB), and one that did would be out of memory here first.
   if (size > UINT32_MAX) throw std::bad_alloc();
   letter.cells.reserve(size);
   letter.lineEnds.reserve(lines_.size());
-  for (const std::string& line : lines_) {
+  for (const Bytes& line : lines_) {
     letter.cells += line;
     letter.lineEnds.push_back(static_cast<std::uint32_t>(letter.cells.size()));
   }

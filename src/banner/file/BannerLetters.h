@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <deque>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "banner/file/CrLfLines.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -19,7 +18,7 @@ class BannerLetters {
   struct Letter {
     std::uint32_t across = 0;  // the longest line's bytes
     std::uint32_t down = 0;    // 0: an empty line more than the one that ends every letter
-    std::string cells;         // the lines one after the other, top line first
+    Bytes cells;               // the lines one after the other, top line first
     std::vector<std::uint32_t> lineEnds;  // where in `cells` each line ends
     bool operator==(const Letter&) const = default;
   };
@@ -31,12 +30,12 @@ class BannerLetters {
   BannerLetters& operator=(BannerLetters&&) = default;
 
   // The letters of whole lines, each without its line end.
-  static BannerLetters Of(const std::vector<std::string>& lines);
+  static BannerLetters Of(const std::vector<Bytes>& lines);
 
   // A banner file's bytes, split as CrLfLines splits them.
-  void Feed(std::string_view bytes);
+  void Feed(BytesView bytes);
   // One line, without its line end.
-  void AddLine(std::string_view line);
+  void AddLine(BytesView line);
   // Once every byte or line has been given.
   void Finish();
 
@@ -55,7 +54,7 @@ class BannerLetters {
   std::deque<Letter> letters_;
   std::vector<std::uint32_t> sequence_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> index_;  // the letters by their hash
-  std::vector<std::string> lines_;                               // the letter being read
+  std::vector<Bytes> lines_;                                     // the letter being read
   std::size_t widest_ = 0;
   CrLfLines split_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -10,11 +9,11 @@ namespace orivane {
 // glyph on the screen.
 //
 // CrLfPieces holds nothing but a CR that may begin a line end: each run of a line's bytes goes to
-// `piece(std::string_view)` as it comes, and `end()` is called where a line ends.
+// `piece(BytesView)` as it comes, and `end()` is called where a line ends.
 class CrLfPieces {
  public:
   template <typename Piece, typename End>
-  void Feed(std::string_view bytes, Piece&& piece, End&& end) {
+  void Feed(BytesView bytes, Piece&& piece, End&& end) {
     std::size_t at = 0;
     if (pendingCr_ && !bytes.empty()) {
       pendingCr_ = false;
@@ -22,12 +21,12 @@ class CrLfPieces {
         end();
         at = 1;
       } else {
-        piece(std::string_view("\r"));
+        piece(BytesView("\r"));
       }
     }
     while (at < bytes.size()) {
       const std::size_t cr = bytes.find('\r', at);
-      if (cr == std::string_view::npos) {
+      if (cr == BytesView::npos) {
         piece(bytes.substr(at));
         return;
       }
@@ -50,7 +49,7 @@ class CrLfPieces {
   // Once every byte has been fed: a CR left at the very end is a byte of the last line.
   template <typename Piece>
   void Finish(Piece&& piece) {
-    if (pendingCr_) piece(std::string_view("\r"));
+    if (pendingCr_) piece(BytesView("\r"));
     pendingCr_ = false;
   }
 
@@ -58,33 +57,32 @@ class CrLfPieces {
   bool pendingCr_ = false;
 };
 
-// Whole lines: each goes to `take(std::string_view)` without its line end as soon as it ends; a
+// Whole lines: each goes to `take(BytesView)` without its line end as soon as it ends; a
 // last line without CR LF is a line too, unless it is empty. Only the line not yet ended is held.
 class CrLfLines {
  public:
   template <typename Take>
-  void Feed(std::string_view bytes, Take&& take) {
+  void Feed(BytesView bytes, Take&& take) {
     split_.Feed(
-        bytes, [this](std::string_view piece) { line_.append(piece); },
-        [this, &take] { EndLine(take); });
+        bytes, [this](BytesView piece) { line_.append(piece); }, [this, &take] { EndLine(take); });
   }
 
   // Once every byte has been fed: the last line, if it did not end.
   template <typename Take>
   void Finish(Take&& take) {
-    split_.Finish([this](std::string_view piece) { line_.append(piece); });
+    split_.Finish([this](BytesView piece) { line_.append(piece); });
     if (!line_.empty()) EndLine(take);
   }
 
  private:
   template <typename Take>
   void EndLine(Take& take) {
-    take(std::string_view(line_));
+    take(BytesView(line_));
     line_.clear();
   }
 
   CrLfPieces split_;
-  std::string line_;
+  Bytes line_;
 };
 
 }  // namespace orivane

@@ -10,17 +10,17 @@ bool IsBlank(char byte) { return byte == ' ' || byte == '\0'; }
 
 }  // namespace
 
-void LeftMarginCount::Feed(std::string_view bytes) {
+void LeftMarginCount::Feed(BytesView bytes) {
   split_.Feed(
-      bytes, [this](std::string_view piece) { Take(piece); }, [this] { EndLine(); });
+      bytes, [this](BytesView piece) { Take(piece); }, [this] { EndLine(); });
 }
 
-void LeftMarginCount::AddLine(std::string_view line) {
+void LeftMarginCount::AddLine(BytesView line) {
   Take(line);
   EndLine();
 }
 
-void LeftMarginCount::Take(std::string_view piece) {
+void LeftMarginCount::Take(BytesView piece) {
   length_ += piece.size();
   if (!inMargin_) return;
   const auto blank = std::find_if_not(piece.begin(), piece.end(), IsBlank);
@@ -39,17 +39,17 @@ void LeftMarginCount::EndLine() {
 }
 
 std::uint64_t LeftMarginCount::Columns() {
-  split_.Finish([this](std::string_view piece) { Take(piece); });
+  split_.Finish([this](BytesView piece) { Take(piece); });
   EndLine();
   if (shortest_ == kNone) return 0;
   return std::min(fewestBlanks_, shortest_ - 1);
 }
 
-std::string LeftMarginCut::Cut(std::string_view bytes) {
-  std::string out;
+Bytes LeftMarginCut::Cut(BytesView bytes) {
+  Bytes out;
   out.reserve(bytes.size());
   split_.Feed(
-      bytes, [this, &out](std::string_view piece) { Take(piece, out); },
+      bytes, [this, &out](BytesView piece) { Take(piece, out); },
       [this, &out] {
         out += "\r\n";
         column_ = 0;
@@ -58,13 +58,13 @@ std::string LeftMarginCut::Cut(std::string_view bytes) {
   return out;
 }
 
-std::string LeftMarginCut::Finish() {
-  std::string out;
-  split_.Finish([this, &out](std::string_view piece) { Take(piece, out); });
+Bytes LeftMarginCut::Finish() {
+  Bytes out;
+  split_.Finish([this, &out](BytesView piece) { Take(piece, out); });
   return out;
 }
 
-void LeftMarginCut::Take(std::string_view piece, std::string& out) {
+void LeftMarginCut::Take(BytesView piece, Bytes& out) {
   if (inMargin_) {
     std::size_t cut = 0;
     while (cut < piece.size() && column_ < columns_ && IsBlank(piece[cut])) {

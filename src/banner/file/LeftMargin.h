@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
-#include <string_view>
 
 #include "banner/file/CrLfLines.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -17,14 +16,14 @@ namespace orivane {
 // taking them away: a line of blanks alone keeps one.
 class LeftMarginCount {
  public:
-  void Feed(std::string_view bytes);
+  void Feed(BytesView bytes);
   // One whole line, without its line end.
-  void AddLine(std::string_view line);
+  void AddLine(BytesView line);
   // The columns to leave out, once every byte or line has been given.
   std::uint64_t Columns();
 
  private:
-  void Take(std::string_view piece);
+  void Take(BytesView piece);
   void EndLine();
 
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
@@ -41,12 +40,12 @@ class LeftMarginCount {
 class LeftMarginCut {
  public:
   explicit LeftMarginCut(std::uint64_t columns) : columns_(columns) {}
-  std::string Cut(std::string_view bytes);
+  Bytes Cut(BytesView bytes);
   // What is left once every byte has been cut: a CR the bytes ended with.
-  std::string Finish();
+  Bytes Finish();
 
  private:
-  void Take(std::string_view piece, std::string& out);
+  void Take(BytesView piece, Bytes& out);
 
   CrLfPieces split_;
   std::uint64_t columns_;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <string_view>
 
 #include "banner/file/BannerLetters.h"
+#include "cp437/Cp437Bytes.h"
 
 namespace orivane {
 
@@ -19,7 +19,7 @@ struct PiecesRead {
 
 // Reads `fd` from where it stands to its end, each piece handed to `take`, which returns false to
 // stop there.
-PiecesRead ReadPieces(int fd, const std::function<bool(std::string_view)>& take);
+PiecesRead ReadPieces(int fd, const std::function<bool(BytesView)>& take);
 
 // The letters of the banner file `fd` holds from where it stands, read no further than `bound`
 // bytes: a file that proves longer stops the read (`stopped`), whatever it has become since it

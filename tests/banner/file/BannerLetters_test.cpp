@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "support/BytesTesting.h"
+
 namespace orivane {
 namespace {
 
 // A banner file's letters, each as its lines, in the order they stand.
-std::vector<std::vector<std::string>> Spelled(const BannerLetters& letters) {
-  std::vector<std::vector<std::string>> spelled;
+std::vector<std::vector<Bytes>> Spelled(const BannerLetters& letters) {
+  std::vector<std::vector<Bytes>> spelled;
   for (const std::uint32_t index : letters.Sequence()) {
     const BannerLetters::Letter& letter = letters.Letters()[index];
-    std::vector<std::string> lines;
+    std::vector<Bytes> lines;
     std::uint32_t begin = 0;
     for (const std::uint32_t end : letter.lineEnds) {
       lines.push_back(letter.cells.substr(begin, end - begin));
@@ -26,8 +28,8 @@ std::vector<std::vector<std::string>> Spelled(const BannerLetters& letters) {
 
 struct SplitCase {
   const char* name;
-  std::string bytes;
-  std::vector<std::vector<std::string>> letters;
+  Bytes bytes;
+  std::vector<std::vector<Bytes>> letters;
 };
 
 class LettersOfAFile : public testing::TestWithParam<SplitCase> {};
@@ -39,7 +41,7 @@ TEST_P(LettersOfAFile, AreItsRunsOfLinesInAnyPieces) {
   for (std::size_t piece = 1; piece <= c.bytes.size() + 1; ++piece) {
     BannerLetters letters;
     for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
-      letters.Feed(std::string_view(c.bytes).substr(at, piece));
+      letters.Feed(BytesView(c.bytes).substr(at, piece));
     }
     letters.Finish();
     EXPECT_EQ(Spelled(letters), c.letters) << "in pieces of " << piece;
@@ -71,8 +73,8 @@ TEST(BannerLetters, KeepsEachDistinctLetterOnce) {
 // A letter holds its lines' bytes and no more, however unlike their lengths: one long line
 // among many short ones is not padded into a rectangle.
 TEST(BannerLetters, HoldsALettersBytesAsTheyAre) {
-  std::vector<std::string> lines(10000, "#");
-  lines.front() = std::string(1'000'000, '#');
+  std::vector<Bytes> lines(10000, "#");
+  lines.front() = Bytes(1'000'000, '#');
   const BannerLetters letters = BannerLetters::Of(lines);
   ASSERT_EQ(letters.Letters().size(), 1u);
   const BannerLetters::Letter& letter = letters.Letters().front();

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/BytesTesting.h"
+
 namespace orivane {
 namespace {
 
-using namespace std::string_literals;
-
 struct LinesCase {
   const char* name;
-  std::string banner;
-  std::vector<std::string> lines;
+  Bytes banner;
+  std::vector<Bytes> lines;
 };
 
 // The bytes split at every place, so a CR LF that spans two pieces ends a line as in one.
@@ -22,11 +22,11 @@ class CrLfLinesTest : public testing::TestWithParam<LinesCase> {};
 TEST_P(CrLfLinesTest, EndAtCrLfOnly) {
   const LinesCase& c = GetParam();
   for (std::size_t split = 0; split <= c.banner.size(); ++split) {
-    std::vector<std::string> lines;
-    const auto take = [&lines](std::string_view line) { lines.emplace_back(line); };
+    std::vector<Bytes> lines;
+    const auto take = [&lines](BytesView line) { lines.emplace_back(line); };
     CrLfLines splitter;
-    splitter.Feed(std::string_view(c.banner).substr(0, split), take);
-    splitter.Feed(std::string_view(c.banner).substr(split), take);
+    splitter.Feed(BytesView(c.banner).substr(0, split), take);
+    splitter.Feed(BytesView(c.banner).substr(split), take);
     splitter.Finish(take);
     EXPECT_EQ(lines, c.lines) << "split at " << split;
   }
@@ -35,7 +35,7 @@ TEST_P(CrLfLinesTest, EndAtCrLfOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CrLfLinesTest,
     testing::Values(LinesCase{"Banner", "  ##\r\n # #\r\n\r\n", {"  ##", " # #", ""}},
-                    LinesCase{"EveryByteKept", "\0\xDB\x7F\r\n"s, {"\0\xDB\x7F"s}},
+                    LinesCase{"EveryByteKept", "\0\xDB\x7F\r\n"_bytes, {"\0\xDB\x7F"_bytes}},
                     LinesCase{"LoneCrAndLfAreGlyphs", "\r#\n\r\n\n\r\r\n", {"\r#\n", "\n\r"}},
                     LinesCase{"CrBeforeCrLf", "#\r\r\n", {"#\r"}},
                     LinesCase{"LastLineWithoutItsEnd", "#\r\n##", {"#", "##"}},

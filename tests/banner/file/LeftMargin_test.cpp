@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "support/BytesTesting.h"
+
 namespace orivane {
 namespace {
 
-using namespace std::string_literals;
-
 struct MarginCase {
   const char* name;
-  std::string banner;
+  Bytes banner;
   std::uint64_t columns;
-  std::string cut;
+  Bytes cut;
 };
 
 // The margin counted and cut with the bytes split at every place, so a CR LF or a margin that
@@ -24,13 +24,13 @@ TEST_P(LeftMargin, IsTheBlanksEveryLineBeginsWith) {
   const MarginCase& c = GetParam();
   for (std::size_t split = 0; split <= c.banner.size(); ++split) {
     LeftMarginCount count;
-    count.Feed(std::string_view(c.banner).substr(0, split));
-    count.Feed(std::string_view(c.banner).substr(split));
+    count.Feed(BytesView(c.banner).substr(0, split));
+    count.Feed(BytesView(c.banner).substr(split));
     const std::uint64_t columns = count.Columns();
     EXPECT_EQ(columns, c.columns) << "split at " << split;
     LeftMarginCut cut(columns);
-    std::string text = cut.Cut(std::string_view(c.banner).substr(0, split));
-    text += cut.Cut(std::string_view(c.banner).substr(split));
+    Bytes text = cut.Cut(BytesView(c.banner).substr(0, split));
+    text += cut.Cut(BytesView(c.banner).substr(split));
     text += cut.Finish();
     EXPECT_EQ(text, c.cut) << "split at " << split;
   }
@@ -41,7 +41,7 @@ TEST_P(LeftMargin, IsTheSameCountedLineByLine) {
   const MarginCase& c = GetParam();
   LeftMarginCount count;
   CrLfLines split;
-  const auto add = [&count](std::string_view line) { count.AddLine(line); };
+  const auto add = [&count](BytesView line) { count.AddLine(line); };
   split.Feed(c.banner, add);
   split.Finish(add);
   EXPECT_EQ(count.Columns(), c.columns);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LeftMargin,
     testing::Values(MarginCase{"Banner", "   ##\r\n  # #\r\n\r\n   ##\r\n\r\n", 2,
                                " ##\r\n# #\r\n\r\n ##\r\n\r\n"},
-                    MarginCase{"ByteZeroIsABlank", "\0\0 #\r\n\0 ##\r\n"s, 2, " #\r\n##\r\n"},
+                    MarginCase{"ByteZeroIsABlank", "\0\0 #\r\n\0 ##\r\n"_bytes, 2, " #\r\n##\r\n"},
                     MarginCase{"NoMargin", "#\r\n  #\r\n", 0, "#\r\n  #\r\n"},
                     MarginCase{"BlanksAloneKeepOne", "    \r\n      #\r\n", 3, " \r\n   #\r\n"},
                     MarginCase{"ALoneCrIsAGlyph", "  \r#\r\n   #\r\n", 2, "\r#\r\n #\r\n"},

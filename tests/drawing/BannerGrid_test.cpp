@@ -9,7 +9,7 @@
 namespace orivane::drawing {
 namespace {
 
-using fixtures::Banner;
+using fixtures::BannerLinesOf;
 using fixtures::GlyphDot;
 using fixtures::Viewed;
 
@@ -28,7 +28,7 @@ class GridOfABanner : public ::testing::TestWithParam<GridCase> {};
 // of the banner begins with more blanks (a hyphen's bottom rows are blank).
 TEST_P(GridOfABanner, HasTheScaleMarginAndWidthItWasWrittenWith) {
   const GridCase& c = GetParam();
-  const Viewed banner(Banner("-_-", c.scale, c.fill));
+  const Viewed banner(BannerLinesOf("-_-", c.scale, c.fill));
   const BannerGrid grid = ReadBannerGrid(banner.view);
   EXPECT_EQ(grid.scale, c.scale);
   EXPECT_EQ(grid.margin, c.margin);
@@ -58,7 +58,7 @@ TEST(LineDots, AreTheGlyphsDotsWhateverTheFill) {
        {std::optional<BytesView>("#"), std::optional<BytesView>(),
         std::optional<BytesView>(BytesView("\0;", 2))}) {
     for (int scale = 1; scale <= 3; ++scale) {
-      const Viewed banner(Banner("A&", scale, fill));
+      const Viewed banner(BannerLinesOf("A&", scale, fill));
       const BannerGrid grid = ReadBannerGrid(banner.view);
       ASSERT_EQ(banner.view.sequence.size(), 2u);
       for (std::size_t b = 0; b < 2; ++b) {

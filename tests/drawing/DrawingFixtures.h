@@ -7,33 +7,15 @@
 
 #include "banner/file/BannerLetters.h"
 #include "drawing/BannerView.h"
-#include "engine/BannerLines.h"
 #include "engine/Font.h"
-#include "engine/GlyphLoad.h"
 #include "picture/PlainRequest.h"
+#include "support/BannerLinesOf.h"
 #include "support/BytesTesting.h"
 
 namespace orivane::drawing::fixtures {
 
-struct LineSink {
-  std::vector<Bytes> lines{Bytes()};
-  void WriteBanner(BytesView bytes) { lines.back().append(bytes); }
-  void EndBannerLine() { lines.emplace_back(); }
-};
-
-// The banner of `text` at `scale`, every dot built from `fill` (none: as entered).
-inline std::vector<Bytes> Banner(BytesView text, int scale, std::optional<BytesView> fill) {
-  const FontWindow window = MachineFontWindow(FontTable());
-  BannerLines banner(scale, fill);
-  LineSink sink;
-  GlyphBits glyph;
-  for (const char character : text) {
-    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
-    banner.WriteCharacter(sink, glyph, character);
-  }
-  sink.lines.pop_back();
-  return sink.lines;
-}
+using support::BannerLinesOf;
+using support::LineSink;
 
 // Lines as the drawing reads them: the distinct letters and their sequence, viewed as the module
 // is handed them.

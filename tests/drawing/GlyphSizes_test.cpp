@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "drawing/DrawingFixtures.h"
 #include "drawing/PlainEntry.h"
 #include "support/Files.h"
+#include "support/GreyPages.h"
 #include "support/ProgramRunner.h"
 #include "support/TemporaryDirectory.h"
 
@@ -19,51 +19,6 @@ namespace orivane::drawing {
 namespace {
 
 using fixtures::Viewed;
-
-// A picture as netpbm or poppler writes it: P4 (a bit a pixel, 1 black) or P5 (grey).
-struct Picture {
-  int width = 0;
-  int height = 0;
-  bool bits = false;
-  std::string data;
-  bool Ink(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return false;
-    if (bits) {
-      const std::size_t row = static_cast<std::size_t>(width + 7) / 8;
-      return (static_cast<unsigned char>(data[y * row + x / 8]) >> (7 - x % 8)) & 1u;
-    }
-    return static_cast<unsigned char>(data[static_cast<std::size_t>(y) * width + x]) < 128;
-  }
-};
-
-std::optional<Picture> ReadNetpbm(const std::string& bytes) {
-  if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '4' && bytes[1] != '5')) return {};
-  Picture picture;
-  picture.bits = bytes[1] == '4';
-  std::vector<long> fields;
-  std::size_t at = 2;
-  const std::size_t wanted = picture.bits ? 2 : 3;
-  while (fields.size() < wanted && at < bytes.size()) {
-    if (bytes[at] == '#') {
-      at = bytes.find('\n', at);
-      if (at == std::string::npos) return {};
-    } else if (bytes[at] >= '0' && bytes[at] <= '9') {
-      long value = 0;
-      while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
-        value = value * 10 + (bytes[at++] - '0');
-      }
-      fields.push_back(value);
-      continue;
-    }
-    ++at;
-  }
-  if (fields.size() < wanted) return {};
-  ++at;
-  picture.width = static_cast<int>(fields[0]);
-  picture.height = static_cast<int>(fields[1]);
-  picture.data = bytes.substr(at);
-  return picture;
-}
 
 struct GlyphCase {
   const char* name;
@@ -125,15 +80,15 @@ TEST_P(GivenGlyph, FillsItsCellInPdfAndPng) {
           support::RunProgram({"/bin/sh", "-c", "pngtopnm \"$0\" > \"$1\"", file, read});
       ASSERT_EQ(decoded.exitStatus, 0) << decoded.output;
     }
-    const std::optional<Picture> picture = ReadNetpbm(support::ReadFile(read));
-    ASSERT_TRUE(picture) << "no picture from " << file;
+    const support::GreyPage picture = support::ReadNetpbm(support::ReadFile(read));
+    ASSERT_GT(picture.width, 0) << "no picture from " << file;
     const double perPoint = kDpi / 72.0;
     for (std::uint32_t y = 0; y < c.height; ++y) {
       for (std::uint32_t x = 0; x < c.width; ++x) {
         const double across = left + 7.2 * (x + 0.5) / c.width;
         const double down = top + 12.0 * (y + 0.5) / c.height;
         EXPECT_EQ(
-            picture->Ink(static_cast<int>(across * perPoint), static_cast<int>(down * perPoint)),
+            picture.Ink(static_cast<int>(across * perPoint), static_cast<int>(down * perPoint)),
             Dot(c, x, y))
             << file << ": dot " << x << ", " << y;
       }

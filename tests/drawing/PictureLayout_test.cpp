@@ -11,7 +11,7 @@
 namespace orivane::drawing {
 namespace {
 
-using fixtures::Banner;
+using fixtures::BannerLinesOf;
 using fixtures::Viewed;
 
 constexpr double kA4Width = 595;
@@ -62,7 +62,7 @@ struct PagedCase {
 class PagedLayout : public ::testing::TestWithParam<PagedCase> {};
 
 TEST_P(PagedLayout, PutsWholeLettersOnEveryPage) {
-  const Laid laid(Banner("ABCDEFGHIJKLMNOPQRST", GetParam().scale, "#"), Request(), kA4Width,
+  const Laid laid(BannerLinesOf("ABCDEFGHIJKLMNOPQRST", GetParam().scale, "#"), Request(), kA4Width,
                   kA4Length, false);
   const PictureLayout& layout = laid.layout;
   ExpectWholeLetters(laid.banner.view, layout);
@@ -93,7 +93,7 @@ TEST_P(PrintableMargins, HoldTheLettersAndThePageNumber) {
   request.marginRight = c.right;
   request.marginTop = c.top;
   request.marginBottom = c.bottom;
-  const Laid laid(Banner("ABCDEFGHIJ", 1, "#"), request, kA4Width, kA4Length, false);
+  const Laid laid(BannerLinesOf("ABCDEFGHIJ", 1, "#"), request, kA4Width, kA4Length, false);
   const PictureLayout& layout = laid.layout;
   ASSERT_TRUE(layout.numbered);
   const double number = 8;  // a page number's height
@@ -118,21 +118,22 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintableMargins,
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PictureLayout, FitMakesTheLettersAsWideAsThePrintableWidth) {
-  const Laid laid(Banner("AB", 1, "#"), Request(false, true), kA4Width, kA4Length, false);
+  const Laid laid(BannerLinesOf("AB", 1, "#"), Request(false, true), kA4Width, kA4Length, false);
   EXPECT_DOUBLE_EQ(laid.layout.width, kA4Width - 2 * kSideMargin);
   ExpectWholeLetters(laid.banner.view, laid.layout);
 }
 
 TEST(PictureLayout, LettersWiderThanTheSheetAreMadeToFit) {
   // Two bytes per dot at scale 3: 144 columns, 14.4 inches.
-  const Laid laid(Banner("M", 3, BytesView("\0;", 2)), Request(), kA4Width, kA4Length, false);
+  const Laid laid(BannerLinesOf("M", 3, BytesView("\0;", 2)), Request(), kA4Width, kA4Length,
+                  false);
   const PictureLayout& layout = laid.layout;
   EXPECT_LE(layout.width, kA4Width - 2 * kSideMargin + 1e-9);
   EXPECT_GE(layout.left, kSideMargin - 1e-9);
 }
 
 TEST(PictureLayout, AStripIsOnePageAsLongAsTheBanner) {
-  const Laid laid(Banner("Hello", 3, "#"), Request(true), 612, 792, false);
+  const Laid laid(BannerLinesOf("Hello", 3, "#"), Request(true), 612, 792, false);
   const PictureLayout& layout = laid.layout;
   ASSERT_EQ(layout.pages.size(), 1u);
   EXPECT_FALSE(layout.numbered);
@@ -142,7 +143,7 @@ TEST(PictureLayout, AStripIsOnePageAsLongAsTheBanner) {
 
 // Past 200 inches a strip goes on on further pages, each cut between letters.
 TEST(PictureLayout, AStripLongerThan200InchesIsCutBetweenLetters) {
-  const Laid laid(Banner(Bytes(100, 'W'), 3, "#"), Request(true), 612, 792, false);
+  const Laid laid(BannerLinesOf(Bytes(100, 'W'), 3, "#"), Request(true), 612, 792, false);
   const PictureLayout& layout = laid.layout;
   ASSERT_GT(layout.pages.size(), 1u);
   EXPECT_TRUE(layout.numbered);
@@ -154,7 +155,7 @@ TEST(PictureLayout, AStripLongerThan200InchesIsCutBetweenLetters) {
 }
 
 TEST(PictureLayout, OneStripIsNeverCut) {
-  const Laid laid(Banner(Bytes(100, 'W'), 3, "#"), Request(true), 612, 792, true);
+  const Laid laid(BannerLinesOf(Bytes(100, 'W'), 3, "#"), Request(true), 612, 792, true);
   const PictureLayout& layout = laid.layout;
   ASSERT_EQ(layout.pages.size(), 1u);
   EXPECT_GT(layout.pages[0].length, kLongestPage);
@@ -162,13 +163,13 @@ TEST(PictureLayout, OneStripIsNeverCut) {
 
 TEST(PictureLayout, SolidDefaultsToTheFill) {
   const LayoutChoice request;
-  EXPECT_TRUE(Laid(Banner("A", 1, "\xDB"), request, 612, 792, false).layout.solid);
-  EXPECT_FALSE(Laid(Banner("A", 1, "#"), request, 612, 792, false).layout.solid);
+  EXPECT_TRUE(Laid(BannerLinesOf("A", 1, "\xDB"), request, 612, 792, false).layout.solid);
+  EXPECT_FALSE(Laid(BannerLinesOf("A", 1, "#"), request, 612, 792, false).layout.solid);
   LayoutChoice told;
   told.solid = true;
-  EXPECT_TRUE(Laid(Banner("A", 1, "#"), told, 612, 792, false).layout.solid);
+  EXPECT_TRUE(Laid(BannerLinesOf("A", 1, "#"), told, 612, 792, false).layout.solid);
   told.solid = false;
-  EXPECT_FALSE(Laid(Banner("A", 1, "\xDB"), told, 612, 792, false).layout.solid);
+  EXPECT_FALSE(Laid(BannerLinesOf("A", 1, "\xDB"), told, 612, 792, false).layout.solid);
 }
 
 TEST(PictureLayout, AnEmptyBannerIsOneEmptyPage) {

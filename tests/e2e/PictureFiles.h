@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/Files.h"
+#include "support/GreyPages.h"
 #include "support/ProgramRunner.h"
 
 namespace orivane::support {
@@ -32,47 +33,13 @@ struct GreyPicture {
   bool Ink(int x, int y) const { return At(x, y) < 128; }
 };
 
-// A binary PGM (P5, maxval 255) as pdftoppm -gray and pngtopnm write one, or a binary PBM (P4,
-// a bit a pixel, 1 black), as pngtopnm writes a black and white PNG, made grey (0 and 255).
+// A netpbm picture as pdftoppm -gray and pngtopnm write one (a PBM of a black and white PNG, a
+// PGM of anything else), as grey bytes; an empty picture when it is none.
 inline GreyPicture ReadPgm(const std::string& bytes) {
-  GreyPicture picture;
-  std::size_t at = 0;
-  std::vector<int> numbers;
-  const bool bits = bytes.compare(0, 2, "P4") == 0;
-  if (!bits && bytes.compare(0, 2, "P5") != 0) return picture;
-  const std::size_t fields = bits ? 2 : 3;
-  at = 2;
-  while (numbers.size() < fields && at < bytes.size()) {
-    while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
-    if (at < bytes.size() && bytes[at] == '#') {
-      while (at < bytes.size() && bytes[at] != '\n') ++at;
-      continue;
-    }
-    int value = 0;
-    while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) {
-      value = value * 10 + (bytes[at++] - '0');
-    }
-    numbers.push_back(value);
-  }
-  ++at;  // the one white space after the maximum (after the height, in a PBM)
-  if (numbers.size() < fields) return picture;
-  picture.width = numbers[0];
-  picture.height = numbers[1];
-  if (bits) {
-    const std::size_t row = (static_cast<std::size_t>(picture.width) + 7) / 8;
-    if (bytes.size() - at != row * picture.height) return {};
-    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) {
-        const auto byte = static_cast<unsigned char>(bytes[at + y * row + x / 8]);
-        picture.pixels += ((byte >> (7 - x % 8)) & 1u) ? '\0' : '\xFF';
-      }
-    }
-    return picture;
-  }
-  picture.pixels = bytes.substr(at);
-  if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
-    picture = {};
+  const GreyPage page = ReadNetpbm(bytes);
+  GreyPicture picture{page.width, page.height, std::string(page.ink.size(), '\0')};
+  for (std::size_t i = 0; i < page.ink.size(); ++i) {
+    picture.pixels[i] = static_cast<char>(255 - page.ink[i]);
   }
   return picture;
 }

@@ -12,75 +12,22 @@
 #include <vector>
 
 #include "cp437/Cp437Bytes.h"
-#include "engine/BannerLines.h"
-#include "engine/Font.h"
-#include "engine/GlyphLoad.h"
 #include "picture/DrawPicture.h"
+#include "support/BannerLinesOf.h"
 #include "support/Files.h"
+#include "support/GreyPages.h"
 #include "support/ProgramRunner.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
-struct LineSink {
-  std::vector<Bytes> lines{Bytes()};
-  void WriteBanner(BytesView bytes) { lines.back().append(bytes); }
-  void EndBannerLine() { lines.emplace_back(); }
-};
-
-// The banner file's lines of `text` at `scale`, every dot of `fill` (none: as entered).
-std::vector<Bytes> BannerOf(BytesView text, int scale, std::optional<BytesView> fill) {
-  const FontWindow window = MachineFontWindow(FontTable());
-  BannerLines banner(scale, fill);
-  LineSink sink;
-  GlyphBits glyph;
-  for (const char character : text) {
-    LoadGlyphBits(&window, static_cast<std::uint8_t>(character), glyph);
-    banner.WriteCharacter(sink, glyph, character);
-  }
-  sink.lines.pop_back();
-  return sink.lines;
-}
-
-// A grey picture as a reader rendered it.
-struct Grey {
-  int width = 0;
-  int height = 0;
-  std::string pixels;
-  bool Ink(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height &&
-           static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
-  }
-};
-
-// A binary PGM (P5) as netpbm writes it, comments and all.
+// A page as a reader rendered it, or none where it wrote no netpbm picture.
+using Grey = support::GreyPage;
 std::optional<Grey> ReadPgm(const std::string& bytes) {
-  std::size_t at = 0;
-  std::vector<long> fields;
-  if (bytes.substr(0, 2) != "P5") return std::nullopt;
-  at = 2;
-  while (fields.size() < 3 && at < bytes.size()) {
-    const char c = bytes[at];
-    if (c == '#') {
-      at = bytes.find('\n', at);
-      if (at == std::string::npos) return std::nullopt;
-    } else if (c >= '0' && c <= '9') {
-      long value = 0;
-      while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
-        value = value * 10 + (bytes[at++] - '0');
-      }
-      fields.push_back(value);
-      continue;
-    }
-    ++at;
-  }
-  if (fields.size() < 3 || fields[2] != 255) return std::nullopt;
-  Grey grey{static_cast<int>(fields[0]), static_cast<int>(fields[1]), {}};
-  const std::size_t size = static_cast<std::size_t>(grey.width) * grey.height;
-  if (at + size > bytes.size()) return std::nullopt;
-  grey.pixels = bytes.substr(at, size);
-  return grey;
+  Grey page = support::ReadNetpbm(bytes);
+  if (page.width == 0) return std::nullopt;
+  return page;
 }
 
 struct Reader {
@@ -151,12 +98,6 @@ std::size_t Unmatched(const Grey& a, const Grey& b) {
   return missing;
 }
 
-std::size_t InkOf(const Grey& grey) {
-  std::size_t ink = 0;
-  for (const char pixel : grey.pixels) ink += static_cast<unsigned char>(pixel) < 128 ? 1 : 0;
-  return ink;
-}
-
 struct ReadCase {
   const char* name;
   std::vector<Bytes> lines;
@@ -201,10 +142,10 @@ TEST_P(ThreeReaders, ShowTheSameLetters) {
     ASSERT_TRUE(page) << reader.name << " wrote no picture";
     pages.push_back(*page);
   }
-  const std::size_t ink = InkOf(pages[0]);
+  const std::size_t ink = pages[0].InkedPixels();
   ASSERT_GT(ink, 1000u) << "poppler shows no letters";
   for (std::size_t i = 1; i < pages.size(); ++i) {
-    const std::size_t other = InkOf(pages[i]);
+    const std::size_t other = pages[i].InkedPixels();
     EXPECT_GT(other, ink * 2 / 3) << kReaders[i].name << " shows less ink than poppler";
     EXPECT_LT(other, ink * 3 / 2) << kReaders[i].name << " shows more ink than poppler";
     EXPECT_LT(Unmatched(pages[0], pages[i]), ink / 100)
@@ -220,19 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ThreeReaders,
     testing::Values(
         // Scaled letters: wider than the letters' own size, and narrower.
-        ReadCase{"FitOnA4", BannerOf("Hi", 1, "#"), 595, 842, false, true, 150},
-        ReadCase{"ScaleThreeOnA5", BannerOf("Hi", 3, std::nullopt), 420, 595, false, false, 450},
-        ReadCase{"ScaleTwoOnA6", BannerOf("Hi", 2, "#"), 297, 420, false, false, 450},
-        ReadCase{"StripTwoInchesWide", BannerOf("Hi", 1, "#"), 144, 1, true, false, 520},
-        ReadCase{"TwoByteFillAtScaleTwo", BannerOf("M", 2, kTwoByteFill), 595, 842, false, false,
-                 450},
+        ReadCase{"FitOnA4", support::BannerLinesOf("Hi", 1, "#"), 595, 842, false, true, 150},
+        ReadCase{"ScaleThreeOnA5", support::BannerLinesOf("Hi", 3, std::nullopt), 420, 595, false,
+                 false, 450},
+        ReadCase{"ScaleTwoOnA6", support::BannerLinesOf("Hi", 2, "#"), 297, 420, false, false, 450},
+        ReadCase{"StripTwoInchesWide", support::BannerLinesOf("Hi", 1, "#"), 144, 1, true, false,
+                 520},
+        ReadCase{"TwoByteFillAtScaleTwo", support::BannerLinesOf("M", 2, kTwoByteFill), 595, 842,
+                 false, false, 450},
         // Files no banner run wrote: lines wider than a letter, and two inked bytes a letter.
         ReadCase{"WideForeignLines", std::vector<Bytes>(8, Bytes(30, '#')), 595, 842, false, false,
                  360},
         ReadCase{"TwoInkedBytesALetter", {"AB"}, 595, 842, false, false, 360},
         ReadCase{"ALineOfText", {"hello world"}, 595, 842, false, false, 360},
         // Solid dots, drawn as areas rather than as glyphs.
-        ReadCase{"SolidBlocks", BannerOf("Hi", 1, "\xDB"), 595, 842, false, false, 100}),
+        ReadCase{"SolidBlocks", support::BannerLinesOf("Hi", 1, "\xDB"), 595, 842, false, false,
+                 100}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // The same strip as an SVG, rendered by librsvg, shows what poppler shows of it as a PDF.
@@ -275,21 +219,22 @@ TEST_P(SvgAndPdf, ShowTheSameStrip) {
   ASSERT_TRUE(fromPdf && fromSvg);
   EXPECT_NEAR(fromSvg->width, fromPdf->width, 1);
   EXPECT_NEAR(fromSvg->height, fromPdf->height, 1);
-  const std::size_t ink = InkOf(*fromPdf);
+  const std::size_t ink = fromPdf->InkedPixels();
   ASSERT_GT(ink, 1000u) << "poppler shows no letters";
-  EXPECT_GT(InkOf(*fromSvg), ink * 2 / 3);
-  EXPECT_LT(InkOf(*fromSvg), ink * 3 / 2);
+  EXPECT_GT(fromSvg->InkedPixels(), ink * 2 / 3);
+  EXPECT_LT(fromSvg->InkedPixels(), ink * 3 / 2);
   EXPECT_LT(Unmatched(*fromPdf, *fromSvg), ink / 100) << "ink the PDF shows and the SVG does not";
   EXPECT_LT(Unmatched(*fromSvg, *fromPdf), ink / 100) << "ink the SVG shows and the PDF does not";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SvgAndPdf,
-    testing::Values(ReadCase{"HashScaleTwo", BannerOf("Hi", 2, "#"), 297, 420, true, false, 300},
-                    ReadCase{"Fit", BannerOf("Hi", 1, "#"), 595, 842, true, true, 150},
-                    ReadCase{"TwoInkedBytesALetter", {"AB"}, 595, 842, true, false, 300},
-                    ReadCase{"SolidBlocks", BannerOf("Hi 8", 1, "\xDB"), 595, 842, true, false,
-                             100}),
+    testing::Values(
+        ReadCase{"HashScaleTwo", support::BannerLinesOf("Hi", 2, "#"), 297, 420, true, false, 300},
+        ReadCase{"Fit", support::BannerLinesOf("Hi", 1, "#"), 595, 842, true, true, 150},
+        ReadCase{"TwoInkedBytesALetter", {"AB"}, 595, 842, true, false, 300},
+        ReadCase{"SolidBlocks", support::BannerLinesOf("Hi 8", 1, "\xDB"), 595, 842, true, false,
+                 100}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -16,6 +16,16 @@ struct GreyPage {
   int height = 0;
   std::vector<unsigned char> ink;  // a byte a pixel: 0 paper, 255 black
 
+  // Whether the pixel is more ink than paper; none outside the page.
+  bool Ink(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           ink[static_cast<std::size_t>(y) * width + x] >= 128;
+  }
+  std::size_t InkedPixels() const {
+    return static_cast<std::size_t>(
+        std::count_if(ink.begin(), ink.end(), [](unsigned char pixel) { return pixel >= 128; }));
+  }
+
   // The mean ink of the pixels [x0, x1) x [y0, y1), clipped to the page, 0 to 1; -1 when the
   // box holds no pixel of the page.
   double InkIn(int x0, int y0, int x1, int y1) const {

@@ -32,6 +32,7 @@
 #include "spooler/PassingFile.h"
 #include "spooler/PrintingNeeds.h"
 #include "spooler/Spooler.h"
+#include "text/ReadPieces.h"
 #include "utf8/Utf8.h"
 
 namespace orivane {
@@ -71,14 +72,13 @@ Result<> ReadArguments(const std::vector<std::string>& texts, Cp437Text& text) {
 }
 
 Result<> ReadInput(Cp437Text& text) {
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failure{SystemFailure("standard input", errno)};
-    if (got == 0) return {};
-    if (Result<> added = text.Add({buffer, static_cast<std::size_t>(got)}); !added) return added;
-  }
+  Result<> added;
+  const PiecesRead read = ReadPieces(STDIN_FILENO, [&](std::string_view piece) {
+    added = text.Add(piece);
+    return static_cast<bool>(added);
+  });
+  if (read.error != 0) return Failure{SystemFailure("standard input", read.error)};
+  return added;
 }
 
 // The text: the TEXT arguments joined by one blank, or standard input to its end; every letter

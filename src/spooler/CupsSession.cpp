@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "errors/ShellQuote.h"
+#include "text/ReadPieces.h"
 
 namespace orivane {
 
@@ -364,21 +365,22 @@ JobEnd CupsSession::Send(const std::string& title, const std::string& format,
     cancel("the print scheduler did not take the document: " + LastError());
     return end;
   }
-  std::array<char, 65536> buffer;
-  while (endingSignal == 0) {
-    const ssize_t got = ::read(document, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      cancel("the document to print could not be read: " + std::string(std::strerror(errno)));
-      return end;
+  bool refused = false;
+  const PiecesRead read = ReadPieces(document, [&](std::string_view piece) {
+    if (endingSignal != 0) return false;
+    if (cups_.writeRequestData(http_, piece.data(), piece.size()) == HTTP_STATUS_CONTINUE) {
+      return true;
     }
-    if (got == 0) break;
-    if (cups_.writeRequestData(http_, buffer.data(), static_cast<std::size_t>(got)) !=
-        HTTP_STATUS_CONTINUE) {
-      if (endingSignal != 0) break;
-      cancel("the print scheduler did not take the document: " + LastError());
-      return end;
-    }
+    refused = endingSignal == 0;
+    return false;
+  });
+  if (read.error != 0) {
+    cancel("the document to print could not be read: " + std::string(std::strerror(read.error)));
+    return end;
+  }
+  if (refused) {
+    cancel("the print scheduler did not take the document: " + LastError());
+    return end;
   }
   if (endingSignal != 0) {
     end.signal = endingSignal;

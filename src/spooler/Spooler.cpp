@@ -59,6 +59,11 @@ bool WriteAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       return false;
     }
+    // A file that takes nothing would have the loop spin: that is a failure of its device's.
+    if (wrote == 0) {
+      errno = EIO;
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(wrote));
   }
   return true;
@@ -83,7 +88,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   std::uint64_t margin = 0;
   if (start >= 0) {
     LeftMarginCount count;
-    const PiecesRead counted = ReadPieces(file, [&](BytesView piece) {
+    const PiecesRead counted = ReadPieces<BytesView>(file, [&](BytesView piece) {
       count.Feed(piece);
       return true;
     });
@@ -96,7 +101,7 @@ Converted ConvertFile(const std::string& name, int file, int text) {
   LeftMarginCut cut(margin);
   GlyphTextConverter converter;
   std::string converted;
-  const PiecesRead read = ReadPieces(file, [&](BytesView piece) {
+  const PiecesRead read = ReadPieces<BytesView>(file, [&](BytesView piece) {
     converted.clear();
     converter.Convert(cut.Cut(piece), converted);
     return WriteAll(text, converted);

@@ -94,8 +94,9 @@ BannerLetters BannerLettersOf(const BannerText& text, const ScriptOptions& optio
       window, options.scale,
       options.fill ? std::optional<BytesView>(BytesView(&fill, 1)) : std::nullopt, {}, text.Rows());
   BannerLetters lines;
+  // A block stays where it is for the life of `blocks`, so each is split once.
   const auto feed = [&lines](BytesView block) {
-    lines.Feed(block);
+    lines.FeedBlock(block);
     return true;
   };
   if (glyphs == nullptr || options.fill || !text.fonts) {

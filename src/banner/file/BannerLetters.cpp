@@ -28,6 +28,7 @@ BannerLetters& BannerLetters::operator=(const BannerLetters& other) {
     sequence_ = other.sequence_;
     lines_.clear();
     widest_ = 0;
+    blocks_.clear();
     Reindex();
   }
   return *this;
@@ -49,6 +50,25 @@ void BannerLetters::Feed(BytesView bytes) {
   split_.Feed(bytes, [this](BytesView line) { AddLine(line); });
 }
 
+void BannerLetters::FeedBlock(BytesView block) {
+  const bool between = BetweenLetters();
+  if (between) {
+    const auto known = blocks_.find(block.data());
+    if (known != blocks_.end() && known->second.size == block.size()) {
+      for (std::size_t entry = known->second.from; entry < known->second.to; ++entry) {
+        const std::uint32_t letter = sequence_[entry];
+        sequence_.push_back(letter);
+      }
+      return;
+    }
+  }
+  const std::size_t from = sequence_.size();
+  Feed(block);
+  if (between && BetweenLetters()) {
+    blocks_[block.data()] = {block.size(), from, sequence_.size()};
+  }
+}
+
 void BannerLetters::AddLine(BytesView line) {
   if (!line.empty()) {
     lines_.emplace_back(line);
@@ -66,6 +86,7 @@ void BannerLetters::Finish() {
   split_.Finish([this](BytesView line) { AddLine(line); });
   if (!lines_.empty()) EndLetter();
   lines_.shrink_to_fit();
+  blocks_.clear();
 }
 
 void BannerLetters::EndLetter() {

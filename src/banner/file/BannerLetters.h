@@ -34,6 +34,10 @@ class BannerLetters {
 
   // A banner file's bytes, split as CrLfLines splits them.
   void Feed(BytesView bytes);
+  // The same for a block of bytes that may come again, which must stay where it is, unchanged,
+  // until Finish (a rendered character's, say): a block that began and ended between letters is
+  // split once, and where it comes again its letters are added again without reading it anew.
+  void FeedBlock(BytesView block);
   // One line, without its line end.
   void AddLine(BytesView line);
   // Once every byte or line has been given.
@@ -50,6 +54,14 @@ class BannerLetters {
   void EndLetter();
   void Add(Letter letter);
   void Reindex();
+  bool BetweenLetters() const { return lines_.empty() && !split_.Holding(); }
+
+  // Where in the sequence a block's letters were added the first time it was fed.
+  struct BlockLetters {
+    std::size_t size;
+    std::size_t from;
+    std::size_t to;
+  };
 
   std::deque<Letter> letters_;
   std::vector<std::uint32_t> sequence_;
@@ -57,6 +69,7 @@ class BannerLetters {
   std::vector<Bytes> lines_;                                     // the letter being read
   std::size_t widest_ = 0;
   CrLfLines split_;
+  std::unordered_map<const char*, BlockLetters> blocks_;  // by where a block's bytes are
 };
 
 }  // namespace orivane

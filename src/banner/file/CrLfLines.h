@@ -53,6 +53,9 @@ class CrLfPieces {
     pendingCr_ = false;
   }
 
+  // Whether a CR is held that may begin a line end.
+  bool Holding() const { return pendingCr_; }
+
  private:
   bool pendingCr_ = false;
 };
@@ -73,6 +76,9 @@ class CrLfLines {
     split_.Finish([this](BytesView piece) { line_.append(piece); });
     if (!line_.empty()) EndLine(take);
   }
+
+  // Whether some of a line that has not ended is held.
+  bool Holding() const { return !line_.empty() || split_.Holding(); }
 
  private:
   template <typename Take>

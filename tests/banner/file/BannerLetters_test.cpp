@@ -48,6 +48,22 @@ TEST_P(LettersOfAFile, AreItsRunsOfLinesInAnyPieces) {
   }
 }
 
+// A block given again is not split again, yet comes to the same letters as its bytes fed anew,
+// whether or not it began and ended between letters.
+TEST_P(LettersOfAFile, AreTheSameFromABlockGivenAgain) {
+  const SplitCase& c = GetParam();
+  const Bytes other = "xy\r\n\r\n";
+  BannerLetters blocks;
+  BannerLetters bytes;
+  for (const Bytes* block : {&c.bytes, &c.bytes, &other, &c.bytes, &c.bytes}) {
+    blocks.FeedBlock(*block);
+    bytes.Feed(*block);
+  }
+  blocks.Finish();
+  bytes.Finish();
+  EXPECT_EQ(blocks, bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, LettersOfAFile,
     testing::Values(SplitCase{"TwoLetters", "ab\r\ncd\r\n\r\nef\r\n\r\n", {{"ab", "cd"}, {"ef"}}},

@@ -44,15 +44,16 @@ std::string BenchText(std::size_t length) {
   return text;
 }
 
-// Runs `args` with standard input from /dev/null and waits; its seconds from start to reaping.
-double SpawnSeconds(const std::vector<std::string>& args) {
+// Runs `args` with descriptor `fd` opened on `path` (with `flags`) and waits for it, which must
+// exit 0; its seconds from start to reaping.
+double RunWaiting(const std::vector<std::string>& args, int fd, const char* path, int flags) {
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0644);
   const auto start = Clock::now();
   pid_t pid = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
@@ -60,8 +61,14 @@ double SpawnSeconds(const std::vector<std::string>& args) {
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::abort();
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return seconds;
+}
+
+// Runs `args` with standard input from /dev/null; its seconds from start to reaping.
+double SpawnSeconds(const std::vector<std::string>& args) {
+  return RunWaiting(args, 0, "/dev/null", O_RDONLY);
 }
 
 // The peak resident memory of one run of `args`, in KiB.
@@ -69,20 +76,7 @@ double PeakKiB(const std::vector<std::string>& args, const std::string& scratch)
   std::vector<std::string> measured{PEAK_MEMORY_BINARY, scratch};
   measured.insert(measured.end(), args.begin(), args.end());
   const std::string report = scratch + ".peak";
-  std::vector<std::string> copies = measured;
-  std::vector<char*> argv;
-  for (std::string& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::abort();
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  RunWaiting(measured, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
   return std::strtod(orivane::support::ReadFile(report).c_str(), nullptr);
 }
 

@@ -18,10 +18,9 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 
-# A tmux of its own, whatever terminal or tmux the test itself runs in.
-unset TMUX
 work=$(mktemp -d)
-socket=$work/tmux
+# shellcheck source=../support/TypedShell.sh
+. "$(dirname "$0")/../support/TypedShell.sh"
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/home/sub dir" "$work/files"
 run='$(touch${IFS}PWNED)'
@@ -39,23 +38,9 @@ touch "$work/files/${run}a" "$work/files/${run}b" "$work/home/sub dir/file.ban" 
   printf 'PS1="$ "\nunset HISTFILE\ncd %q\n: >%q\n' "$work/files" "$work/ready"
 } >"$work/rc"
 
-# WaitFor FILE: whether FILE appears within ten seconds.
-WaitFor() {
-  local tries
-  for ((tries = 0; tries < 200; tries++)); do
-    [ -e "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 shell=$(printf '%q ' env -i HOME="$work/home" PATH="$work/bin:$PATH" TERM=xterm LANG=C.UTF-8 \
   INPUTRC=/dev/null bash --noprofile --rcfile "$work/rc" -i)
-tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 50 "$shell"
-WaitFor "$work/ready" || {
-  echo "the interactive bash did not start"
-  exit 1
-}
+StartShell bash "$shell"
 
 status=0
 # Try EXPECTED KEY...: types the keys (Tab and Enter as keys, anything else as text) and checks
@@ -81,11 +66,7 @@ Try() {
     tmux -S "$socket" send-keys C-c
     status=1
   fi
-  if [ -n "$(find "$work" -name 'PWNED*')" ]; then
-    echo "typing $* ran a command a name held"
-    find "$work" -name 'PWNED*' -delete
-    status=1
-  fi
+  RanNothing "$*"
 }
 
 nl=$'\n'

@@ -18,10 +18,9 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 
-# A tmux of its own, whatever terminal or tmux the test itself runs in.
-unset TMUX
 work=$(mktemp -d)
-socket=$work/tmux
+# shellcheck source=../support/TypedShell.sh
+. "$(dirname "$0")/../support/TypedShell.sh"
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/home" "$work/share/fish/vendor_completions.d" "$work/files"
 cp "$completion" "$work/share/fish/vendor_completions.d/orivane.fish"
@@ -46,26 +45,12 @@ cd '$work/files'
 : >'$work/ready'
 EOF
 
-# WaitFor FILE: whether FILE appears within ten seconds.
-WaitFor() {
-  local tries
-  for ((tries = 0; tries < 200; tries++)); do
-    [ -e "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # The runtime folder too: fish falls back to /tmp/fish.$USER without one.
 mkdir -p -m 700 "$work/runtime"
 shell=$(printf '%q ' env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config" \
   XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$work/share:/usr/share" \
   PATH="$work/bin:$PATH" TERM=xterm LANG=C.UTF-8 fish -C "source '$work/rc.fish'")
-tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 50 "$shell"
-WaitFor "$work/ready" || {
-  echo "the interactive fish did not start"
-  exit 1
-}
+StartShell fish "$shell"
 
 # CompletedLine LINE: whether the prompt's line, LINE as typed, has changed within ten seconds.
 CompletedLine() {
@@ -100,11 +85,7 @@ Try() {
     tmux -S "$socket" send-keys C-c
     status=1
   fi
-  if [ -n "$(find "$work" -name 'PWNED*')" ]; then
-    echo "typing $typed ran a command a name held"
-    find "$work" -name 'PWNED*' -delete
-    status=1
-  fi
+  RanNothing "$typed"
 }
 
 nl=$'\n'

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/Files.h"
-#include "support/PrivateScheduler.h"
 #include "support/ProgramRunner.h"
+#include "support/SchedulerSuite.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
@@ -18,19 +18,8 @@ namespace {
 
 const std::string kComspec = std::string(ORIVANE_BUILD_DIR) + "/orivane-comspec";
 
-class Comspec : public testing::Test {
+class Comspec : public support::SchedulerSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new support::TemporaryDirectory;
-    scheduler_ = new support::PrivateScheduler(*dir_);
-    why_ = scheduler_->WhyNotStarted();
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    delete dir_;
-    scheduler_ = nullptr;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     if (!why_.empty()) GTEST_SKIP() << why_;
     support::WriteFile(work_.Path() / "X.BAN", "banner\r\n");
@@ -55,15 +44,8 @@ class Comspec : public testing::Test {
     return count;
   }
 
-  static support::TemporaryDirectory* dir_;
-  static support::PrivateScheduler* scheduler_;
-  static std::string why_;
   support::TemporaryDirectory work_;
 };
-
-support::TemporaryDirectory* Comspec::dir_ = nullptr;
-support::PrivateScheduler* Comspec::scheduler_ = nullptr;
-std::string Comspec::why_;
 
 using support::Unwrapped;
 

@@ -23,13 +23,12 @@
 #include "e2e/ScriptProcess.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
-#include "support/PrivateScheduler.h"
+#include "support/SchedulerSuite.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
-using support::PrivateScheduler;
 using support::ReadFile;
 using support::ScriptEnd;
 using support::TemporaryDirectory;
@@ -74,19 +73,8 @@ struct QueueCase {
 };
 
 // A scheduler of the suite's own, and a scratch directory and home of each test's own.
-class Printing : public testing::Test {
+class Printing : public support::SchedulerSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new TemporaryDirectory;
-    scheduler_ = new PrivateScheduler(*dir_);
-    why_ = scheduler_->WhyNotStarted();
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    delete dir_;
-    scheduler_ = nullptr;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     if (!why_.empty()) GTEST_SKIP() << why_;
     if (!support::HasTool(support::kPdfInfo) || !support::HasTool(support::kPdfToPpm)) {
@@ -115,16 +103,9 @@ class Printing : public testing::Test {
     return count;
   }
 
-  static TemporaryDirectory* dir_;
-  static PrivateScheduler* scheduler_;
-  static std::string why_;
   TemporaryDirectory scratch_;
   const std::filesystem::path home_ = scratch_.Path() / "home";
 };
-
-TemporaryDirectory* Printing::dir_ = nullptr;
-PrivateScheduler* Printing::scheduler_ = nullptr;
-std::string Printing::why_;
 
 // The ink of a page rendered at 72 dpi (a pixel a point): its rows and columns that hold any.
 struct Ink {

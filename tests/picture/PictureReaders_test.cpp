@@ -1,6 +1,8 @@
 // Pictures drawn by the module as a program asks for them, read back by independent readers:
 // poppler, MuPDF and Ghostscript each render the PDF's first page, and all three must show the
 // same ink where the letters are, whatever the zoom and whatever bytes a letter holds.
+#include "support/PictureReaders.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,71 +16,27 @@
 #include "cp437/Cp437Bytes.h"
 #include "picture/DrawPicture.h"
 #include "support/BannerLinesOf.h"
-#include "support/Files.h"
 #include "support/GreyPages.h"
-#include "support/ProgramRunner.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane {
 namespace {
 
-// A page as a reader rendered it, or none where it wrote no netpbm picture.
 using Grey = support::GreyPage;
-std::optional<Grey> ReadPgm(const std::string& bytes) {
-  Grey page = support::ReadNetpbm(bytes);
-  if (page.width == 0) return std::nullopt;
-  return page;
+using support::PictureReader;
+
+constexpr PictureReader kPdfReaders[] = {PictureReader::kPoppler, PictureReader::kMupdf,
+                                         PictureReader::kGhostscript};
+
+// What `reader` shows of `file`; a test failure where it failed or showed no page.
+support::ReadPicture Rendered(PictureReader reader, const std::string& file, int dpi,
+                              const support::TemporaryDirectory& dir) {
+  const char* name = support::ReaderName(reader);
+  support::ReadPicture read = support::RenderPicture(reader, file, dpi, dir.Path());
+  EXPECT_EQ(read.problem, "") << name;
+  if (read.pages.empty() || read.pages[0].width == 0) ADD_FAILURE() << name << " wrote no picture";
+  return read;
 }
-
-struct Reader {
-  const char* name;
-  std::vector<std::string> (*command)(const std::string& pdf, const std::string& out, int dpi);
-};
-
-const Reader kReaders[] = {
-    {"poppler",
-     [](const std::string& pdf, const std::string& out, int dpi) {
-       return std::vector<std::string>{"/usr/bin/pdftoppm",
-                                       "-gray",
-                                       "-r",
-                                       std::to_string(dpi),
-                                       "-f",
-                                       "1",
-                                       "-l",
-                                       "1",
-                                       "-singlefile",
-                                       pdf,
-                                       out.substr(0, out.size() - 4)};
-     }},
-    {"mupdf",
-     [](const std::string& pdf, const std::string& out, int dpi) {
-       return std::vector<std::string>{"/usr/bin/mutool",
-                                       "draw",
-                                       "-q",
-                                       "-r",
-                                       std::to_string(dpi),
-                                       "-c",
-                                       "gray",
-                                       "-o",
-                                       out,
-                                       pdf,
-                                       "1"};
-     }},
-    {"ghostscript",
-     [](const std::string& pdf, const std::string& out, int dpi) {
-       return std::vector<std::string>{"/usr/bin/gs",
-                                       "-q",
-                                       "-dSAFER",
-                                       "-dNOPAUSE",
-                                       "-dBATCH",
-                                       "-sDEVICE=pgmraw",
-                                       "-r" + std::to_string(dpi),
-                                       "-dFirstPage=1",
-                                       "-dLastPage=1",
-                                       "-sOutputFile=" + out,
-                                       pdf};
-     }},
-};
 
 // The inked pixels of `a` that `b` has no ink within two pixels of: readers round a glyph's
 // edges each their own way (Ghostscript's glyph cache fills every pixel a glyph touches), by
@@ -111,9 +69,10 @@ struct ReadCase {
 class ThreeReaders : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ThreeReaders, ShowTheSameLetters) {
-  for (const Reader& reader : kReaders) {
-    if (::access(reader.command("", "", 1).front().c_str(), X_OK) != 0) {
-      GTEST_SKIP() << "needs " << reader.name << " (poppler-utils, mupdf-tools, ghostscript)";
+  for (const PictureReader reader : kPdfReaders) {
+    if (!support::HasReader(reader)) {
+      GTEST_SKIP() << "needs " << support::ReaderName(reader)
+                   << " (poppler-utils, mupdf-tools, ghostscript)";
     }
   }
   const ReadCase& c = GetParam();
@@ -133,25 +92,25 @@ TEST_P(ThreeReaders, ShowTheSameLetters) {
   ASSERT_TRUE(drawn.drawn) << drawn.problem;
 
   std::vector<Grey> pages;
-  for (const Reader& reader : kReaders) {
-    const std::string out = dir / (std::string(reader.name) + ".pgm");
-    const support::ProgramResult read = support::RunProgram(reader.command(pdf, out, c.dpi));
-    ASSERT_EQ(read.exitStatus, 0) << reader.name << ": " << read.output;
-    EXPECT_EQ(read.output.find("rror"), std::string::npos) << reader.name << ": " << read.output;
-    const std::optional<Grey> page = ReadPgm(support::ReadFile(out));
-    ASSERT_TRUE(page) << reader.name << " wrote no picture";
-    pages.push_back(*page);
+  for (const PictureReader reader : kPdfReaders) {
+    const support::ReadPicture read = Rendered(reader, pdf, c.dpi, dir);
+    EXPECT_EQ(read.said.find("rror"), std::string::npos)
+        << support::ReaderName(reader) << ": " << read.said;
+    if (HasFailure()) return;
+    pages.push_back(read.pages[0]);
   }
   const std::size_t ink = pages[0].InkedPixels();
   ASSERT_GT(ink, 1000u) << "poppler shows no letters";
   for (std::size_t i = 1; i < pages.size(); ++i) {
     const std::size_t other = pages[i].InkedPixels();
-    EXPECT_GT(other, ink * 2 / 3) << kReaders[i].name << " shows less ink than poppler";
-    EXPECT_LT(other, ink * 3 / 2) << kReaders[i].name << " shows more ink than poppler";
+    EXPECT_GT(other, ink * 2 / 3) << support::ReaderName(kPdfReaders[i])
+                                  << " shows less ink than poppler";
+    EXPECT_LT(other, ink * 3 / 2) << support::ReaderName(kPdfReaders[i])
+                                  << " shows more ink than poppler";
     EXPECT_LT(Unmatched(pages[0], pages[i]), ink / 100)
-        << "ink poppler shows and " << kReaders[i].name << " does not";
+        << "ink poppler shows and " << support::ReaderName(kPdfReaders[i]) << " does not";
     EXPECT_LT(Unmatched(pages[i], pages[0]), ink / 100)
-        << "ink " << kReaders[i].name << " shows and poppler does not";
+        << "ink " << support::ReaderName(kPdfReaders[i]) << " shows and poppler does not";
   }
 }
 
@@ -183,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 class SvgAndPdf : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(SvgAndPdf, ShowTheSameStrip) {
-  for (const char* tool :
-       {"/usr/bin/rsvg-convert", "/usr/bin/pngtopnm", "/usr/bin/ppmtopgm", "/usr/bin/pdftoppm"}) {
-    if (::access(tool, X_OK) != 0) GTEST_SKIP() << "needs " << tool;
+  for (const PictureReader reader : {PictureReader::kRsvg, PictureReader::kPoppler}) {
+    if (!support::HasReader(reader)) GTEST_SKIP() << "needs " << support::ReaderProgram(reader);
   }
   const ReadCase& c = GetParam();
   support::TemporaryDirectory dir;
@@ -204,27 +162,19 @@ TEST_P(SvgAndPdf, ShowTheSameStrip) {
     ::close(fd);
     ASSERT_TRUE(drawn.drawn) << drawn.problem;
   }
-  const std::string dpi = std::to_string(c.dpi);
-  ASSERT_EQ(support::RunProgram({"/usr/bin/pdftoppm", "-gray", "-r", dpi, "-singlefile",
-                                 dir / "b.pdf", dir / "pdf"})
-                .exitStatus,
-            0);
-  const support::ProgramResult svg = support::RunProgram(
-      {"/bin/sh", "-c",
-       "rsvg-convert -b white -d \"$2\" -p \"$2\" \"$0\" | pngtopnm | ppmtopgm > \"$1\"",
-       dir / "b.svg", dir / "svg.pgm", dpi});
-  ASSERT_EQ(svg.exitStatus, 0) << svg.output;
-  const std::optional<Grey> fromPdf = ReadPgm(support::ReadFile(dir / "pdf.pgm"));
-  const std::optional<Grey> fromSvg = ReadPgm(support::ReadFile(dir / "svg.pgm"));
-  ASSERT_TRUE(fromPdf && fromSvg);
-  EXPECT_NEAR(fromSvg->width, fromPdf->width, 1);
-  EXPECT_NEAR(fromSvg->height, fromPdf->height, 1);
-  const std::size_t ink = fromPdf->InkedPixels();
+  const support::ReadPicture fromPdf = Rendered(PictureReader::kPoppler, dir / "b.pdf", c.dpi, dir);
+  const support::ReadPicture fromSvg = Rendered(PictureReader::kRsvg, dir / "b.svg", c.dpi, dir);
+  ASSERT_FALSE(HasFailure());
+  const Grey& pdf = fromPdf.pages[0];
+  const Grey& svg = fromSvg.pages[0];
+  EXPECT_NEAR(svg.width, pdf.width, 1);
+  EXPECT_NEAR(svg.height, pdf.height, 1);
+  const std::size_t ink = pdf.InkedPixels();
   ASSERT_GT(ink, 1000u) << "poppler shows no letters";
-  EXPECT_GT(fromSvg->InkedPixels(), ink * 2 / 3);
-  EXPECT_LT(fromSvg->InkedPixels(), ink * 3 / 2);
-  EXPECT_LT(Unmatched(*fromPdf, *fromSvg), ink / 100) << "ink the PDF shows and the SVG does not";
-  EXPECT_LT(Unmatched(*fromSvg, *fromPdf), ink / 100) << "ink the SVG shows and the PDF does not";
+  EXPECT_GT(svg.InkedPixels(), ink * 2 / 3);
+  EXPECT_LT(svg.InkedPixels(), ink * 3 / 2);
+  EXPECT_LT(Unmatched(pdf, svg), ink / 100) << "ink the PDF shows and the SVG does not";
+  EXPECT_LT(Unmatched(svg, pdf), ink / 100) << "ink the SVG shows and the PDF does not";
 }
 
 INSTANTIATE_TEST_SUITE_P(

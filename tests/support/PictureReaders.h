@@ -58,6 +58,7 @@ inline bool HasReader(PictureReader reader) {
 
 struct ReadPicture {
   std::string problem;  // empty when the reader ended well; else what it said
+  std::string said;     // what the reader wrote on its standard error and output
   std::vector<GreyPage> pages;
 };
 
@@ -123,6 +124,7 @@ inline ReadPicture RenderPicture(PictureReader reader, const std::filesystem::pa
       break;
   }
   ReadPicture read;
+  read.said = done.output;
   if (done.exitStatus != 0) {
     read.problem = std::string(ReaderName(reader)) + " ended with status " +
                    std::to_string(done.exitStatus) + ": " + done.output;

@@ -384,7 +384,7 @@ TEST(ScriptFonts, APictureBuildsEachLetterFromItsOwnGlyph) {
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
       pgm.append(buffer, got);
     }
-    const support::GreyPicture picture = support::ReadPgm(pgm);
+    const support::GreyPage picture = support::ReadNetpbm(pgm);
     std::size_t dots = 0;
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) dots += picture.Ink(x, y);

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The rows of a page with ink across the middle of the letters, as runs: one run per letter when
 // every letter is a block of ink.
-std::vector<int> InkRunHeights(const support::GreyPicture& page) {
+std::vector<int> InkRunHeights(const support::GreyPage& page) {
   std::vector<int> runs;
   int run = 0;
   for (int y = 0; y < page.height; ++y) {
@@ -128,7 +128,7 @@ TEST_P(RenderedPages, HoldWholeLettersOnly) {
                dir / "b.pdf", Repeated(kFullBlock, c.letters)});
   ASSERT_EQ(made.status, 0) << made.err;
   constexpr int kDpi = 36;
-  const std::vector<support::GreyPicture> pages = support::RenderPages(dir / "b.pdf", kDpi);
+  const std::vector<support::GreyPage> pages = support::RenderPages(dir / "b.pdf", kDpi);
   ASSERT_GT(pages.size(), 1u);
   const int letterRows = 8 * c.scale * 12 * kDpi / 72;  // lines of 1/6 inch
   int letters = 0;
@@ -165,7 +165,7 @@ TEST(ScriptPicture, TheInteractiveRunsFileDrawsAsTheScriptingModesPicture) {
   ASSERT_GT(drawn.size(), 1u);
   for (std::size_t p = 0; p < drawn.size(); ++p) {
     EXPECT_EQ(drawn[p].width, made[p].width);
-    EXPECT_TRUE(drawn[p].pixels == made[p].pixels) << "page " << p + 1;
+    EXPECT_TRUE(drawn[p].ink == made[p].ink) << "page " << p + 1;
   }
 }
 
@@ -183,7 +183,7 @@ TEST(ScriptPicture, AFileWhoseFillIsALineFeedDrawsAsItsBanner) {
   const auto made = support::RenderPages(dir / "script.pdf", 50);
   ASSERT_EQ(drawn.size(), made.size());
   for (std::size_t p = 0; p < drawn.size(); ++p) {
-    EXPECT_TRUE(drawn[p].pixels == made[p].pixels) << "page " << p + 1;
+    EXPECT_TRUE(drawn[p].ink == made[p].ink) << "page " << p + 1;
   }
 }
 
@@ -245,7 +245,7 @@ TEST_P(PngDots, HaveInkAtExactlyTheGlyphsDots) {
   const std::string decodedBytes = support::ReadFile(dir / "b.pgm");
   // Exactly black and white, a bit a pixel: netpbm decodes it as a bitmap.
   EXPECT_EQ(decodedBytes.compare(0, 2, "P4"), 0) << "not a PNG of one bit a pixel";
-  const support::GreyPicture png = support::ReadPgm(decodedBytes);
+  const support::GreyPage png = support::ReadNetpbm(decodedBytes);
   ASSERT_GT(png.width, 0) << "not a PBM or a grey PGM";
   const double perPoint = c.dpi / 72.0;
   EXPECT_EQ(png.width, static_cast<int>(std::ceil(612 * perPoint)));

@@ -113,7 +113,7 @@ struct Ink {
   bool Any() const { return top >= 0; }
 };
 
-Ink InkOf(const support::GreyPicture& page, int lastRow) {
+Ink InkOf(const support::GreyPage& page, int lastRow) {
   Ink ink;
   for (int y = 0; y <= std::min(lastRow, page.height - 1); ++y) {
     for (int x = 0; x < page.width; ++x) {
@@ -130,10 +130,10 @@ Ink InkOf(const support::GreyPicture& page, int lastRow) {
 // Every page's ink inside what the printer prints, page number included, and the letters
 // centred across what it prints.
 void ExpectInsidePrintable(const std::filesystem::path& pdf, const Sheet& sheet) {
-  const std::vector<support::GreyPicture> pages = support::RenderPages(pdf, 72);
+  const std::vector<support::GreyPage> pages = support::RenderPages(pdf, 72);
   ASSERT_FALSE(pages.empty());
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    const support::GreyPicture& page = pages[i];
+    const support::GreyPage& page = pages[i];
     EXPECT_NEAR(page.width, sheet.width, 1.5) << "page " << i + 1;
     EXPECT_NEAR(page.height, sheet.length, 1.5) << "page " << i + 1;
     const Ink all = InkOf(page, page.height - 1);

@@ -10,9 +10,8 @@
 
 #include "drawing/DrawingFixtures.h"
 #include "drawing/PlainEntry.h"
-#include "support/Files.h"
 #include "support/GreyPages.h"
-#include "support/ProgramRunner.h"
+#include "support/PictureReaders.h"
 #include "support/TemporaryDirectory.h"
 
 namespace orivane::drawing {
@@ -35,7 +34,8 @@ bool Dot(const GlyphCase& c, std::uint32_t x, std::uint32_t y) {
 }
 
 TEST_P(GivenGlyph, FillsItsCellInPdfAndPng) {
-  if (::access("/usr/bin/pdftoppm", X_OK) != 0 || ::access("/usr/bin/pngtopnm", X_OK) != 0) {
+  if (!support::HasReader(support::PictureReader::kPoppler) ||
+      !support::HasReader(support::PictureReader::kNetpbm)) {
     GTEST_SKIP() << "needs pdftoppm (poppler-utils) and pngtopnm (netpbm)";
   }
   const GlyphCase& c = GetParam();
@@ -68,20 +68,12 @@ TEST_P(GivenGlyph, FillsItsCellInPdfAndPng) {
     DrawPlain(&request, fd, &outcome);
     ::close(fd);
     ASSERT_TRUE(outcome.drawn) << outcome.problem;
-    const std::string read = dir / "x.pnm";
-    if (format == kOrivanePdf) {
-      ASSERT_EQ(support::RunProgram({"/usr/bin/pdftoppm", "-gray", "-r", std::to_string(kDpi),
-                                     "-singlefile", file, dir / "x"})
-                    .exitStatus,
-                0);
-      std::filesystem::rename(dir / "x.pgm", read);
-    } else {
-      const support::ProgramResult decoded =
-          support::RunProgram({"/bin/sh", "-c", "pngtopnm \"$0\" > \"$1\"", file, read});
-      ASSERT_EQ(decoded.exitStatus, 0) << decoded.output;
-    }
-    const support::GreyPage picture = support::ReadNetpbm(support::ReadFile(read));
-    ASSERT_GT(picture.width, 0) << "no picture from " << file;
+    const support::ReadPicture read = support::RenderPicture(
+        format == kOrivanePdf ? support::PictureReader::kPoppler : support::PictureReader::kNetpbm,
+        file, kDpi, dir.Path());
+    ASSERT_EQ(read.problem, "");
+    ASSERT_FALSE(read.pages.empty() || read.pages[0].width == 0) << "no picture from " << file;
+    const support::GreyPage& picture = read.pages[0];
     const double perPoint = kDpi / 72.0;
     for (std::uint32_t y = 0; y < c.height; ++y) {
       for (std::uint32_t x = 0; x < c.width; ++x) {

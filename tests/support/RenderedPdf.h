@@ -1,31 +1,22 @@
 #pragma once
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "support/Files.h"
-#include "support/ProgramRunner.h"
+#include "support/PictureReaders.h"
 
 namespace orivane::support {
 
-// Every page of `pdf` rendered small and grey by pdftoppm, one after the other: what two PDFs
+// Every page of `pdf` rendered small and grey by poppler, one after the other: what two PDFs
 // that look alike have alike, whatever else (dates, producers, object order) tells them apart.
 // The pages pass through `scratch`, a directory, and are gone again.
 inline std::string RenderedPdf(const std::string& pdf, const std::filesystem::path& scratch) {
-  const std::string prefix = scratch / "rendered";
-  const ProgramResult done = RunProgram({"/usr/bin/pdftoppm", "-r", "18", "-gray", pdf, prefix});
-  if (done.exitStatus != 0) return "pdftoppm failed: " + done.output;
-  std::vector<std::filesystem::path> pages;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-    if (entry.path().filename().string().starts_with("rendered")) pages.push_back(entry.path());
-  }
-  std::sort(pages.begin(), pages.end());
+  const ReadPicture read = RenderPicture(PictureReader::kPoppler, pdf, 18, scratch);
+  if (!read.problem.empty()) return read.problem;
   std::string all;
-  for (const auto& page : pages) {
-    all += ReadFile(page);
-    std::filesystem::remove(page);
+  for (const GreyPage& page : read.pages) {
+    all += std::to_string(page.width) + "x" + std::to_string(page.height) + "\n";
+    all.append(page.ink.begin(), page.ink.end());
   }
   return all;
 }

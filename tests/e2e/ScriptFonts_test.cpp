@@ -376,19 +376,11 @@ TEST(ScriptFonts, APictureBuildsEachLetterFromItsOwnGlyph) {
     all.insert(all.end(), args.begin(), args.end());
     const ScriptEnd end = Orivane(all);
     EXPECT_EQ(end.status, 0) << end.err;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-        ::popen((std::string(support::kPngToPnm) + " '" + dir / "x.png" + "'").c_str(), "r"),
-        &::pclose);
-    std::string pgm;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-      pgm.append(buffer, got);
-    }
-    const support::GreyPage picture = support::ReadNetpbm(pgm);
+    const support::ReadPicture read =
+        support::RenderPicture(support::PictureReader::kNetpbm, dir / "x.png", 300, dir.Path());
+    EXPECT_EQ(read.problem, "");
     std::size_t dots = 0;
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) dots += picture.Ink(x, y);
-    }
+    for (const support::GreyPage& picture : read.pages) dots += picture.InkedPixels();
     return dots;
   };
   const std::size_t blocks = ink({"-f", "\xE2\x96\x88", "\xD0\x96"});

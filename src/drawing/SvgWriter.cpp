@@ -3,7 +3,9 @@
 // page's own coordinates instead, one path an area, as a cutter follows them.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/Figures.h"
 #include "drawing/PictureWriters.h"
@@ -24,7 +26,8 @@ void AppendOutline(std::string& out, const Outline& outline, double x, double y,
 
 class SvgStrip {
  public:
-  SvgStrip(const Drawing& drawing, FdSink& sink) : drawing_(drawing), sink_(sink) {}
+  SvgStrip(const Drawing& drawing, FdSink& sink)
+      : drawing_(drawing), sink_(sink), areas_(drawing.banner.letters.size()) {}
 
   void Write() {
     const PlacedPage& page = drawing_.layout.pages.front();
@@ -109,8 +112,11 @@ class SvgStrip {
                      layout.top + static_cast<double>(line - page.firstLine) * layout.LineHeight();
                  out.clear();
                  if (layout.solid) {
-                   for (const auto& area :
-                        SolidAreas(letter, drawing_.grid, drawing_.grid.wide[distinct])) {
+                   // Traced once a distinct letter: the tracing, not the writing, is the work.
+                   std::optional<LetterAreas>& areas = areas_[distinct];
+                   if (!areas)
+                     areas = SolidAreas(letter, drawing_.grid, drawing_.grid.wide[distinct]);
+                   for (const auto& area : *areas) {
                      out += "<path fill-rule=\"evenodd\" d=\"";
                      for (const Outline& outline : area) {
                        AppendOutline(out, outline, layout.left, top, dotWidth, layout.LineHeight());
@@ -129,8 +135,11 @@ class SvgStrip {
                });
   }
 
+  using LetterAreas = std::vector<std::vector<Outline>>;
+
   const Drawing& drawing_;
   FdSink& sink_;
+  std::vector<std::optional<LetterAreas>> areas_;  // by distinct letter, once traced
 };
 
 }  // namespace

@@ -1,14 +1,10 @@
 #include "charset/GlyphText.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace orivane {
 
 namespace {
-
-constexpr unsigned char kCr = 13;
-constexpr unsigned char kLf = 10;
 
 // Whether each of the eight bytes is from ' ' to '~': none below 0x20, none above 0x7E.
 bool AllPrintableAscii(std::uint64_t word) {
@@ -93,39 +89,24 @@ void GlyphTextConverter::Convert(BytesView bytes, std::string& out) {
 
 template <typename PutGlyphs, typename PutLineEnd>
 void GlyphTextConverter::Walk(BytesView bytes, PutGlyphs putGlyphs, PutLineEnd putLineEnd) {
-  static constexpr char kHeldCr[] = {static_cast<char>(kCr)};
-  while (!bytes.empty()) {
-    if (pendingCr_) {
-      pendingCr_ = false;
-      if (static_cast<unsigned char>(bytes.front()) == kLf) {
+  split_.Feed(
+      bytes,
+      [&](BytesView run) {
+        lineLength_ += run.size();
+        putGlyphs(run);
+      },
+      [&] {
         EndLine();
         putLineEnd();
-        bytes.remove_prefix(1);
-        continue;
-      }
-      ++lineLength_;
-      putGlyphs(BytesView(kHeldCr, 1));
-    }
-    // Up to the next CR every byte is a glyph of the line.
-    const std::size_t cr = std::min(bytes.find(static_cast<char>(kCr)), bytes.size());
-    lineLength_ += cr;
-    putGlyphs(bytes.substr(0, cr));
-    if (cr < bytes.size()) {
-      pendingCr_ = true;
-      bytes.remove_prefix(cr + 1);
-    } else {
-      bytes = {};
-    }
-  }
+      });
 }
 
 std::string GlyphTextConverter::Finish() {
   std::string out;
-  if (pendingCr_) {
-    pendingCr_ = false;
-    ++lineLength_;
-    out = charset_.Glyph(kCr);
-  }
+  split_.Finish([&](BytesView run) {
+    lineLength_ += run.size();
+    for (const char c : run) out += charset_.Glyph(static_cast<std::uint8_t>(c));
+  });
   // A last line without its CR LF, or a last block without its empty line, is not a banner's.
   if (lineLength_ > 0 || blockLines_ > 0) blocksAlike_ = false;
   finished_ = true;

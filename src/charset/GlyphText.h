@@ -8,6 +8,7 @@
 
 #include "charset/TerminalCharset.h"
 #include "cp437/Cp437Bytes.h"
+#include "text/CrLfPieces.h"
 
 namespace orivane {
 
@@ -69,7 +70,7 @@ class GlyphTextConverter {
   // characters are; a terminal's line-drawing switches are not): empty otherwise.
   std::vector<PaddedGlyph> padded_;
   bool asciiKept_ = true;  // printable ASCII is its own glyph, as in every set so far
-  bool pendingCr_ = false;
+  CrLfPieces split_;
   std::uint64_t lineLength_ = 0;
   std::uint64_t widestLine_ = 0;
   std::uint64_t blockLines_ = 0;       // lines of the block being read, so far

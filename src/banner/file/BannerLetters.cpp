@@ -17,28 +17,6 @@ std::uint64_t HashOf(const BannerLetters::Letter& letter) {
 
 }  // namespace
 
-BannerLetters::BannerLetters(const BannerLetters& other)
-    : letters_(other.letters_), sequence_(other.sequence_) {
-  Reindex();
-}
-
-BannerLetters& BannerLetters::operator=(const BannerLetters& other) {
-  if (this != &other) {
-    letters_ = other.letters_;
-    sequence_ = other.sequence_;
-    lines_.clear();
-    widest_ = 0;
-    blocks_.clear();
-    Reindex();
-  }
-  return *this;
-}
-
-void BannerLetters::Reindex() {
-  index_.clear();
-  for (std::uint32_t i = 0; i < letters_.size(); ++i) index_.emplace(HashOf(letters_[i]), i);
-}
-
 BannerLetters BannerLetters::Of(const std::vector<Bytes>& lines) {
   BannerLetters letters;
   for (const Bytes& line : lines) letters.AddLine(line);

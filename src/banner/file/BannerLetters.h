@@ -23,12 +23,6 @@ class BannerLetters {
     bool operator==(const Letter&) const = default;
   };
 
-  BannerLetters() = default;
-  BannerLetters(const BannerLetters& other);
-  BannerLetters& operator=(const BannerLetters& other);
-  BannerLetters(BannerLetters&&) = default;
-  BannerLetters& operator=(BannerLetters&&) = default;
-
   // The letters of whole lines, each without its line end.
   static BannerLetters Of(const std::vector<Bytes>& lines);
 
@@ -53,7 +47,6 @@ class BannerLetters {
  private:
   void EndLetter();
   void Add(Letter letter);
-  void Reindex();
   bool BetweenLetters() const { return lines_.empty() && !split_.Holding(); }
 
   // Where in the sequence a block's letters were added the first time it was fed.

@@ -138,16 +138,25 @@ Result<PaperChoice> ReadPaper(std::string_view argument) {
   return PaperChoice{false, named->width, named->length, lower};
 }
 
+// A whole number from `least` to `most`, the whole argument, as option `what` takes one.
+Result<int> ReadWhole(std::string_view argument, const char* what, int least, int most) {
+  int value = 0;
+  const auto [end, error] =
+      std::from_chars(argument.data(), argument.data() + argument.size(), value);
+  if (error != std::errc() || end != argument.data() + argument.size() || value < least ||
+      value > most) {
+    return Failure{"invalid " + std::string(what) + " " + Quoted(argument) +
+                   ": it is a whole number from " + std::to_string(least) + " to " +
+                   std::to_string(most)};
+  }
+  return value;
+}
+
 // As many copies as a scheduler takes by default: 1 to 9999.
 Result<std::string> ReadCopies(std::string_view argument) {
-  int copies = 0;
-  const auto [end, error] =
-      std::from_chars(argument.data(), argument.data() + argument.size(), copies);
-  if (error != std::errc() || end != argument.data() + argument.size() || copies < 1 ||
-      copies > 9999) {
-    return Failure{"invalid copies " + Quoted(argument) + ": it is a whole number from 1 to 9999"};
-  }
-  return std::to_string(copies);
+  Result<int> copies = ReadWhole(argument, "copies", 1, 9999);
+  if (!copies) return copies.Failed();
+  return std::to_string(*copies);
 }
 
 // NAME=VALUE, as lp -o takes one option.
@@ -160,15 +169,7 @@ Result<std::pair<std::string, std::string>> ReadPrintOption(std::string_view arg
                                              argument.substr(equals + 1));
 }
 
-Result<int> ReadDpi(std::string_view argument) {
-  int dpi = 0;
-  const auto [end, error] =
-      std::from_chars(argument.data(), argument.data() + argument.size(), dpi);
-  if (error != std::errc() || end != argument.data() + argument.size() || dpi < 10 || dpi > 1200) {
-    return Failure{"invalid dpi " + Quoted(argument) + ": it is a whole number from 10 to 1200"};
-  }
-  return dpi;
-}
+Result<int> ReadDpi(std::string_view argument) { return ReadWhole(argument, "dpi", 10, 1200); }
 
 std::string_view FormatName(Format format) {
   for (const auto& [name, known] : kFormats) {

@@ -1,6 +1,7 @@
 #include "script/Cp437Text.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cp437/Cp437.h"
 #include "errors/ShellQuote.h"
@@ -72,7 +73,7 @@ Result<> Cp437Text::End() {
   }
   heldBreaks_ = 0;
   if (anyLetter_) {
-    letters_ = ComposedText(letters_);
+    letters_ = ComposedText(std::move(letters_));
     if (letters_.size() > kMaxTextLength) return TooLong();
   }
   return {};

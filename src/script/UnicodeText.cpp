@@ -41,7 +41,7 @@ const Unistring& Library() {
 
 }  // namespace
 
-std::u32string ComposedText(const std::u32string& text) {
+std::u32string ComposedText(std::u32string text) {
   bool ascii = true;
   for (const char32_t c : text) ascii = ascii && c < 0x80;
   if (ascii) return text;

@@ -10,10 +10,7 @@ std::optional<FallbackFonts::Found> FallbackFonts::Find(char32_t character) {
   if (read_.empty()) read_.reserve(FallbackFontNames().size());
   for (std::size_t i = 0;; ++i) {
     if (i == read_.size()) {
-      if (allRead_ || i == FallbackFontNames().size()) {
-        allRead_ = true;
-        return std::nullopt;
-      }
+      if (i == FallbackFontNames().size()) return std::nullopt;
       Entry entry{FallbackFontNames()[i], std::nullopt};
       if (const std::string path = ConsoleFontPath(entry.name); !path.empty()) {
         FontRead read = ReadFontFile(path);

@@ -28,7 +28,6 @@ class FallbackFonts {
     std::optional<BitmapFont> font;
   };
   std::vector<Entry> read_;  // the fonts read so far, in order
-  bool allRead_ = false;
 };
 
 }  // namespace orivane

@@ -51,11 +51,6 @@ std::string ReadBounded(const std::string& path, std::string& bytes) {
   return problem;
 }
 
-bool EndsWith(const std::string& text, const char* suffix) {
-  const std::size_t size = std::strlen(suffix);
-  return text.size() >= size && text.compare(text.size() - size, size, suffix) == 0;
-}
-
 }  // namespace
 
 FontRead ReadFontFile(const std::string& path) {
@@ -72,7 +67,7 @@ FontRead ReadFontFile(const std::string& path) {
   FontRead read;
   if (LooksLikePsf(bytes)) {
     read = ReadPsf(bytes);
-  } else if (EndsWith(path, ".hex") || EndsWith(path, ".hex.gz") || bytes.find(':') < 8) {
+  } else if (path.ends_with(".hex") || path.ends_with(".hex.gz") || bytes.find(':') < 8) {
     read = ReadHex(bytes);
   } else {
     read.problem = "is neither a PSF font nor a .hex font";

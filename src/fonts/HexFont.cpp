@@ -37,19 +37,22 @@ FontRead ReadHex(std::string_view bytes) {
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    const std::string bad = "has a line " + std::to_string(lineNumber) +
-                            " that is not CODE:DOTS with 32 or 64 hex digits of dots";
+    // Worded only for the line that is bad: a font has tens of thousands of good ones.
+    const auto bad = [lineNumber] {
+      return FontRead{std::nullopt, "has a line " + std::to_string(lineNumber) +
+                                        " that is not CODE:DOTS with 32 or 64 hex digits of dots"};
+    };
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon < 4 || colon > 6) return {std::nullopt, bad};
+    if (colon == std::string_view::npos || colon < 4 || colon > 6) return bad();
     const std::string_view code = line.substr(0, colon);
     const std::string_view dots = line.substr(colon + 1);
     if (!AllHex(code) || !AllHex(dots) || (dots.size() != 32 && dots.size() != 64)) {
-      return {std::nullopt, bad};
+      return bad();
     }
     char32_t character = 0;
     for (const char c : code) character = character * 16 + static_cast<char32_t>(HexDigit(c));
     if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) {
-      return {std::nullopt, bad};
+      return bad();
     }
     if (font.Glyphs() == kMaxGlyphs * 2) {
       return {std::nullopt, "has more than " + std::to_string(kMaxGlyphs * 2) + " glyphs"};

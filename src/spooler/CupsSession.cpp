@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -79,13 +78,11 @@ std::string Harmless(std::string_view words) {
   return shown;
 }
 
+// A count the scheduler gives as text: a whole number above none.
 std::optional<long> Whole(const char* text) {
   if (text == nullptr) return std::nullopt;
-  long value = 0;
-  const std::string_view view = text;
-  const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (error != std::errc() || end != view.data() + view.size() || value <= 0) return std::nullopt;
-  return value;
+  const std::optional<long> value = WholeNumber(text);
+  return value && *value > 0 ? value : std::nullopt;
 }
 
 // What the queue's own attributes say of themselves and are no job option.

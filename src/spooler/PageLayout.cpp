@@ -59,16 +59,6 @@ std::optional<PageSize> ParseDimensions(std::string_view text, bool unitRequired
   return PageSize{*width * scale, *length * scale};
 }
 
-bool Landscape(const std::map<std::string, std::string>& options) {
-  const auto landscape = options.find("landscape");
-  if (landscape != options.end()) {
-    const std::string value = AsciiLower(landscape->second);
-    return value != "no" && value != "off" && value != "false";
-  }
-  const auto orientation = options.find("orientation-requested");
-  return orientation != options.end() && (orientation->second == "4" || orientation->second == "5");
-}
-
 double RoundDownToHundredth(double value) { return std::floor(value * 100) / 100; }
 double RoundUpToHundredth(double value) { return std::ceil(value * 100) / 100; }
 double RoundToHundredth(double value) { return std::round(value * 100) / 100; }
@@ -203,6 +193,16 @@ std::string Shown(std::string_view value) {
 
 }  // namespace
 
+bool AsksLandscape(const std::map<std::string, std::string>& options) {
+  const auto landscape = options.find("landscape");
+  if (landscape != options.end()) {
+    const std::string value = AsciiLower(landscape->second);
+    return value != "no" && value != "off" && value != "false";
+  }
+  const auto orientation = options.find("orientation-requested");
+  return orientation != options.end() && (orientation->second == "4" || orientation->second == "5");
+}
+
 bool IsUsablePage(PageSize page) {
   const Range side{kLeastSide, kGreatestSide, ""};
   return side.Holds(page.width) && side.Holds(page.length);
@@ -230,7 +230,7 @@ TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
   TextLayout layout;
   if (!IsUsablePage(page) || shape.widestLine == 0) return layout;
   // The filter's margins and pitches go with the page as it is turned.
-  if (Landscape(userOptions)) std::swap(page.width, page.length);
+  if (AsksLandscape(userOptions)) std::swap(page.width, page.length);
   Numbers usable;
   for (const std::string_view name : kLayoutOptions) {
     const auto set = userOptions.find(std::string(name));

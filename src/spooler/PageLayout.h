@@ -26,6 +26,10 @@ std::optional<PageSize> PageSizeFromName(std::string_view name);
 // Whether the layout works with this sheet: 1 to 1000 inches a side.
 bool IsUsablePage(PageSize page);
 
+// Whether the options ask for the page turned a quarter turn (landscape, in any case, unless
+// no, off or false; or orientation-requested 4 or 5).
+bool AsksLandscape(const std::map<std::string, std::string>& options);
+
 // How a warning names an option of the user's that the layout goes without: "NAME=VALUE `why`",
 // the value as printable ASCII and cut short where it is long.
 std::string OutOfRange(std::string_view name, std::string_view value, std::string_view why);

@@ -133,16 +133,6 @@ void LeaveOut(Options& options, const std::vector<std::string>& setAside,
   }
 }
 
-bool AsksLandscape(const Options& options) {
-  const auto landscape = options.find("landscape");
-  if (landscape != options.end()) {
-    const std::string& value = landscape->second;
-    return value != "no" && value != "off" && value != "false";
-  }
-  const auto orientation = options.find("orientation-requested");
-  return orientation != options.end() && (orientation->second == "4" || orientation->second == "5");
-}
-
 std::string Size(double width, double length) {
   const auto shown = [](double points) { return std::to_string(std::lround(points)); };
   return shown(width) + "x" + shown(length) + " pt";

@@ -10,13 +10,6 @@ namespace orivane {
 
 namespace {
 
-std::optional<long> WholeNumber(std::string_view text) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // The user's margin `name`, where it is one the filter can take; set aside in `layout` where not.
 std::optional<long> UserMargin(const std::map<std::string, std::string>& userOptions,
                                const std::string& name, long side, TextLayout& layout) {
@@ -44,6 +37,13 @@ std::array<long, 2> Split(long side, long used, std::optional<long> first,
 }
 
 }  // namespace
+
+std::optional<long> WholeNumber(std::string_view text) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 TextLayout ChooseGridLayout(TextGrid grid, const TextShape& shape,
                             const std::map<std::string, std::string>& userOptions) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "charset/GlyphText.h"
 #include "spooler/PageLayout.h"
@@ -14,6 +16,9 @@ struct TextGrid {
   long columns = 0;
   long lines = 0;
 };
+
+// The whole number `text` is, all of it; none where it is anything else.
+std::optional<long> WholeNumber(std::string_view text);
 
 // The filter's margins (page-left, page-right, page-top, page-bottom, whole columns and lines)
 // that centre `shape` on `grid`, each page holding whole letters, as many as fit. A margin the

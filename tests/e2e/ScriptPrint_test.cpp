@@ -352,6 +352,15 @@ INSTANTIATE_TEST_SUITE_P(
                   .said = {"orivane: pdfA4 is set to print landscape; the banner is printed "
                            "portrait, as it is drawn",
                            "orivane: sent to pdfA4 as job pdfA4-"}},
+        // The layout and the warning read landscape alike: NO, in any case, is portrait.
+        QueueCase{.name = "UsersPortraitInCapitals",
+                  .queue = "pdfA4",
+                  .setUp = {UserOption("pdfA4", "landscape=NO")},
+                  .reached = Reached::kPdf,
+                  .sheet = kA4Pdf,
+                  .pages = 2,
+                  .said = {"orivane: sent to pdfA4 as job pdfA4-"},
+                  .notSaid = {"print landscape"}},
         QueueCase{.name = "UsersMedia",
                   .queue = "pdfA4",
                   .setUp = {UserOption("pdfA4", "media=Letter")},

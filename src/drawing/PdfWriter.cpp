@@ -211,15 +211,7 @@ class PdfPages {
   // reference, or empty when nothing is shown as text.
   std::string WriteFont() {
     std::array<bool, 256> used{};
-    if (!drawing_.layout.solid) {
-      for (const OrivaneLetter& letter : drawing_.banner.letters) {
-        for (std::size_t row = 0; row < letter.down; ++row) {
-          for (const char byte : LetterLine(letter, row, drawing_.grid.margin)) {
-            used[static_cast<std::uint8_t>(byte)] = true;
-          }
-        }
-      }
-    }
+    if (!drawing_.layout.solid) used = BytesShown(drawing_.banner, drawing_.grid.margin);
     if (drawing_.layout.numbered) {
       for (char digit = '0'; digit <= '9'; ++digit) used[static_cast<std::uint8_t>(digit)] = true;
     }

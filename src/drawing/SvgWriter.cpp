@@ -50,14 +50,7 @@ class SvgStrip {
 
  private:
   void WriteSymbols() {
-    std::array<bool, 256> used{};
-    for (const OrivaneLetter& letter : drawing_.banner.letters) {
-      for (std::size_t row = 0; row < letter.down; ++row) {
-        for (const char byte : LetterLine(letter, row, drawing_.grid.margin)) {
-          used[static_cast<std::uint8_t>(byte)] = true;
-        }
-      }
-    }
+    const std::array<bool, 256> used = BytesShown(drawing_.banner, drawing_.grid.margin);
     std::string out = "<defs>\n";
     for (std::size_t code = 0; code < 256; ++code) {
       const ByteGlyph& glyph = drawing_.glyphs[code];

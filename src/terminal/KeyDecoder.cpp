@@ -323,28 +323,11 @@ Step AltKey(std::string_view bytes, bool timedOut, const TerminalCharset& charse
 
 Step EscapeSequence(std::string_view bytes, bool timedOut, const TerminalCharset& charset);
 
-// ESC P ... ST and ESC ] ... ST (or BEL, as xterm also ends them): a reply, whole.
-Step TerminalString(std::string_view bytes, bool timedOut, const TerminalCharset& charset,
-                    TerminalReply::Kind kind) {
-  if (bytes.size() < 3) return timedOut ? AltKey(bytes, timedOut, charset) : Incomplete();
-  for (std::size_t i = 2; i < bytes.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    if (b == kBel) return ReplyStep(i + 1, kind, bytes.substr(2, i - 2));
-    if (b == kEsc) {
-      if (i + 1 >= bytes.size()) break;
-      if (bytes[i + 1] == '\\') return ReplyStep(i + 2, kind, bytes.substr(2, i - 2));
-      return Swallow(i);  // broken off; the ESC begins anew
-    }
-    if (b < 0x20) return Swallow(i);  // broken off by the user's key
-    if (i - 2 >= KeyDecoder::kLongestReply) return SkipStep(i, Skipping::kString);
-  }
-  // Cut short for longer than a reply waits: what came of it is noise.
-  return timedOut ? Swallow(bytes.size()) : Incomplete();
-}
-
-// A string begun while the answers were awaited: everything up to its terminator is the
-// terminal's. One with a control byte in it was broken into, and is thrown away whole.
-Step AwaitedString(std::string_view bytes, bool timedOut, TerminalReply::Kind kind) {
+// The body of ESC P ... ST and ESC ] ... ST (or BEL, as xterm also ends them). Outside the wait
+// for the start's answers a control byte is the user's key breaking the string off. While the
+// answers are awaited everything up to the terminator is the terminal's, and a string with a
+// control byte in it was broken into and is thrown away whole.
+Step StringBody(std::string_view bytes, bool timedOut, TerminalReply::Kind kind, bool awaited) {
   bool clean = true;
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -356,10 +339,23 @@ Step AwaitedString(std::string_view bytes, bool timedOut, TerminalReply::Kind ki
       if (i + 1 >= bytes.size()) break;
       return Swallow(i);  // broken off; the ESC begins anew
     }
-    if (b < 0x20) clean = false;
-    if (i - 2 >= KeyDecoder::kLongestReply) return SkipStep(i, Skipping::kAwaitedString);
+    if (b < 0x20) {
+      if (!awaited) return Swallow(i);  // broken off by the user's key
+      clean = false;
+    }
+    if (i - 2 >= KeyDecoder::kLongestReply) {
+      return SkipStep(i, awaited ? Skipping::kAwaitedString : Skipping::kString);
+    }
   }
+  // Cut short for longer than a reply waits: what came of it is noise.
   return timedOut ? Swallow(bytes.size()) : Incomplete();
+}
+
+// A string begun outside the wait for answers: a reply, whole.
+Step TerminalString(std::string_view bytes, bool timedOut, const TerminalCharset& charset,
+                    TerminalReply::Kind kind) {
+  if (bytes.size() < 3) return timedOut ? AltKey(bytes, timedOut, charset) : Incomplete();
+  return StringBody(bytes, timedOut, kind, false);
 }
 
 // ESC [ ? and ESC [ > begun while the answers were awaited: up to the final byte.
@@ -447,8 +443,8 @@ Step Plain(std::string_view bytes, bool timedOut, const TerminalCharset& charset
 }
 
 Step AwaitedReply(std::string_view bytes, bool timedOut, const TerminalCharset& charset) {
-  if (bytes[1] == 'P') return AwaitedString(bytes, timedOut, TerminalReply::kControlString);
-  if (bytes[1] == ']') return AwaitedString(bytes, timedOut, TerminalReply::kOperatingSystem);
+  if (bytes[1] == 'P') return StringBody(bytes, timedOut, TerminalReply::kControlString, true);
+  if (bytes[1] == ']') return StringBody(bytes, timedOut, TerminalReply::kOperatingSystem, true);
   // ESC [ alone for so long is Alt with [, as ever.
   if (bytes.size() < 3) return timedOut ? Plain(bytes, timedOut, charset) : Incomplete();
   return AwaitedSequence(bytes, timedOut);

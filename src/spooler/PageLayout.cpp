@@ -225,14 +225,16 @@ std::optional<PageSize> PageSizeFromName(std::string_view name) {
   return PageSize{named->width, named->length};
 }
 
-TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
-                            const std::map<std::string, std::string>& userOptions) {
-  TextLayout layout;
-  if (!IsUsablePage(page) || shape.widestLine == 0) return layout;
+namespace {
+
+// The user's margins and pitches among `names` on `page`, turned as they ask: those in range into
+// `usable`, the words for the rest into `setAside`.
+void SortUserLayout(PageSize page, const std::map<std::string, std::string>& userOptions,
+                    std::span<const std::string_view> names, Numbers& usable,
+                    std::vector<std::string>& setAside) {
   // The filter's margins and pitches go with the page as it is turned.
   if (AsksLandscape(userOptions)) std::swap(page.width, page.length);
-  Numbers usable;
-  for (const std::string_view name : kLayoutOptions) {
+  for (const std::string_view name : names) {
     const auto set = userOptions.find(std::string(name));
     if (set == userOptions.end()) continue;
     const Range range = RangeOf(name, page);
@@ -240,13 +242,33 @@ TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
     if (value && range.Holds(*value)) {
       usable.emplace(name, *value);
     } else {
-      layout.setAside.push_back(OutOfRange(name, set->second,
-                                           value ? "is outside " + Number(range.least) + " to " +
-                                                       Number(range.greatest) +
-                                                       std::string(range.unit)
-                                                 : std::string("is not a number")));
+      setAside.push_back(OutOfRange(name, set->second,
+                                    value ? "is outside " + Number(range.least) + " to " +
+                                                Number(range.greatest) + std::string(range.unit)
+                                          : std::string("is not a number")));
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::string> UnusableLayoutOptions(
+    PageSize page, const std::map<std::string, std::string>& userOptions,
+    std::span<const std::string_view> names) {
+  std::vector<std::string> setAside;
+  if (!IsUsablePage(page)) return setAside;
+  Numbers usable;
+  SortUserLayout(page, userOptions, names.empty() ? kLayoutOptions : names, usable, setAside);
+  return setAside;
+}
+
+TextLayout ChooseTextLayout(PageSize page, const TextShape& shape,
+                            const std::map<std::string, std::string>& userOptions) {
+  TextLayout layout;
+  if (!IsUsablePage(page) || shape.widestLine == 0) return layout;
+  Numbers usable;
+  SortUserLayout(page, userOptions, kLayoutOptions, usable, layout.setAside);
+  if (AsksLandscape(userOptions)) std::swap(page.width, page.length);
   // Each direction is laid out whole or not at all: a value out of its range is never given.
   for (const Chosen& chosen :
        {LayOutAcross(page.width, shape.widestLine, usable),

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,13 @@ bool IsUsablePage(PageSize page);
 // Whether the options ask for the page turned a quarter turn (landscape, in any case, unless
 // no, off or false; or orientation-requested 4 or 5).
 bool AsksLandscape(const std::map<std::string, std::string>& options);
+
+// The words for each of the user's margins and pitches among `names` (none: all that the layout
+// reads, cpi, lpi and the page margins) that the text filter cannot take on `page` as the user
+// turns it, as ChooseTextLayout sets them aside; none for a sheet the layout cannot use.
+std::vector<std::string> UnusableLayoutOptions(
+    PageSize page, const std::map<std::string, std::string>& userOptions,
+    std::span<const std::string_view> names = {});
 
 // How a warning names an option of the user's that the layout goes without: "NAME=VALUE `why`",
 // the value as printable ASCII and cut short where it is long.

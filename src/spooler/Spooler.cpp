@@ -207,11 +207,8 @@ SpoolOutcome SendText(CupsSession& session, int banner, const std::string& title
             : ChooseGridLayout(session.GridFor(options, *facts.media), converted.shape, options);
     if (!facts.takesPdf) {
       // A text-only filter counts no pitch, but one out of its range is still left out.
-      std::vector<std::string> pitches;
-      for (const std::string& note : ChooseTextLayout(page, {1, 0}, options).setAside) {
-        if (note.starts_with("cpi=") || note.starts_with("lpi=")) pitches.push_back(note);
-      }
-      LeaveOut(options, pitches, warn);
+      constexpr std::string_view kPitches[] = {"cpi", "lpi"};
+      LeaveOut(options, UnusableLayoutOptions(page, options, kPitches), warn);
     }
     LeaveOut(options, layout.setAside, warn);
     for (const auto& [name, value] : layout.options) options[name] = value;
@@ -251,9 +248,7 @@ SpoolOutcome SendPicture(CupsSession& session, int banner, const std::string& ti
     LayOutOn(*media, request);
     // The text filter's options mean nothing to a PDF, but one out of its range still stops
     // some drivers: those are left out.
-    LeaveOut(options,
-             ChooseTextLayout(PageSize{media->width, media->length}, {1, 0}, options).setAside,
-             warn);
+    LeaveOut(options, UnusableLayoutOptions(PageSize{media->width, media->length}, options), warn);
   }
   SetUpright(options, facts, warn);
   if (const PiecesRead read = ReadBannerFile(banner, request.banner); !read.Whole()) {

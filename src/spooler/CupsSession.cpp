@@ -164,6 +164,7 @@ bool CupsSession::Find(const std::optional<std::string>& name, CupsProblem& prob
     return false;
   }
   ReadFacts();
+  grid_.reset();
   return true;
 }
 
@@ -292,6 +293,16 @@ std::optional<Media> CupsSession::MediaOfSize(double width, double length) {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 TextGrid CupsSession::GridFor(const std::map<std::string, std::string>& options,
                               const Media& media) {
+  if (grid_ && grid_->options == options && grid_->width == media.width &&
+      grid_->length == media.length) {
+    return grid_->grid;
+  }
+  grid_ = GridAnswer{options, media.width, media.length, DriversGrid(options, media)};
+  return grid_->grid;
+}
+
+TextGrid CupsSession::DriversGrid(const std::map<std::string, std::string>& options,
+                                  const Media& media) {
   TextGrid grid{static_cast<long>(std::floor(media.width / 72 * 10 + 1e-6)),
                 static_cast<long>(std::floor(media.length / 72 * 6 + 1e-6))};
   std::array<char, 1024> file{};

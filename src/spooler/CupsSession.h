@@ -91,6 +91,7 @@ class CupsSession {
   CupsSession(const CupsFunctions& cups, http_t* http) : cups_(cups), http_(http) {}
   std::string LastError() const;
   void ReadFacts();
+  TextGrid DriversGrid(const std::map<std::string, std::string>& options, const Media& media);
 
   const CupsFunctions& cups_;
   http_t* http_;
@@ -101,6 +102,15 @@ class CupsSession {
   cups_dinfo_t* memberInfo_ = nullptr;
   QueueFacts facts_;
   std::string memberName_;  // the queue whose driver prints: the class's member, or itself
+  // The grid the driver gave last, for the options and media it was asked with: each file of a
+  // run of jobs asks again, and a driver is fetched and read whole to answer.
+  struct GridAnswer {
+    std::map<std::string, std::string> options;
+    double width = 0;
+    double length = 0;
+    TextGrid grid;
+  };
+  std::optional<GridAnswer> grid_;
 };
 
 }  // namespace orivane

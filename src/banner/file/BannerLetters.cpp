@@ -25,7 +25,8 @@ BannerLetters BannerLetters::Of(const std::vector<Bytes>& lines) {
 }
 
 void BannerLetters::Feed(BytesView bytes) {
-  split_.Feed(bytes, [this](BytesView line) { AddLine(line); });
+  split_.Feed(
+      bytes, [this](BytesView piece) { current_.cells.append(piece); }, [this] { EndLine(); });
 }
 
 void BannerLetters::FeedBlock(BytesView block) {
@@ -48,42 +49,42 @@ void BannerLetters::FeedBlock(BytesView block) {
 }
 
 void BannerLetters::AddLine(BytesView line) {
-  if (!line.empty()) {
-    lines_.emplace_back(line);
-    widest_ = std::max(widest_, line.size());
-    return;
-  }
-  if (!lines_.empty()) {
-    EndLetter();
-  } else {
-    Add({});
-  }
+  current_.cells.append(line);
+  EndLine();
 }
 
 void BannerLetters::Finish() {
-  split_.Finish([this](BytesView line) { AddLine(line); });
-  if (!lines_.empty()) EndLetter();
-  lines_.shrink_to_fit();
+  split_.Finish([this](BytesView piece) { current_.cells.append(piece); });
+  if (current_.cells.size() > lineStart_) EndLine();
+  if (!current_.lineEnds.empty()) EndLetter();
   blocks_.clear();
 }
 
-void BannerLetters::EndLetter() {
-  Letter letter;
-  letter.across = static_cast<std::uint32_t>(widest_);
-  letter.down = static_cast<std::uint32_t>(lines_.size());
-  std::size_t size = 0;
-  for (const Bytes& line : lines_) size += line.size();
+// The line read since the last ends: a line of the letter being read, or, empty, the end of that
+// letter (or a letter of no lines where none is being read).
+void BannerLetters::EndLine() {
+  const std::size_t end = current_.cells.size();
+  if (end == lineStart_) {
+    if (!current_.lineEnds.empty()) {
+      EndLetter();
+    } else {
+      Add({});
+    }
+    return;
+  }
   // A letter's offsets are 32 bits: no banner file comes near 4 GiB (the largest a banner run
   // writes is about 115 MB), and one that did would be out of memory here first.
-  if (size > UINT32_MAX) throw std::bad_alloc();
-  letter.cells.reserve(size);
-  letter.lineEnds.reserve(lines_.size());
-  for (const Bytes& line : lines_) {
-    letter.cells += line;
-    letter.lineEnds.push_back(static_cast<std::uint32_t>(letter.cells.size()));
-  }
-  lines_.clear();
-  widest_ = 0;
+  if (end > UINT32_MAX) throw std::bad_alloc();
+  current_.across = std::max(current_.across, static_cast<std::uint32_t>(end - lineStart_));
+  current_.lineEnds.push_back(static_cast<std::uint32_t>(end));
+  lineStart_ = end;
+}
+
+void BannerLetters::EndLetter() {
+  current_.down = static_cast<std::uint32_t>(current_.lineEnds.size());
+  Letter letter = std::move(current_);
+  current_ = {};
+  lineStart_ = 0;
   Add(std::move(letter));
 }
 
@@ -97,6 +98,9 @@ void BannerLetters::Add(Letter letter) {
     }
   }
   const auto number = static_cast<std::uint32_t>(letters_.size());
+  // Kept for the run: no room beyond its bytes.
+  letter.cells.shrink_to_fit();
+  letter.lineEnds.shrink_to_fit();
   letters_.push_back(std::move(letter));
   index_.emplace(hash, number);
   sequence_.push_back(number);

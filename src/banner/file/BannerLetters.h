@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "banner/file/CrLfLines.h"
 #include "cp437/Cp437Bytes.h"
+#include "text/CrLfPieces.h"
 
 namespace orivane {
 
@@ -26,7 +26,7 @@ class BannerLetters {
   // The letters of whole lines, each without its line end.
   static BannerLetters Of(const std::vector<Bytes>& lines);
 
-  // A banner file's bytes, split as CrLfLines splits them.
+  // A banner file's bytes, split into lines as CrLfPieces splits them.
   void Feed(BytesView bytes);
   // The same for a block of bytes that may come again, which must stay where it is, unchanged,
   // until Finish (a rendered character's, say): a block that began and ended between letters is
@@ -45,9 +45,10 @@ class BannerLetters {
   }
 
  private:
+  void EndLine();
   void EndLetter();
   void Add(Letter letter);
-  bool BetweenLetters() const { return lines_.empty() && !split_.Holding(); }
+  bool BetweenLetters() const { return current_.cells.empty() && !split_.Holding(); }
 
   // Where in the sequence a block's letters were added the first time it was fed.
   struct BlockLetters {
@@ -59,9 +60,9 @@ class BannerLetters {
   std::deque<Letter> letters_;
   std::vector<std::uint32_t> sequence_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> index_;  // the letters by their hash
-  std::vector<Bytes> lines_;                                     // the letter being read
-  std::size_t widest_ = 0;
-  CrLfLines split_;
+  Letter current_;             // the letter being read, the line being read at its end
+  std::size_t lineStart_ = 0;  // where in current_.cells the line being read begins
+  CrLfPieces split_;
   std::unordered_map<const char*, BlockLetters> blocks_;  // by where a block's bytes are
 };
 

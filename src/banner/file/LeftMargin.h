@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "banner/file/CrLfLines.h"
 #include "cp437/Cp437Bytes.h"
+#include "text/CrLfPieces.h"
 
 namespace orivane {
 

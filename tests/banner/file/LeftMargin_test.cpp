@@ -40,10 +40,16 @@ TEST_P(LeftMargin, IsTheBlanksEveryLineBeginsWith) {
 TEST_P(LeftMargin, IsTheSameCountedLineByLine) {
   const MarginCase& c = GetParam();
   LeftMarginCount count;
-  CrLfLines split;
-  const auto add = [&count](BytesView line) { count.AddLine(line); };
-  split.Feed(c.banner, add);
-  split.Finish(add);
+  Bytes line;
+  CrLfPieces split;
+  split.Feed(
+      c.banner, [&line](BytesView piece) { line.append(piece); },
+      [&] {
+        count.AddLine(line);
+        line.clear();
+      });
+  split.Finish([&line](BytesView piece) { line.append(piece); });
+  if (!line.empty()) count.AddLine(line);
   EXPECT_EQ(count.Columns(), c.columns);
 }
 
